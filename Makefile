@@ -1,0 +1,38 @@
+# The two commands of the README: `make run` and `make test`.
+SHELL := /bin/bash
+JOBS  ?= $(shell nproc)
+# A device for `make run`; choose another with DEVICE=/path or PALVERO_DEVICE.
+DEVICE  ?= $(or $(PALVERO_DEVICE),$(or $(XDG_DATA_HOME),$(HOME)/.local/share)/palvero/device)
+PROFILE ?= pocketpc
+export CCACHE_BASEDIR := $(CURDIR)
+
+.PHONY: run test deps build build-asan build-tsan bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+build-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+build-tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+
+run: build
+	@scripts/run-demo "$(DEVICE)" "$(PROFILE)"
+
+test: build build-asan build-tsan
+	ctest --preset default -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+bench: build
+	@for b in build/default/bench/*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf build

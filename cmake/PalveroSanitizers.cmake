@@ -1,0 +1,11 @@
+if(PALVERO_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -fno-sanitize=vptr)
+  add_link_options(-fsanitize=address,undefined)
+elseif(PALVERO_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  add_compile_definitions(PALVERO_TSAN=1)
+elseif(NOT PALVERO_SANITIZE STREQUAL "none")
+  message(FATAL_ERROR "PALVERO_SANITIZE must be none, address or thread")
+endif()

@@ -1,0 +1,99 @@
+#include "device/Device.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "device/HostOptions.h"
+
+namespace pal {
+
+namespace {
+
+std::mutex& DeviceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Devices are never freed: a reference taken from Current() stays valid even
+// when a test opens another device later in the same process.
+Device*& CurrentDevice() {
+    static Device* device = nullptr;
+    return device;
+}
+
+}  // namespace
+
+std::filesystem::path Device::DefaultRoot() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home && *home ? home : "/tmp") / ".local" / "share";
+    }
+    return base / "palvero" / "device";
+}
+
+Device::Device(const std::filesystem::path& root) : root_(std::filesystem::absolute(root).lexically_normal()) {
+    if (!root_.empty() && root_.filename().empty()) root_ = root_.parent_path();
+    std::error_code ec;
+    canonicalRoot_ = std::filesystem::weakly_canonical(root_, ec);
+    if (ec) canonicalRoot_ = root_;
+    std::string why;
+    if (std::filesystem::exists(ProfileFile(), ec)) {
+        if (auto p = Profile::Load(ProfileFile(), &why)) {
+            profile_ = *p;
+            initialised_ = true;
+        }
+    }
+    if (!profile_.timeZone.empty()) {
+        // The device's local time is the host's, in the profile's zone. This
+        // runs when the device opens, before the program starts threads.
+        ::setenv("TZ", profile_.timeZone.c_str(), 1);
+        ::tzset();
+    }
+}
+
+Device& Device::Current() {
+    std::lock_guard<std::mutex> guard(DeviceLock());
+    Device*& device = CurrentDevice();
+    if (!device) {
+        std::string root = HostDeviceOption();
+        if (root.empty()) {
+            const char* env = std::getenv("PALVERO_DEVICE");
+            if (env && *env) root = env;
+        }
+        device = new Device(root.empty() ? DefaultRoot() : std::filesystem::path(root));
+    }
+    return *device;
+}
+
+Device& Device::Open(const std::filesystem::path& root) {
+    std::lock_guard<std::mutex> guard(DeviceLock());
+    CurrentDevice() = new Device(root);
+    return *CurrentDevice();
+}
+
+bool Device::UpdateProfile(const Profile& profile) {
+    if (!profile.Save(ProfileFile())) return false;
+    std::lock_guard<std::mutex> guard(DeviceLock());
+    profile_ = profile;
+    initialised_ = true;
+    return true;
+}
+
+std::string HostDeviceOption() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    std::string arg;
+    while (std::getline(in, arg, '\0')) args.push_back(arg);
+    return ParseHostOptions(args).device;
+}
+
+}  // namespace pal

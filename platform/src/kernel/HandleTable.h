@@ -1,0 +1,40 @@
+// Kernel handles. A HANDLE names one object of the process through a checked
+// table: values are never reused while the process runs, so a closed or
+// forged handle is refused instead of reaching another object.
+#pragma once
+
+#include <memory>
+
+#include "platform/types.h"
+
+namespace pal {
+
+class KernelObject {
+public:
+    virtual ~KernelObject() = default;
+    // Called when the last handle to the object is closed.
+    virtual void OnLastHandleClosed() {}
+};
+
+class HandleTable {
+public:
+    static HANDLE Insert(std::shared_ptr<KernelObject> object);
+    // Null (and ERROR_INVALID_HANDLE set) when the handle is not open or names
+    // an object of another kind.
+    template <typename T>
+    static std::shared_ptr<T> Get(HANDLE handle) {
+        auto object = std::dynamic_pointer_cast<T>(Lookup(handle));
+        if (!object) SetInvalidHandleError();
+        return object;
+    }
+    static std::shared_ptr<KernelObject> Lookup(HANDLE handle);
+    static bool Close(HANDLE handle);
+    // Adds a handle to an object that already has one (a second CreateEvent
+    // of the same name).
+    static HANDLE Duplicate(const std::shared_ptr<KernelObject>& object) { return Insert(object); }
+
+private:
+    static void SetInvalidHandleError();
+};
+
+}  // namespace pal
