@@ -20,10 +20,16 @@ std::mutex& DeviceLock() {
 }
 
 // Devices are never freed: a reference taken from Current() stays valid even
-// when a test opens another device later in the same process.
+// when a test opens another device later in the same process. Every device
+// stays listed here so that it is still reachable, not a leak.
 Device*& CurrentDevice() {
     static Device* device = nullptr;
     return device;
+}
+
+std::vector<Device*>& OpenedDevices() {
+    static auto* devices = new std::vector<Device*>;
+    return *devices;
 }
 
 }  // namespace
@@ -70,6 +76,7 @@ Device& Device::Current() {
             if (env && *env) root = env;
         }
         device = new Device(root.empty() ? DefaultRoot() : std::filesystem::path(root));
+        OpenedDevices().push_back(device);
     }
     return *device;
 }
@@ -77,12 +84,20 @@ Device& Device::Current() {
 Device& Device::Open(const std::filesystem::path& root) {
     std::lock_guard<std::mutex> guard(DeviceLock());
     CurrentDevice() = new Device(root);
+    OpenedDevices().push_back(CurrentDevice());
     return *CurrentDevice();
 }
 
-bool Device::UpdateProfile(const Profile& profile) {
-    if (!profile.Save(ProfileFile())) return false;
+Profile Device::GetProfile() const {
     std::lock_guard<std::mutex> guard(DeviceLock());
+    return profile_;
+}
+
+bool Device::UpdateProfile(const Profile& profile) {
+    // The file is written under the lock too, so that two updates cannot
+    // leave the file and the copy in memory disagreeing.
+    std::lock_guard<std::mutex> guard(DeviceLock());
+    if (!profile.Save(ProfileFile())) return false;
     profile_ = profile;
     initialised_ = true;
     return true;

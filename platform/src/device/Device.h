@@ -25,7 +25,8 @@ public:
     // Canonical host path of the device root.
     const std::filesystem::path& Root() const { return root_; }
     const std::filesystem::path& CanonicalRoot() const { return canonicalRoot_; }
-    const Profile& GetProfile() const { return profile_; }
+    // A copy: the profile may be rewritten by another thread (the clock).
+    Profile GetProfile() const;
     // True when the root holds a profile file (the device was initialised).
     bool IsInitialised() const { return initialised_; }
     std::filesystem::path ProfileFile() const { return root_ / "profile.ini"; }

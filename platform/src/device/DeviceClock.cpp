@@ -6,6 +6,7 @@
 #include <mutex>
 #include <chrono>
 
+#include "device/CivilTime.h"
 #include "device/Device.h"
 
 namespace pal {
@@ -106,6 +107,10 @@ std::int64_t DeviceClock::OffsetSeconds() {
 }
 
 FileTime100ns DeviceClock::UtcToLocal(FileTime100ns utc) {
+    // Opening the device applies its profile's time zone; the conversion may
+    // be the first thing a process asks of the layer.
+    static const bool deviceOpen = (Device::Current(), true);
+    (void)deviceOpen;
     std::int64_t t100 = static_cast<std::int64_t>(utc) - kFileTimeUnixEpoch;
     std::int64_t secs = t100 >= 0 ? t100 / 10000000LL : -((-t100 + 9999999LL) / 10000000LL);
     time_t t = static_cast<time_t>(secs);
@@ -129,18 +134,10 @@ std::optional<FileTime100ns> DeviceClock::ParseLocalIso(const std::string& text)
     int y, mo, d, h = 0, mi = 0, s = 0;
     int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
     if (n < 3 || (n > 3 && n < 5)) return std::nullopt;
-    if (y < 1601 || y > 30827 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+    if (y < 1601 || y > 30827 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 ||
+        mi < 0 || mi > 59 || s < 0 || s > 59)
         return std::nullopt;
-    // Days since 1601-01-01 of the civil date (proleptic Gregorian).
-    auto daysFromCivil = [](std::int64_t yy, unsigned m, unsigned dd) {
-        yy -= m <= 2;
-        const std::int64_t era = (yy >= 0 ? yy : yy - 399) / 400;
-        const unsigned yoe = static_cast<unsigned>(yy - era * 400);
-        const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + dd - 1;
-        const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        return era * 146097 + static_cast<std::int64_t>(doe) - 719468;  // days since 1970-01-01
-    };
-    std::int64_t days = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    std::int64_t days = DaysFromCivil(y, mo, d);
     std::int64_t local = kFileTimeUnixEpoch + ((days * 24 + h) * 3600 + mi * 60 + s) * 10000000LL;
     return LocalToUtc(static_cast<FileTime100ns>(local));
 }
