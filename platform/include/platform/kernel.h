@@ -93,6 +93,9 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR newPath, BOOL failIfExists);
 BOOL MoveFileW(LPCWSTR existing, LPCWSTR newPath);
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 BOOL RemoveDirectoryW(LPCWSTR path);
+// Of the settable attributes the device keeps FILE_ATTRIBUTE_READONLY (on
+// files, as the host's owner-write permission); hidden, system and archive are
+// accepted and not kept. Files with nothing else report FILE_ATTRIBUTE_NORMAL.
 DWORD GetFileAttributesW(LPCWSTR path);
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);
 

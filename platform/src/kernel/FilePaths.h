@@ -1,0 +1,30 @@
+// Helpers the file calls share on top of the device path mapping.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "device/PathMapper.h"
+#include "platform/types.h"
+
+namespace pal {
+
+// The error for a mapped path that does not exist: ERROR_FILE_NOT_FOUND when
+// its folder exists, ERROR_PATH_NOT_FOUND when the folder is missing too.
+DWORD MissingEntryError(const MappedPath& path);
+
+// The last component of a device path ("\A\b.txt" -> "b.txt"); empty for the root.
+std::u16string LastComponent(std::u16string_view devicePath);
+
+// Files the layer keeps for a moment while it replaces another file (CopyFile)
+// start with this prefix; listings never show them.
+inline constexpr std::string_view kLayerTempPrefix = ".~palvero-";
+bool IsLayerTempName(std::string_view hostName);
+
+// True when `host`, with every link resolved, lies below the device root.
+bool StaysInRoot(const std::filesystem::path& host);
+// The same for what an open descriptor refers to.
+bool DescriptorStaysInRoot(int fd);
+
+}  // namespace pal
