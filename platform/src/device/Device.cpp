@@ -52,16 +52,20 @@ Device::Device(const std::filesystem::path& root) : root_(std::filesystem::absol
     canonicalRoot_ = std::filesystem::weakly_canonical(root_, ec);
     if (ec) canonicalRoot_ = root_;
     std::string why;
+    auto profile = std::make_unique<Profile>();
     if (std::filesystem::exists(ProfileFile(), ec)) {
         if (auto p = Profile::Load(ProfileFile(), &why)) {
-            profile_ = *p;
+            *profile = *p;
             initialised_ = true;
         }
     }
-    if (!profile_.timeZone.empty()) {
+    profile_.store(profile.get(), std::memory_order_release);
+    versions_.push_back(std::move(profile));
+    const Profile& loaded = GetProfile();
+    if (!loaded.timeZone.empty()) {
         // The device's local time is the host's, in the profile's zone. This
         // runs when the device opens, before the program starts threads.
-        ::setenv("TZ", profile_.timeZone.c_str(), 1);
+        ::setenv("TZ", loaded.timeZone.c_str(), 1);
         ::tzset();
     }
 }
@@ -88,17 +92,14 @@ Device& Device::Open(const std::filesystem::path& root) {
     return *CurrentDevice();
 }
 
-Profile Device::GetProfile() const {
-    std::lock_guard<std::mutex> guard(DeviceLock());
-    return profile_;
-}
-
 bool Device::UpdateProfile(const Profile& profile) {
     // The file is written under the lock too, so that two updates cannot
     // leave the file and the copy in memory disagreeing.
     std::lock_guard<std::mutex> guard(DeviceLock());
     if (!profile.Save(ProfileFile())) return false;
-    profile_ = profile;
+    auto version = std::make_unique<const Profile>(profile);
+    profile_.store(version.get(), std::memory_order_release);
+    versions_.push_back(std::move(version));
     initialised_ = true;
     return true;
 }

@@ -2,9 +2,11 @@
 // device's file system lives, and its profile.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/Profile.h"
 
@@ -25,8 +27,10 @@ public:
     // Canonical host path of the device root.
     const std::filesystem::path& Root() const { return root_; }
     const std::filesystem::path& CanonicalRoot() const { return canonicalRoot_; }
-    // A copy: the profile may be rewritten by another thread (the clock).
-    Profile GetProfile() const;
+    // The profile as it is now. The reference stays valid and its content
+    // unchanged for the life of the process, even when another thread
+    // updates the profile meanwhile (an update makes a new version).
+    const Profile& GetProfile() const { return *profile_.load(std::memory_order_acquire); }
     // True when the root holds a profile file (the device was initialised).
     bool IsInitialised() const { return initialised_; }
     std::filesystem::path ProfileFile() const { return root_ / "profile.ini"; }
@@ -41,8 +45,11 @@ private:
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
-    Profile profile_;
-    bool initialised_ = false;
+    std::atomic<const Profile*> profile_;
+    // Every version the profile has had, kept so that no reference handed
+    // out dangles; a version is made only when the profile file is rewritten.
+    std::vector<std::unique_ptr<const Profile>> versions_;
+    std::atomic<bool> initialised_{false};
 };
 
 // The device root named by this process's host options ("--device DIR" before

@@ -36,7 +36,7 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_I
     if (card) {
         size = card->totalBytes, free = card->freeBytes;
     } else {
-        pal::Profile profile = pal::Device::Current().GetProfile();
+        const pal::Profile& profile = pal::Device::Current().GetProfile();
         size = profile.storeSize, free = profile.storeFree;
     }
     free = std::min(free, size);
@@ -49,7 +49,7 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR folder, PULARGE_INTEGER freeToCaller, PULARGE_I
 // The object store's figures in the platform's 32-bit fields, clamped.
 BOOL GetStoreInformation(LPSTORE_INFORMATION info) {
     if (!info) return pal::Fail(ERROR_INVALID_PARAMETER);
-    pal::Profile profile = pal::Device::Current().GetProfile();
+    const pal::Profile& profile = pal::Device::Current().GetProfile();
     info->dwStoreSize = Clamp32(profile.storeSize);
     info->dwFreeSize = Clamp32(std::min(profile.storeFree, profile.storeSize));
     return TRUE;

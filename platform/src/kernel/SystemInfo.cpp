@@ -23,7 +23,7 @@ constexpr DWORD kProcessSlotBytes = 32u << 20;
 BOOL GetVersionExW(LPOSVERSIONINFOW info) {
     if (!info) return pal::Fail(ERROR_INVALID_PARAMETER);
     if (info->dwOSVersionInfoSize < sizeof(OSVERSIONINFOW)) return pal::Fail(ERROR_INSUFFICIENT_BUFFER);
-    pal::Profile profile = pal::Device::Current().GetProfile();
+    const pal::Profile& profile = pal::Device::Current().GetProfile();
     info->dwMajorVersion = profile.osMajor;
     info->dwMinorVersion = profile.osMinor;
     info->dwBuildNumber = profile.osBuild;
@@ -40,7 +40,7 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info) {
 // load is worked out from the full figures.
 void GlobalMemoryStatus(LPMEMORYSTATUS status) {
     if (!status) return;
-    pal::Profile profile = pal::Device::Current().GetProfile();
+    const pal::Profile& profile = pal::Device::Current().GetProfile();
     std::uint64_t total = profile.totalPhys;
     std::uint64_t avail = std::min(profile.availPhys, total);
     status->dwLength = sizeof(MEMORYSTATUS);

@@ -45,10 +45,12 @@ TEST(AtomicFile, ConcurrentWritersEachReplaceTheWholeFile) {
 
 TEST(Device, ProfileReadWhileAnotherThreadUpdatesIt) {
     pal::testing::TempDevice device;
+    const pal::Profile& first = pal::Device::Current().GetProfile();
+    const std::string firstOem = first.oemInfo;
     std::atomic<bool> done{false};
     std::thread reader([&] {
         while (!done) {
-            pal::Profile p = pal::Device::Current().GetProfile();
+            const pal::Profile& p = pal::Device::Current().GetProfile();
             ASSERT_FALSE(p.oemInfo.empty());
         }
     });
@@ -63,6 +65,9 @@ TEST(Device, ProfileReadWhileAnotherThreadUpdatesIt) {
     auto saved = pal::Profile::Load(device.Root() / "profile.ini");
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->clockOffsetSeconds, 99);
+    EXPECT_EQ(pal::Device::Current().GetProfile().clockOffsetSeconds, 99);
+    // A reference taken before the updates still reads the version it named.
+    EXPECT_EQ(first.oemInfo, firstOem);
 }
 
 TEST(DeviceClock, ParsesOnlyRealLocalTimes) {
