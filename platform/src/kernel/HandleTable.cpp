@@ -67,6 +67,13 @@ bool HandleTable::Close(HANDLE handle) {
     return true;
 }
 
+int HandleTable::HandleCount(const KernelObject* object) {
+    Table& t = TheTable();
+    std::shared_lock<std::shared_mutex> guard(t.lock);
+    auto it = t.handleCounts.find(const_cast<KernelObject*>(object));
+    return it == t.handleCounts.end() ? 0 : it->second;
+}
+
 void HandleTable::SetInvalidHandleError() { SetLastError(ERROR_INVALID_HANDLE); }
 
 }  // namespace pal

@@ -32,6 +32,9 @@ public:
     // Adds a handle to an object that already has one (a second CreateEvent
     // of the same name).
     static HANDLE Duplicate(const std::shared_ptr<KernelObject>& object) { return Insert(object); }
+    // How many handles to `object` are open (named objects use it to tell a
+    // last close from one that raced with a new open of the same name).
+    static int HandleCount(const KernelObject* object);
 
 private:
     static void SetInvalidHandleError();
