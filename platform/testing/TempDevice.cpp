@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <cstdlib>
 
+#include "device/BusFolder.h"
 #include "device/Device.h"
 
 namespace pal::testing {
@@ -30,6 +31,8 @@ TempDevice::TempDevice(const std::string& profileName, const std::function<void(
 
 TempDevice::~TempDevice() {
     std::error_code ec;
+    // The device's bus folder (sockets, lock files) lives outside the root.
+    std::filesystem::remove_all(pal::BusFolderPathFor(std::filesystem::weakly_canonical(root_, ec)), ec);
     std::filesystem::remove_all(root_, ec);
 }
 
