@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pal {
 
 class BusPayloadReader {
 public:
+    // The reader refers to `bytes`, which must outlive it.
     explicit BusPayloadReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit BusPayloadReader(std::vector<std::uint8_t>&&) = delete;
 
     bool U32(std::uint32_t* value);
     bool U64(std::uint64_t* value);

@@ -150,6 +150,11 @@ DWORD Thread::ExitCode() const {
     return exitCode_;
 }
 
+bool Thread::HasEnded() const {
+    WaitHub::Guard held = WaitHub::Lock();
+    return ended_;
+}
+
 DWORD Thread::Resume() {
     std::lock_guard<std::mutex> guard(control_);
     DWORD previous = suspendCount_;

@@ -52,6 +52,7 @@ public:
     DWORD Id() const { return id_; }
     // STILL_ACTIVE until the thread has ended.
     DWORD ExitCode() const;
+    bool HasEnded() const;
     // Counts a suspension down; returns the count before (0: was running).
     DWORD Resume();
     // Records the priority (a valid THREAD_PRIORITY_* value) and applies the

@@ -76,11 +76,24 @@ void ThreadRegistry::ReapFinished() {
 
 void ThreadRegistry::ReportStragglers() {
     ReapFinished();
-    std::lock_guard<std::mutex> guard(state_->lock);
-    for (const auto& [key, entry] : state_->running) {
-        std::fprintf(stderr, "palvero: thread %u (host thread %d) is still running at process exit\n",
-                     static_cast<unsigned>(entry.thread->Id()), static_cast<int>(entry.thread->HostId()));
+    // A thread whose start routine has returned is only a step away from
+    // Finished(): join it rather than report it.
+    std::vector<pthread_t> ending;
+    {
+        std::lock_guard<std::mutex> guard(state_->lock);
+        for (auto it = state_->running.begin(); it != state_->running.end();) {
+            const Thread& thread = *it->second.thread;
+            if (thread.HasEnded()) {
+                ending.push_back(it->second.host);
+                it = state_->running.erase(it);
+                continue;
+            }
+            std::fprintf(stderr, "palvero: thread %u (host thread %d) is still running at process exit\n",
+                         static_cast<unsigned>(thread.Id()), static_cast<int>(thread.HostId()));
+            ++it;
+        }
     }
+    for (pthread_t host : ending) ::pthread_join(host, nullptr);
 }
 
 }  // namespace pal

@@ -12,6 +12,10 @@
 //
 // Simple rather than fast: one lock for everything, and every change looks
 // at every waiter. The program has a handful of threads.
+//
+// Lock order: the object namespace, then the thread registry, then the wait
+// lock; under the wait lock only a waitable's own lock (Waitable.h) and a
+// thread's control lock may be taken.
 #pragma once
 
 #include <chrono>

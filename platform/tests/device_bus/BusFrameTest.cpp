@@ -113,7 +113,8 @@ TEST(BusPayloadTest, ShortOrLyingPayloadsFailCleanly) {
     pal::BusPayloadReader shortOne(three);
     EXPECT_FALSE(shortOne.U32(&value));
 
-    pal::BusPayloadReader extra(std::vector<std::uint8_t>{1, 0, 0, 0, 9});
+    std::vector<std::uint8_t> five = {1, 0, 0, 0, 9};
+    pal::BusPayloadReader extra(five);
     EXPECT_TRUE(extra.U32(&value));
     EXPECT_FALSE(extra.Finished()) << "bytes left over";
 }
