@@ -294,15 +294,20 @@ BOOL FreeLibrary(HMODULE module);
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR name);
 FARPROC GetProcAddressA(HMODULE module, LPCSTR name);
 HMODULE GetModuleHandleW(LPCWSTR name);
-// The program's own path is "\Program Files\Palvero\Palvero.exe".
+// The program's own path is "\Program Files\Palvero\Palvero.exe". A buffer
+// too small receives as much as fits, terminated; the result is then `size`
+// and the last error ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL resource);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
-// With a null buffer (or size 0) *buffer receives a pointer to the text,
-// which is terminated and lives until the module is freed; the result is its
-// length. Otherwise the text is copied, cut to fit and terminated.
+// With size 0, `buffer` is taken as a `const WCHAR**` that receives a pointer
+// to the text in place, which is terminated and lives until the module is
+// freed (null when there is no such text); the result is its length. With a
+// null buffer only the length is returned. Otherwise the text is copied, cut
+// to fit and terminated, and the result is the number of characters copied.
+// A missing text gives 0, so the caller uses its fallback.
 int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax);
 inline constexpr auto& LoadLibrary = LoadLibraryW;
 inline constexpr auto& LoadLibraryEx = LoadLibraryExW;

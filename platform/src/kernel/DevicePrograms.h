@@ -1,0 +1,35 @@
+// The device's own programs that other programs start, run by the layer's
+// stand-ins:
+//   \windows\iexplore.exe  the browser: its argument is a web address. An
+//                          http, https or mailto address is handed to the
+//                          host's browser (xdg-open, with an argument vector,
+//                          never a shell) when the host uses a display;
+//                          otherwise, and for any other address, it is only
+//                          recorded.
+//   \windows\wceload.exe   the cab installer: its argument is the package's
+//                          device path, quoted; it checks that the package
+//                          exists in the device and records it.
+// Each start is appended to the launch log.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+
+namespace pal {
+
+struct ProgramRun {
+    DWORD exitCode = 0;
+};
+
+// Runs the stand-in for `program` (a device path; a bare name means one in
+// \windows, ".exe" may be left out) with `arguments`. Nothing when the device
+// has no such program.
+std::optional<ProgramRun> RunDeviceProgram(std::u16string_view program, std::u16string_view arguments);
+
+// True for the addresses the browser stand-in may hand to the host: http,
+// https and mailto, at most 2048 characters, without control characters.
+bool IsAddressForHost(std::u16string_view address);
+
+}  // namespace pal

@@ -1,0 +1,142 @@
+#include "modules/ModuleLoader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device/Device.h"
+#include "device/PathMapper.h"
+#include "modules/AddInModule.h"
+#include "modules/BuiltinModule.h"
+#include "modules/LanguageModule.h"
+#include "modules/ModuleTable.h"
+#include "modules/ProgramModule.h"
+#include "platform/kernel.h"
+#include "registry/RegistryName.h"
+#include "runtime/Utf.h"
+
+namespace pal {
+
+namespace {
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool IsBelow(const std::string& path, const std::string& root) {
+    if (path.size() <= root.size() || path.compare(0, root.size(), root) != 0) return false;
+    return root.back() == '/' || path[root.size()] == '/';
+}
+
+bool ReadAll(int fd, size_t size, std::string& out) {
+    out.assign(size, '\0');
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Loads the file of one candidate path. ERROR_FILE_NOT_FOUND means "try the
+// next candidate".
+DWORD LoadFile(const std::u16string& path, DWORD flags, HMODULE& out) {
+    MappedPath mapped;
+    DWORD error = MapDevicePath(path.c_str(), mapped);
+    if (error == ERROR_ACCESS_DENIED) return error;
+    if (error != ERROR_SUCCESS || mapped.isRoot) return ERROR_FILE_NOT_FOUND;
+    UniqueFd fd(::open(mapped.host.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_FILE_NOT_FOUND;
+
+    // The path the open file really has, every link resolved: it must lie in
+    // the device, whatever happened to the path since it was mapped.
+    char real[4096];
+    std::string link = "/proc/self/fd/" + std::to_string(fd.get());
+    ssize_t n = ::readlink(link.c_str(), real, sizeof real - 1);
+    if (n <= 0) return ERROR_ACCESS_DENIED;
+    real[n] = 0;
+    std::string realPath(real);
+    if (!IsBelow(realPath, Device::Current().CanonicalRoot().string())) return ERROR_ACCESS_DENIED;
+
+    std::string identity = "file:" + realPath;
+    if (HMODULE loaded = ModuleTable::AddRef(identity)) {
+        out = loaded;
+        return ERROR_SUCCESS;
+    }
+
+    char magic[4] = {};
+    if (::pread(fd.get(), magic, sizeof magic, 0) != static_cast<ssize_t>(sizeof magic)) return ERROR_BAD_EXE_FORMAT;
+    std::shared_ptr<Module> module;
+    if (std::memcmp(magic, kResourceModuleMagic, 4) == 0) {
+        if (static_cast<unsigned long long>(st.st_size) > kMaxResourceModuleSize) return ERROR_BAD_EXE_FORMAT;
+        std::string bytes;
+        if (!ReadAll(fd.get(), static_cast<size_t>(st.st_size), bytes)) return ERROR_BAD_EXE_FORMAT;
+        module = LanguageModule::FromBytes(mapped.device, bytes);
+    } else if (std::memcmp(magic, "\x7f" "ELF", 4) == 0 && !(flags & LOAD_LIBRARY_AS_DATAFILE)) {
+        std::string why;
+        module = AddInModule::Load(mapped.device, fd.get(), &why);
+    }
+    if (!module) return ERROR_BAD_EXE_FORMAT;
+    out = ModuleTable::Insert(identity, std::move(module));
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+DWORD LoadModule(const WCHAR* name, DWORD flags, HMODULE& out) {
+    out = nullptr;
+    std::u16string path(name);
+    size_t slash = path.find_last_of(u"\\/");
+    std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+    std::u16string file = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    if (file.empty()) return ERROR_MOD_NOT_FOUND;
+    if (file.find(u'.') == std::u16string::npos) {
+        file += u".dll";
+        path += u".dll";
+    }
+
+    auto lock = ModuleTable::LoadLock();
+    std::u16string foldedFolder = FoldRegistryName(folder);
+    if (folder.empty() || foldedFolder == u"\\WINDOWS" || foldedFolder == u"WINDOWS") {
+        if (auto builtin = FindBuiltinModule(file)) {
+            if (builtin->available && !builtin->available()) return ERROR_MOD_NOT_FOUND;
+            std::string identity = "builtin:" + ToUtf8(FoldRegistryName(file));
+            if ((out = ModuleTable::AddRef(identity))) return ERROR_SUCCESS;
+            out = ModuleTable::Insert(identity, std::make_shared<BuiltinModule>(std::move(*builtin)));
+            return ERROR_SUCCESS;
+        }
+    }
+
+    std::vector<std::u16string> candidates;
+    if (folder.empty()) {
+        candidates = {std::u16string(kProgramFolder) + file, u"\\Windows\\" + file};
+    } else {
+        candidates = {path};
+    }
+    for (const auto& candidate : candidates) {
+        DWORD error = LoadFile(candidate, flags, out);
+        if (error != ERROR_FILE_NOT_FOUND) return error;
+    }
+    return ERROR_MOD_NOT_FOUND;
+}
+
+}  // namespace pal

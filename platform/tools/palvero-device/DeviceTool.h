@@ -1,0 +1,40 @@
+// palvero-device: the device's command-line tool. Each command is one entry
+// of the table in Commands.cpp; add a command there with its usage text.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pal::tool {
+
+struct ToolContext {
+    std::filesystem::path root;     // the device's folder (absolute)
+    std::vector<std::string> args;  // the command's own arguments
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // the command could not do its work
+constexpr int kExitUsage = 2;    // the command line is wrong
+
+struct ToolCommand {
+    const char* name;
+    const char* synopsis;     // "init [--profile NAME] [--force]"
+    const char* description;  // lines indented by the help text
+    int (*run)(ToolContext& context);
+};
+
+const std::vector<ToolCommand>& ToolCommands();
+
+// The commands (one file each).
+int RunInit(ToolContext& context);
+int RunLaunches(ToolContext& context);
+
+// Prints "palvero-device: MESSAGE" on the error stream and returns kExitFailure.
+int Fail(ToolContext& context, const std::string& message);
+
+}  // namespace pal::tool

@@ -1,0 +1,165 @@
+// palvero-device init: makes a device and installs the program into it.
+#include <ostream>
+#include <system_error>
+
+#include "DeviceTool.h"
+#include "device/AtomicFile.h"
+#include "device/Device.h"
+#include "device/PathMapper.h"
+#include "device/Profile.h"
+#include "modules/ProgramModule.h"
+#include "platform/registry.h"
+#include "runtime/Utf.h"
+
+namespace pal::tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files a device's program folder is installed from: bin/device-files
+// beside this tool in the build.
+fs::path DeviceFilesFolder() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return self.parent_path() / "device-files";
+}
+
+bool IsEmptyFolder(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder, ec) && fs::directory_iterator(folder, ec) == fs::directory_iterator();
+}
+
+// Host path of a device folder, made when missing.
+bool MakeDeviceFolder(const std::u16string& devicePath, fs::path& host, std::string& error) {
+    MappedPath mapped;
+    if (MapDevicePath(devicePath.c_str(), mapped) != ERROR_SUCCESS) {
+        error = "cannot use the folder " + ToUtf8(devicePath);
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(mapped.host, ec);
+    if (ec) {
+        error = "cannot make " + mapped.host.string() + ": " + ec.message();
+        return false;
+    }
+    host = mapped.host;
+    return true;
+}
+
+// The registry values that the program reads and that follow from the
+// profile.
+bool SeedRegistry(const Profile& profile, std::string& error) {
+    HKEY shell = nullptr;
+    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Shell", 0, nullptr,
+                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &shell, nullptr);
+    if (result == ERROR_SUCCESS) {
+        DWORD hasKeyboard = profile.keyboard ? 1 : 0;
+        result = RegSetValueExW(shell, u"HasKeyboard", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&hasKeyboard),
+                                sizeof hasKeyboard);
+        RegCloseKey(shell);
+    }
+    if (result == ERROR_SUCCESS) result = RegFlushKey(HKEY_CURRENT_USER);
+    if (result != ERROR_SUCCESS) {
+        error = "cannot write the device's registry (error " + std::to_string(result) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool InstallProgram(const fs::path& from, const fs::path& programFolder, int& files, std::string& error) {
+    std::error_code ec;
+    files = 0;
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_symlink(ec)) continue;  // only what the build made, never what a link points to
+        fs::path target = programFolder / fs::relative(it->path(), from, ec);
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+        } else if (it->is_regular_file(ec)) {
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+            ++files;
+        }
+        if (ec) break;
+    }
+    if (ec) {
+        error = "cannot install the program from " + from.string() + ": " + ec.message();
+        return false;
+    }
+    // "Palvero.exe" names the host program that runs as the device's program.
+    fs::path host = from.parent_path() / "palvero";
+    if (!WriteFileAtomically(programFolder / ToUtf8(kProgramFileName),
+                             "# Palvero's program on this device is the host program below.\nHost=" + host.string() +
+                                 "\n")) {
+        error = "cannot write " + (programFolder / ToUtf8(kProgramFileName)).string();
+        return false;
+    }
+    ++files;
+    return true;
+}
+
+}  // namespace
+
+int RunInit(ToolContext& context) {
+    std::string profileName = "pocketpc";
+    bool force = false;
+    for (size_t i = 0; i < context.args.size(); ++i) {
+        const std::string& arg = context.args[i];
+        if (arg == "--force") {
+            force = true;
+        } else if (arg == "--profile" && i + 1 < context.args.size()) {
+            profileName = context.args[++i];
+        } else if (arg.rfind("--profile=", 0) == 0) {
+            profileName = arg.substr(10);
+        } else {
+            context.err << "palvero-device: init: unknown argument \"" << arg << "\"\n"
+                        << "usage: palvero-device [--device DIR] init [--profile NAME] [--force]\n";
+            return kExitUsage;
+        }
+    }
+    std::optional<Profile> profile = Profile::Named(profileName);
+    if (!profile) {
+        std::string names;
+        for (const auto& n : Profile::Names()) names += (names.empty() ? "" : ", ") + n;
+        return Fail(context, "unknown profile \"" + profileName + "\" (profiles: " + names + ")");
+    }
+
+    const fs::path& root = context.root;
+    std::error_code ec;
+    bool isDevice = fs::exists(root / "profile.ini", ec);
+    if (isDevice && !force)
+        return Fail(context, root.string() + " already holds a device; use \"init --force\" to make it again");
+    if (!isDevice && fs::exists(root, ec) && !IsEmptyFolder(root))
+        return Fail(context, root.string() + " is not empty and holds no device; choose a new or empty folder");
+    fs::path deviceFiles = DeviceFilesFolder();
+    if (deviceFiles.empty() || !fs::is_directory(deviceFiles, ec))
+        return Fail(context, "cannot find the program's files in " + deviceFiles.string() + " (build the project first)");
+
+    fs::create_directories(root, ec);
+    if (ec) return Fail(context, "cannot make " + root.string() + ": " + ec.message());
+    if (isDevice) {
+        // Made again: the registry and the launch log start empty.
+        for (const char* name : {"registry.db", "registry.db-wal", "registry.db-shm", "launches.log"})
+            fs::remove(root / name, ec);
+    }
+    if (!profile->Save(root / "profile.ini")) return Fail(context, "cannot write " + (root / "profile.ini").string());
+    Device& device = Device::Open(root);
+
+    std::string error;
+    fs::path folder, programFolder;
+    std::vector<std::u16string> folders = {u"\\Windows", u"\\My Documents", kProgramFolder};
+    for (const auto& card : profile->storageCards) folders.push_back(u"\\" + FromUtf8(card.name));
+    for (const auto& f : folders)
+        if (!MakeDeviceFolder(f, folder, error)) return Fail(context, error);
+    if (!MakeDeviceFolder(kProgramFolder, programFolder, error)) return Fail(context, error);
+    if (!SeedRegistry(device.GetProfile(), error)) return Fail(context, error);
+    int files = 0;
+    if (!InstallProgram(deviceFiles, programFolder, files, error)) return Fail(context, error);
+
+    context.out << "Made a " << profileName << " device in " << root.string() << "\n"
+                << "Installed " << files << " files into " << ToUtf8(kProgramFolder) << "\n";
+    return kExitOk;
+}
+
+}  // namespace pal::tool
