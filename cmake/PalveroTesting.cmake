@@ -23,8 +23,17 @@ function(palvero_test_suite name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${labels}" TIMEOUT 300
-               ENVIRONMENT "PALVERO_BUILD_DIR=${CMAKE_BINARY_DIR};PALVERO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    TEST_LIST ${name}_TESTS)
+  # The properties are set once the tests are known, by a script of our own:
+  # gtest_discover_tests's PROPERTIES splits list values ("unit;threaded",
+  # two ENVIRONMENT entries) into separate words.
+  set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${properties}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" TIMEOUT 300\n"
+    "    ENVIRONMENT \"PALVERO_BUILD_DIR=${CMAKE_BINARY_DIR};PALVERO_SOURCE_DIR=${CMAKE_SOURCE_DIR}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties}")
 endfunction()
 
 # palvero_benchmark(<name> SOURCES ... [LIBS ...]): Google Benchmark programs,

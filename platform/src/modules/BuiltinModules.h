@@ -24,9 +24,11 @@ struct BuiltinExport {
 };
 
 // An exported function of any signature, as GetProcAddress hands it out.
+// (The detour through void(*)() is the one cast between function types the
+// compiler takes as deliberate.)
 template <typename Function>
 FARPROC BuiltinProc(Function* function) {
-    return reinterpret_cast<FARPROC>(function);
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
 }
 
 struct BuiltinModuleInfo {

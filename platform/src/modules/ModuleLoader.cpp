@@ -106,8 +106,9 @@ DWORD LoadModule(const WCHAR* name, DWORD flags, HMODULE& out) {
     out = nullptr;
     std::u16string path(name);
     size_t slash = path.find_last_of(u"\\/");
-    std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
-    std::u16string file = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    const bool bareName = slash == std::u16string::npos;
+    std::u16string folder = bareName ? std::u16string() : path.substr(0, slash);
+    std::u16string file = bareName ? path : path.substr(slash + 1);
     if (file.empty()) return ERROR_MOD_NOT_FOUND;
     if (file.find(u'.') == std::u16string::npos) {
         file += u".dll";
@@ -116,7 +117,7 @@ DWORD LoadModule(const WCHAR* name, DWORD flags, HMODULE& out) {
 
     auto lock = ModuleTable::LoadLock();
     std::u16string foldedFolder = FoldRegistryName(folder);
-    if (folder.empty() || foldedFolder == u"\\WINDOWS" || foldedFolder == u"WINDOWS") {
+    if (bareName || foldedFolder == u"\\WINDOWS" || foldedFolder == u"WINDOWS") {
         if (auto builtin = FindBuiltinModule(file)) {
             if (builtin->available && !builtin->available()) return ERROR_MOD_NOT_FOUND;
             std::string identity = "builtin:" + ToUtf8(FoldRegistryName(file));
@@ -127,7 +128,7 @@ DWORD LoadModule(const WCHAR* name, DWORD flags, HMODULE& out) {
     }
 
     std::vector<std::u16string> candidates;
-    if (folder.empty()) {
+    if (bareName) {
         candidates = {std::u16string(kProgramFolder) + file, u"\\Windows\\" + file};
     } else {
         candidates = {path};

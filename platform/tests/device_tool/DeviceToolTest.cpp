@@ -1,0 +1,228 @@
+// palvero-device, run as a program the way the README and the tests use it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TempDevice.h"
+#include "device/Device.h"
+#include "kernel/LaunchLog.h"
+#include "platform/kernel.h"
+#include "platform/registry.h"
+
+extern char** environ;
+
+namespace pal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DeviceTool : public ::testing::Test {
+protected:
+    static fs::path BuildDir() {
+        const char* build = std::getenv("PALVERO_BUILD_DIR");
+        return build ? fs::path(build) : fs::path();
+    }
+
+    // Runs the tool with `args`; `device` in $PALVERO_DEVICE when given.
+    ToolRun Tool(std::vector<std::string> args, const std::string& device = "") {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("PALVERO_DEVICE=", 0) != 0) env.push_back(*e);
+        if (!device.empty()) env.push_back("PALVERO_DEVICE=" + device);
+        args.insert(args.begin(), (BuildDir() / "bin" / "palvero-device").string());
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        fs::path out = scratch_.Path() / "out", err = scratch_.Path() / "err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ToolRun run;
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return run;
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    DWORD RegistryDword(const fs::path& root, const char16_t* key, const char16_t* name) {
+        Device::Open(root);
+        HKEY k = nullptr;
+        DWORD value = 0xFFFFFFFF, size = sizeof value;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &k) == ERROR_SUCCESS) {
+            RegQueryValueExW(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+            RegCloseKey(k);
+        }
+        return value;
+    }
+
+    TempFolder scratch_;
+    TempFolder folder_;
+    fs::path device_ = folder_.Path() / "device";
+};
+
+TEST_F(DeviceTool, InitMakesADeviceWithTheProgramInstalled) {
+    struct Case {
+        const char* profile;
+        DWORD keyboard;
+    };
+    for (const Case& c : {Case{"pocketpc", 0}, Case{"pocketpc-landscape", 1}, Case{"smartphone", 0}}) {
+        TempFolder folder;
+        fs::path root = folder.Path() / "device";
+        ToolRun run = Tool({"--device", root.string(), "init", "--profile", c.profile});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        EXPECT_NE(run.out.find("Made a"), std::string::npos) << run.out;
+
+        auto profile = Profile::Load(root / "profile.ini");
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(profile->name, c.profile);
+        for (const char* folderName : {"Windows", "My Documents", "Program Files/Palvero", "Storage Card"})
+            EXPECT_TRUE(fs::is_directory(root / folderName)) << folderName;
+        fs::path module = root / "Program Files" / "Palvero" / "Palvero.exe.0409.mui";
+        ASSERT_TRUE(fs::is_regular_file(module));
+        EXPECT_EQ(ReadFile(module), ReadFile(BuildDir() / "bin" / "device-files" / "Palvero.exe.0409.mui"));
+        EXPECT_NE(ReadFile(root / "Program Files" / "Palvero" / "Palvero.exe").find("Host=" + (BuildDir() / "bin" / "palvero").string()),
+                  std::string::npos);
+        EXPECT_EQ(RegistryDword(root, u"Software\\Microsoft\\Shell", u"HasKeyboard"), c.keyboard) << c.profile;
+
+        // The program finds its language module on the new device.
+        HMODULE language = LoadLibraryW(u"Palvero.exe.0409.mui");
+        EXPECT_NE(language, nullptr);
+        FreeLibrary(language);
+    }
+}
+
+TEST_F(DeviceTool, TheDeviceComesFromTheEnvironmentWithoutDevice) {
+    ToolRun run = Tool({"init"}, device_.string());
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_TRUE(fs::exists(device_ / "profile.ini"));
+}
+
+TEST_F(DeviceTool, InitRefusesToOverwriteWithoutForce) {
+    ASSERT_EQ(Tool({"--device", device_.string(), "init"}).exit, 0);
+    Device::Open(device_);
+    LaunchRecord launch{"", "\\windows\\iexplore.exe", "http://example.com", kLaunchRecorded, 0};
+    ASSERT_TRUE(AppendLaunch(launch));
+    const std::string profile = ReadFile(device_ / "profile.ini");
+
+    ToolRun again = Tool({"--device", device_.string(), "init", "--profile", "pocketpc-landscape"});
+    EXPECT_EQ(again.exit, 1);
+    EXPECT_NE(again.err.find("already holds a device"), std::string::npos) << again.err;
+    EXPECT_EQ(ReadFile(device_ / "profile.ini"), profile);
+    EXPECT_EQ(ReadLaunchLog(device_).size(), 1u);
+
+    ToolRun forced = Tool({"--device=" + device_.string(), "init", "--profile=pocketpc-landscape", "--force"});
+    ASSERT_EQ(forced.exit, 0) << forced.err;
+    EXPECT_EQ(Profile::Load(device_ / "profile.ini")->name, "pocketpc-landscape");
+    EXPECT_TRUE(ReadLaunchLog(device_).empty());
+    EXPECT_EQ(RegistryDword(device_, u"Software\\Microsoft\\Shell", u"HasKeyboard"), 1u);
+}
+
+TEST_F(DeviceTool, InitLeavesAFolderThatIsNoDeviceAlone) {
+    fs::create_directories(device_);
+    std::ofstream(device_ / "notes.txt") << "mine";
+    for (bool force : {false, true}) {
+        std::vector<std::string> args = {"--device", device_.string(), "init"};
+        if (force) args.push_back("--force");
+        ToolRun run = Tool(args);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_NE(run.err.find("not empty"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(device_ / "profile.ini"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(device_), fs::directory_iterator()), 1);
+}
+
+TEST_F(DeviceTool, WrongCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        const char* says;
+    };
+    const std::string dir = device_.string();
+    const Case cases[] = {
+        {{"--device", dir, "init", "--profile", "palmtop"}, 1, "unknown profile \"palmtop\" (profiles: pocketpc,"},
+        {{"--device", dir, "init", "--demo-of-nothing"}, 2, "init: unknown argument \"--demo-of-nothing\""},
+        {{"--device", dir, "frobnicate"}, 2, "unknown command \"frobnicate\""},
+        {{"--device"}, 2, "--device needs a folder"},
+        {{"--verbose", "init"}, 2, "unknown option --verbose"},
+        {{}, 2, "no command given"},
+        {{"--device", dir, "launches"}, 1, "holds no device"},
+        {{"--device", dir, "launches", "extra"}, 2, "launches: unknown argument"},
+    };
+    for (const auto& c : cases) {
+        ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.exit, c.exit) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.says;
+    }
+    EXPECT_FALSE(fs::exists(device_));
+}
+
+TEST_F(DeviceTool, HelpDescribesEveryCommand) {
+    ToolRun run = Tool({"--help"});
+    ASSERT_EQ(run.exit, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char* text : {"usage: palvero-device [--device DIR] COMMAND", "init [--profile NAME] [--force]",
+                             "launches", "--device DIR", "$PALVERO_DEVICE", "pocketpc-vga", "smartphone-landscape"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    ToolRun command = Tool({"init", "--help"});
+    ASSERT_EQ(command.exit, 0);
+    EXPECT_NE(command.out.find("--force"), std::string::npos);
+    EXPECT_FALSE(fs::exists(device_));
+}
+
+TEST_F(DeviceTool, LaunchesPrintsTheLaunchLog) {
+    ASSERT_EQ(Tool({"--device", device_.string(), "init"}).exit, 0);
+    ToolRun empty = Tool({"--device", device_.string(), "launches"});
+    EXPECT_EQ(empty.exit, 0);
+    EXPECT_EQ(empty.out, "");
+
+    Device::Open(device_);
+    std::u16string address = u"http://example.com/themes.htm";
+    ASSERT_TRUE(CreateProcessW(u"\\windows\\iexplore.exe", address.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, nullptr, nullptr));
+    std::u16string package = u"\"\\My Documents\\update.cab\"";
+    ASSERT_TRUE(CreateProcessW(u"\\windows\\wceload.exe", package.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, nullptr, nullptr));
+    ToolRun run = Tool({"--device", device_.string(), "launches"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string first, second, more;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_FALSE(std::getline(lines, more));
+    EXPECT_NE(first.find("\t\\windows\\iexplore.exe\thttp://example.com/themes.htm\trecorded"), std::string::npos)
+        << first;
+    EXPECT_NE(second.find("\t\\windows\\wceload.exe\t\\My Documents\\update.cab\tpackage-missing"), std::string::npos)
+        << second;
+}
+
+}  // namespace
+}  // namespace pal::testing
