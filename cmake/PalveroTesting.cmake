@@ -13,7 +13,7 @@ function(palvero_test_suite name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} platform_testing GTest::gmock GTest::gtest_main palvero_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  # One label per suite: a list here would be split into property names.
+  # One label per suite: the ThreadSanitizer build runs the "threaded" ones.
   set(labels unit)
   if(T_THREADED)
     set(labels threaded)
@@ -25,8 +25,8 @@ function(palvero_test_suite name)
     DISCOVERY_TIMEOUT 120
     TEST_LIST ${name}_TESTS)
   # The properties are set once the tests are known, by a script of our own:
-  # gtest_discover_tests's PROPERTIES splits list values ("unit;threaded",
-  # two ENVIRONMENT entries) into separate words.
+  # gtest_discover_tests's PROPERTIES splits a list value (the two ENVIRONMENT
+  # entries) into separate words.
   set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
   file(WRITE "${properties}"
     "if(${name}_TESTS)\n"

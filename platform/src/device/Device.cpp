@@ -87,10 +87,6 @@ Device& Device::Current() {
 
 Device& Device::Open(const std::filesystem::path& root) {
     std::lock_guard<std::mutex> guard(DeviceLock());
-    // The device opened before stays alive, and reachable, for references
-    // still held to it.
-    static auto* earlier = new std::vector<Device*>;
-    if (CurrentDevice()) earlier->push_back(CurrentDevice());
     CurrentDevice() = new Device(root);
     OpenedDevices().push_back(CurrentDevice());
     return *CurrentDevice();

@@ -11,6 +11,7 @@
 
 #include "device/Device.h"
 #include "device/PathMapper.h"
+#include "device/UniqueFd.h"
 #include "modules/AddInModule.h"
 #include "modules/BuiltinModule.h"
 #include "modules/LanguageModule.h"
@@ -23,20 +24,6 @@
 namespace pal {
 
 namespace {
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool IsBelow(const std::string& path, const std::string& root) {
     if (path.size() <= root.size() || path.compare(0, root.size(), root) != 0) return false;
@@ -63,14 +50,14 @@ DWORD LoadFile(const std::u16string& path, DWORD flags, HMODULE& out) {
     if (error == ERROR_ACCESS_DENIED) return error;
     if (error != ERROR_SUCCESS || mapped.isRoot) return ERROR_FILE_NOT_FOUND;
     UniqueFd fd(::open(mapped.host.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+    if (fd.Get() < 0) return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_FILE_NOT_FOUND;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return ERROR_FILE_NOT_FOUND;
 
     // The path the open file really has, every link resolved: it must lie in
     // the device, whatever happened to the path since it was mapped.
     char real[4096];
-    std::string link = "/proc/self/fd/" + std::to_string(fd.get());
+    std::string link = "/proc/self/fd/" + std::to_string(fd.Get());
     ssize_t n = ::readlink(link.c_str(), real, sizeof real - 1);
     if (n <= 0) return ERROR_ACCESS_DENIED;
     real[n] = 0;
@@ -84,16 +71,16 @@ DWORD LoadFile(const std::u16string& path, DWORD flags, HMODULE& out) {
     }
 
     char magic[4] = {};
-    if (::pread(fd.get(), magic, sizeof magic, 0) != static_cast<ssize_t>(sizeof magic)) return ERROR_BAD_EXE_FORMAT;
+    if (::pread(fd.Get(), magic, sizeof magic, 0) != static_cast<ssize_t>(sizeof magic)) return ERROR_BAD_EXE_FORMAT;
     std::shared_ptr<Module> module;
     if (std::memcmp(magic, kResourceModuleMagic, 4) == 0) {
         if (static_cast<unsigned long long>(st.st_size) > kMaxResourceModuleSize) return ERROR_BAD_EXE_FORMAT;
         std::string bytes;
-        if (!ReadAll(fd.get(), static_cast<size_t>(st.st_size), bytes)) return ERROR_BAD_EXE_FORMAT;
+        if (!ReadAll(fd.Get(), static_cast<size_t>(st.st_size), bytes)) return ERROR_BAD_EXE_FORMAT;
         module = LanguageModule::FromBytes(mapped.device, bytes);
     } else if (std::memcmp(magic, "\x7f" "ELF", 4) == 0 && !(flags & LOAD_LIBRARY_AS_DATAFILE)) {
         std::string why;
-        module = AddInModule::Load(mapped.device, fd.get(), &why);
+        module = AddInModule::Load(mapped.device, fd.Get(), &why);
     }
     if (!module) return ERROR_BAD_EXE_FORMAT;
     out = ModuleTable::Insert(identity, std::move(module));

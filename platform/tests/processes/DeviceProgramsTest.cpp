@@ -10,7 +10,6 @@
 
 #include "TempDevice.h"
 #include "device/HostDisplay.h"
-#include "kernel/HandleTable.h"
 #include "kernel/LaunchLog.h"
 #include "platform/kernel.h"
 
@@ -39,8 +38,8 @@ DWORD ExitCodeOf(const PROCESS_INFORMATION& info) {
 }
 
 void Close(const PROCESS_INFORMATION& info) {
-    HandleTable::Close(info.hProcess);
-    HandleTable::Close(info.hThread);
+    EXPECT_TRUE(CloseHandle(info.hProcess));
+    EXPECT_TRUE(CloseHandle(info.hThread));
 }
 
 class DevicePrograms : public DeviceTest {
