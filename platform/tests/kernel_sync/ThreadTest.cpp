@@ -169,7 +169,7 @@ TEST(ThreadTest, ManyShortThreadsEndAndAreJoinedWhetherOrNotTheirHandlesAreOpen)
         }
     }
     for (auto& thread : kept) ASSERT_EQ(WaitForSingleObject(thread.get(), 10000), WAIT_OBJECT_0);
-    ASSERT_TRUE(pal::testing::Eventually([&] { return ran == 40; }));
+    ASSERT_TRUE(pal::testing::Eventually([&] { return InterlockedExchangeAdd(&ran, 0) == 40; }));
 }
 
 TEST(ThreadTest, SleepZeroYieldsAndSleepWaits) {

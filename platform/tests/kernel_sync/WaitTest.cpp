@@ -173,6 +173,36 @@ TEST(WaitTest, SemaphoreReleaseWakesAsManyWaitersAsItAdds) {
     EXPECT_EQ(WaitForSingleObject(semaphore.get(), 0), WAIT_TIMEOUT);
 }
 
+TEST(WaitTest, ProducersAndConsumersLoseNoCountUnderContention) {
+    constexpr int kPairs = 4;
+    constexpr int kItems = 2000;
+    Handle items(CreateSemaphoreW(nullptr, 0, kPairs * kItems, nullptr));
+    Handle quit(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    LONG volatile consumed = 0;
+    std::vector<Handle> threads;
+    for (int i = 0; i < kPairs; ++i) {
+        threads.emplace_back(StartThread([&] {
+            for (int n = 0; n < kItems; ++n) ReleaseSemaphore(items.get(), 1, nullptr);
+            return DWORD{0};
+        }));
+        threads.emplace_back(StartThread([&] {
+            // Waits for an item or the end, with short time limits mixed in.
+            HANDLE both[] = {quit.get(), items.get()};
+            for (unsigned round = 0;; ++round) {
+                DWORD result = WaitForMultipleObjects(2, both, FALSE, (round % 3) ? 1 : INFINITE);
+                if (result == WAIT_OBJECT_0) return DWORD{0};
+                if (result == WAIT_OBJECT_0 + 1) InterlockedIncrement(&consumed);
+            }
+        }));
+    }
+    auto count = [&] { return InterlockedExchangeAdd(&consumed, 0); };
+    ASSERT_TRUE(pal::testing::Eventually([&] { return count() == kPairs * kItems; }));
+    SetEvent(quit.get());
+    for (auto& t : threads) ASSERT_EQ(WaitForSingleObject(t.get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(count(), kPairs * kItems);
+    EXPECT_EQ(WaitForSingleObject(items.get(), 0), WAIT_TIMEOUT) << "every count was taken exactly once";
+}
+
 TEST(WaitTest, SemaphoreRejectsImpossibleCounts) {
     struct Row {
         LONG initial;
