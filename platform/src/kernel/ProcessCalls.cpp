@@ -51,6 +51,6 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    *exitCode = object->Ended() ? object->ExitCode() : STILL_ACTIVE;
+    *exitCode = object->ExitCode();
     return TRUE;
 }

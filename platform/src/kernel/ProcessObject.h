@@ -1,36 +1,37 @@
 // The process and thread objects that CreateProcessW hands back for the
 // device's stand-in programs. The stand-ins do their work inside
 // CreateProcessW, so both objects are already ended when the caller gets
-// them: their exit codes are final and a wait on them is satisfied at once.
+// them: their exit codes are final and a wait on them is satisfied at once
+// (and takes nothing, as a wait on an ended process does).
 #pragma once
 
-#include "kernel/HandleTable.h"
+#include "kernel/Waitable.h"
 
 namespace pal {
 
-class ProcessObject : public KernelObject {
+class EndedObject : public Waitable {
 public:
-    ProcessObject(DWORD id, DWORD exitCode) : id_(id), exitCode_(exitCode) {}
+    EndedObject(DWORD id, DWORD exitCode) : id_(id), exitCode_(exitCode) {}
     DWORD Id() const { return id_; }
     DWORD ExitCode() const { return exitCode_; }
-    bool Ended() const { return true; }
+
+    bool CanAcquire(Thread&) override { return true; }
+    DWORD Acquire(Thread&) override { return WAIT_OBJECT_0; }
 
 private:
     const DWORD id_;
     const DWORD exitCode_;
 };
 
-// The process's first thread.
-class ProcessThreadObject : public KernelObject {
+class ProcessObject final : public EndedObject {
 public:
-    ProcessThreadObject(DWORD id, DWORD exitCode) : id_(id), exitCode_(exitCode) {}
-    DWORD Id() const { return id_; }
-    DWORD ExitCode() const { return exitCode_; }
-    bool Ended() const { return true; }
+    using EndedObject::EndedObject;
+};
 
-private:
-    const DWORD id_;
-    const DWORD exitCode_;
+// The process's first thread.
+class ProcessThreadObject final : public EndedObject {
+public:
+    using EndedObject::EndedObject;
 };
 
 }  // namespace pal

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "device/Device.h"
+#include "registry/RegistryBus.h"
 #include "registry/RegistryName.h"
 
 namespace pal {
@@ -82,20 +83,24 @@ std::shared_ptr<RegistryStore> RegistryStore::ForCurrentDevice(LONG* error) {
     static std::mutex lock;
     static auto* stores = new std::map<std::filesystem::path, std::shared_ptr<RegistryStore>>;  // one per device
     std::filesystem::path file = Device::Current().SystemFile("registry.db");
-    std::lock_guard<std::mutex> guard(lock);
-    auto it = stores->find(file);
-    if (it != stores->end()) return it->second;
-    std::shared_ptr<RegistryStore> store(new RegistryStore(file));
-    LONG result;
+    std::shared_ptr<RegistryStore> store;
     {
-        std::lock_guard<std::mutex> storeGuard(store->lock_);
-        result = store->EnsureOpen();
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = stores->find(file); it != stores->end()) return it->second;
+        store.reset(new RegistryStore(file));
+        LONG result;
+        {
+            std::lock_guard<std::mutex> storeGuard(store->lock_);
+            result = store->EnsureOpen();
+        }
+        if (result != ERROR_SUCCESS) {
+            if (error) *error = result;
+            return nullptr;
+        }
+        stores->emplace(file, store);
     }
-    if (result != ERROR_SUCCESS) {
-        if (error) *error = result;
-        return nullptr;
-    }
-    stores->emplace(file, store);
+    // Changes from now on reach the device's other processes.
+    ConnectRegistryToBus();
     return store;
 }
 

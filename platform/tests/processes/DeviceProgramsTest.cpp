@@ -177,6 +177,17 @@ TEST_F(DevicePrograms, OtherProgramsAreNotOnTheDevice) {
     EXPECT_TRUE(Launches().empty());
 }
 
+TEST_F(DevicePrograms, AStartedProgramHasAlreadyEnded) {
+    Started s = Start(u"\\windows\\wceload.exe", u"\"\\missing.cab\"");
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(WaitForSingleObject(s.info.hProcess, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(s.info.hProcess, INFINITE), WAIT_OBJECT_0) << "a wait takes nothing from it";
+    HANDLE both[] = {s.info.hProcess, s.info.hThread};
+    EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 1000), WAIT_OBJECT_0);
+    EXPECT_NE(ExitCodeOf(s.info), 0u);
+    Close(s.info);
+}
+
 TEST_F(DevicePrograms, ProcessHandlesAreCheckedByKind) {
     Started s = Start(u"iexplore.exe", u"http://example.com");
     ASSERT_TRUE(s.ok);

@@ -1,9 +1,12 @@
 // The registry's change notifications inside the layer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "RegistryTestSupport.h"
 #include "TempDevice.h"
 #include "platform/registry.h"
@@ -62,15 +65,46 @@ TEST_F(RegistryChanges, EachChangeNamesItsKeyAndValue) {
 }
 
 TEST_F(RegistryChanges, LocalChangesGoToTheForwarderAndPeersChangesOnlyToSubscribers) {
-    std::vector<std::u16string> forwarded;
-    SetRegistryChangeForwarder([&](const RegistryChange& c) { forwarded.push_back(c.valueName); });
     ScopedKey key;
     ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, u"Software\\Bus", key), ERROR_SUCCESS);
+    // In place of the device bus, which the registry joined when it opened.
+    std::vector<std::u16string> forwarded;
+    SetRegistryChangeForwarder([&](const RegistryChange& c) { forwarded.push_back(c.valueName); });
     ASSERT_EQ(SetDword(key.get(), u"Local", 1), ERROR_SUCCESS);
     DeliverRegistryChangeFromPeer({Kind::ValueSet, u"HKEY_CURRENT_USER\\Software\\Bus", u"Remote"});
     EXPECT_EQ(forwarded, std::vector<std::u16string>{u"Local"});
     EXPECT_EQ(Take(), (std::vector<Seen>{{Kind::ValueSet, u"HKEY_CURRENT_USER\\Software\\Bus", u"Local"},
                                          {Kind::ValueSet, u"HKEY_CURRENT_USER\\Software\\Bus", u"Remote"}}));
+}
+
+TEST_F(RegistryChanges, ChangesMadeByAnotherProcessArrive) {
+    // This process takes part once it has opened the registry.
+    ScopedKey key;
+    ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", key), ERROR_SUCCESS);
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<Seen> seen;
+    RegistrySubscription watch = SubscribeRegistryChanges([&](const RegistryChange& c) {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.push_back({c.kind, c.keyPath, c.valueName});
+        arrived.notify_all();
+    });
+    ChildProcess helper(HelperProgram("platform_registry_helper"), {}, {DeviceEnvironment(device_.Root())});
+    ASSERT_TRUE(helper.WriteLine("set HKLM\\system\\state\\datetime Time 5"));
+    ASSERT_EQ(helper.ReadLine(), "set 0");
+    ASSERT_TRUE(helper.WriteLine("delete HKLM\\System\\State"));
+    ASSERT_EQ(helper.ReadLine(), "delete 0");
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(arrived.wait_for(guard, std::chrono::seconds(10), [&] { return seen.size() >= 2; }));
+        EXPECT_EQ(seen, (std::vector<Seen>{
+                            {Kind::ValueSet, u"HKEY_LOCAL_MACHINE\\System\\State\\DateTime", u"Time"},
+                            {Kind::KeyDeleted, u"HKEY_LOCAL_MACHINE\\System\\State", u""},
+                        }));
+    }
+    UnsubscribeRegistryChanges(watch);
+    DWORD value = 0;
+    EXPECT_EQ(GetDword(key.get(), u"Time", value), ERROR_KEY_DELETED);
 }
 
 TEST_F(RegistryChanges, ACallbackMayUseTheRegistryAndUnsubscribeItself) {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "RegistryTestSupport.h"
+#include "ChildProcess.h"
 #include "TempDevice.h"
 #include "platform/registry.h"
 
@@ -55,25 +57,70 @@ TEST_F(RegistryConcurrency, ThreadsWriteAndCreateTogether) {
     EXPECT_EQ(values, static_cast<DWORD>(kThreads * kValues));
 }
 
+// A second process of this device running the registry helper.
+class Helper {
+public:
+    explicit Helper(const TempDevice& device)
+        : process_(HelperProgram("platform_registry_helper"), {}, {DeviceEnvironment(device.Root())}) {}
+    std::string Ask(const std::string& command) {
+        if (!process_.WriteLine(command)) return "<not running>";
+        return Answer();
+    }
+    bool Tell(const std::string& command) { return process_.WriteLine(command); }
+    std::string Answer() { return process_.ReadLine().value_or("<no answer>"); }
+
+private:
+    ChildProcess process_;
+};
+
 TEST_F(RegistryConcurrency, AnotherProcessSeesWhatOneWrote) {
-    // The child writes; the parent, which has not used the registry yet,
-    // reads it afterwards from the file.
-    int code = RunInChild([] {
-        ScopedKey key;
-        if (CreateKey(HKEY_CURRENT_USER, u"Software\\Microsoft\\Shell", key) != ERROR_SUCCESS) return 1;
-        if (SetDword(key.get(), u"HasKeyboard", 1) != ERROR_SUCCESS) return 2;
-        if (SetString(key.get(), u"Owner", u"child") != ERROR_SUCCESS) return 3;
-        return 0;
-    });
-    ASSERT_EQ(code, 0);
+    Helper helper(device_);
+    ASSERT_EQ(helper.Ask("set HKCU\\Software\\Microsoft\\Shell HasKeyboard 1"), "set 0");
     ScopedKey key;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"software\\microsoft\\shell", 0, KEY_READ, key.Out()), ERROR_SUCCESS);
     DWORD value = 0;
     ASSERT_EQ(GetDword(key.get(), u"HasKeyboard", value), ERROR_SUCCESS);
     EXPECT_EQ(value, 1u);
+    // And back, while both have the registry open.
+    ASSERT_EQ(SetDword(key.get(), u"HasKeyboard", 0), ERROR_SUCCESS);
+    EXPECT_EQ(helper.Ask("get HKCU\\Software\\Microsoft\\Shell haskeyboard"), "get 0 0");
+    ASSERT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Microsoft"), ERROR_SUCCESS);
+    EXPECT_EQ(helper.Ask("get HKCU\\Software\\Microsoft\\Shell HasKeyboard"), "get 2 0");
+}
+
+TEST_F(RegistryConcurrency, ProcessesRacingToCreateAKeyMakeItOnce) {
+    constexpr int kHelpers = 5;
+    std::vector<std::unique_ptr<Helper>> helpers;
+    for (int i = 0; i < kHelpers; ++i) helpers.push_back(std::make_unique<Helper>(device_));
+    // Everyone is asked before anyone's answer is read.
+    for (auto& helper : helpers) ASSERT_TRUE(helper->Tell("create HKLM\\Software\\Race\\Key"));
+    int created = 0, opened = 0;
+    for (auto& helper : helpers) {
+        std::string answer = helper->Answer();
+        if (answer == "create 0 1") ++created;
+        else if (answer == "create 0 2") ++opened;
+        else ADD_FAILURE() << answer;
+    }
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(opened, kHelpers - 1);
+    for (int i = 0; i < kHelpers; ++i)
+        for (int v = 0; v < 10; ++v)
+            ASSERT_TRUE(helpers[i]->Tell("set HKLM\\Software\\Race\\Key c" + std::to_string(i * 100 + v) + " 1"));
+    for (auto& helper : helpers)
+        for (int v = 0; v < 10; ++v) ASSERT_EQ(helper->Answer(), "set 0");
+    ScopedKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Race\\Key", 0, 0, key.Out()), ERROR_SUCCESS);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, static_cast<DWORD>(kHelpers * 10));
 }
 
 TEST_F(RegistryConcurrency, AProcessMadeByForkUsesTheRegistryOfItsOwn) {
+#ifdef PALVERO_TSAN
+    GTEST_SKIP() << "ThreadSanitizer does not follow a child of a threaded process that starts threads";
+#endif
     // The parent's connection is open when it forks: the child must open its
     // own and may still use the handles it inherited.
     ScopedKey key;
@@ -90,51 +137,6 @@ TEST_F(RegistryConcurrency, AProcessMadeByForkUsesTheRegistryOfItsOwn) {
     ASSERT_EQ(GetDword(key.get(), u"child", value), ERROR_SUCCESS);
     EXPECT_EQ(value, 2u);
     ASSERT_EQ(SetDword(key.get(), u"after", 3), ERROR_SUCCESS);
-}
-
-TEST_F(RegistryConcurrency, ProcessesRacingToCreateAKeyMakeItOnce) {
-    constexpr int kChildren = 5;
-    std::vector<pid_t> children;
-    int pipes[2];
-    ASSERT_EQ(::pipe(pipes), 0);
-    for (int c = 0; c < kChildren; ++c) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            // Start together when the parent closes the pipe.
-            char byte;
-            ::close(pipes[1]);
-            while (::read(pipes[0], &byte, 1) > 0) {
-            }
-            ScopedKey key;
-            DWORD disposition = 0;
-            if (CreateKey(HKEY_LOCAL_MACHINE, u"Software\\Race\\Key", key, &disposition) != ERROR_SUCCESS) ::_exit(3);
-            for (int i = 0; i < 20; ++i)
-                if (SetDword(key.get(), Name(u"c", c * 100 + i).c_str(), DWORD(i)) != ERROR_SUCCESS) ::_exit(4);
-            ::_exit(disposition == REG_CREATED_NEW_KEY ? 1 : 2);
-        }
-        ASSERT_GT(pid, 0);
-        children.push_back(pid);
-    }
-    ::close(pipes[0]);
-    ::close(pipes[1]);
-    int created = 0, opened = 0;
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 1) ++created;
-        else if (WEXITSTATUS(status) == 2) ++opened;
-        else ADD_FAILURE() << "child failed with " << WEXITSTATUS(status);
-    }
-    EXPECT_EQ(created, 1);
-    EXPECT_EQ(opened, kChildren - 1);
-    ScopedKey key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Race\\Key", 0, 0, key.Out()), ERROR_SUCCESS);
-    DWORD values = 0;
-    ASSERT_EQ(RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                               nullptr, nullptr, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(values, static_cast<DWORD>(kChildren * 20));
 }
 
 }  // namespace
