@@ -2,6 +2,9 @@ if(PALVERO_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer -fno-sanitize=vptr)
   add_link_options(-fsanitize=address,undefined)
+  # GCC's flow analysis gives false alarms on instrumented standard headers
+  # (std::regex, std::function); the plain build keeps the warning.
+  add_compile_options(-Wno-maybe-uninitialized)
 elseif(PALVERO_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

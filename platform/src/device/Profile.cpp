@@ -1,5 +1,6 @@
 #include "device/Profile.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -8,7 +9,12 @@
 
 namespace pal {
 
-bool Profile::IsSmartphone() const { return platformType == "Smartphone"; }
+bool Profile::IsSmartphone() const {
+    if (platformType.size() != 10) return false;
+    for (size_t i = 0; i < 10; ++i)
+        if (std::tolower(static_cast<unsigned char>(platformType[i])) != "smartphone"[i]) return false;
+    return true;
+}
 
 std::vector<std::string> Profile::Names() {
     return {"pocketpc", "pocketpc-vga", "pocketpc-landscape", "pocketpc-square", "smartphone", "smartphone-landscape"};
@@ -138,7 +144,8 @@ std::optional<Profile> Profile::Parse(const std::string& text, std::string* erro
         bool ok = true;
         if (key == "Name") {
         } else if (key == "PlatformType") {
-            ok = v == "PocketPC" || v == "Smartphone";
+            // Any text: the program decides what it means, as on the device.
+            ok = !v.empty() && v.size() < 130;
             p.platformType = v;
         } else if (key == "OemInfo") {
             p.oemInfo = v;
