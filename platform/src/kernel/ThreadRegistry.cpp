@@ -1,5 +1,7 @@
 #include "kernel/ThreadRegistry.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -75,6 +77,18 @@ void ThreadRegistry::ReapFinished() {
 }
 
 void ThreadRegistry::ReportStragglers() {
+    // Threads that are just finishing (their work done, their bookkeeping
+    // not yet) get a short grace period to end and be joined.
+    for (int i = 0; i < 50; ++i) {
+        bool allEnded = true;
+        {
+            std::lock_guard<std::mutex> guard(state_->lock);
+            for (const auto& [key, entry] : state_->running)
+                if (!entry.thread->HasEnded()) allEnded = false;
+        }
+        if (allEnded) break;
+        ::usleep(10000);
+    }
     ReapFinished();
     // A thread whose start routine has returned is only a step away from
     // Finished(): join it rather than report it.
