@@ -1,0 +1,31 @@
+// Numbers in text, as OLE automation reads and writes them: blanks around,
+// an optional sign, digits with ',' grouping, a '.' fraction and an exponent,
+// or "&H" hexadecimal and "&O" octal. The separators are the C locale's, so
+// that a value written in one locale reads the same in every other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pal {
+
+struct TextNumber {
+    double value = 0;  // always set, rounded to the nearest double
+    // Set when the text is a whole number of at most 64 bits: its magnitude,
+    // exactly (hexadecimal and octal texts are always whole).
+    bool whole = false;
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+    bool bitPattern = false;  // "&H"/"&O": the digits are a bit pattern of the target's width
+};
+
+enum class TextNumberResult { Ok, NotANumber, Overflow };
+
+TextNumberResult ParseTextNumber(std::u16string_view text, TextNumber& number);
+
+// A double with at most `digits` significant digits, as OLE automation shows
+// it: "0.1", "-12.5", "1E+20".
+std::u16string FormatTextNumber(double value, int digits);
+
+}  // namespace pal

@@ -1,0 +1,52 @@
+// Helpers of the locale tests: devices with a chosen user locale, and short
+// ways to call the locale functions.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/locale.h"
+#include "testing/TempDevice.h"
+
+namespace localetest {
+
+inline std::unique_ptr<pal::testing::TempDevice> DeviceWithLocale(const std::string& name, LCID lcid) {
+    return std::make_unique<pal::testing::TempDevice>("pocketpc", [&](pal::Profile& p) {
+        p.localeName = name;
+        p.userLocale = lcid;
+        p.timeZone = "UTC";
+    });
+}
+
+inline std::u16string Info(LCID lcid, LCTYPE type) {
+    WCHAR text[128] = {};
+    const int n = GetLocaleInfoW(lcid, type, text, 128);
+    return n > 0 ? std::u16string(text, static_cast<size_t>(n - 1)) : u"<failed>";
+}
+
+inline SYSTEMTIME Time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    SYSTEMTIME t{};
+    t.wYear = static_cast<WORD>(year);
+    t.wMonth = static_cast<WORD>(month);
+    t.wDay = static_cast<WORD>(day);
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    t.wSecond = static_cast<WORD>(second);
+    return t;
+}
+
+inline std::u16string Date(const SYSTEMTIME& t, const char16_t* picture, DWORD flags = 0,
+                           LCID lcid = LOCALE_USER_DEFAULT) {
+    WCHAR text[128] = {};
+    const int n = GetDateFormatW(lcid, flags, &t, picture, text, 128);
+    return n > 0 ? std::u16string(text, static_cast<size_t>(n - 1)) : u"<failed>";
+}
+
+inline std::u16string TimeText(const SYSTEMTIME& t, const char16_t* picture, DWORD flags = 0,
+                               LCID lcid = LOCALE_USER_DEFAULT) {
+    WCHAR text[128] = {};
+    const int n = GetTimeFormatW(lcid, flags, &t, picture, text, 128);
+    return n > 0 ? std::u16string(text, static_cast<size_t>(n - 1)) : u"<failed>";
+}
+
+}  // namespace localetest
