@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/locale.h"
-#include "testing/TempDevice.h"
+#include "TempDevice.h"
 
 namespace localetest {
 

@@ -6,7 +6,7 @@
 
 #include "platform/kernel.h"
 #include "platform/ole.h"
-#include "testing/TempDevice.h"
+#include "TempDevice.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/locale.h"
 #include "platform/ole.h"
 #include "runtime/Utf.h"
-#include "testing/TempDevice.h"
+#include "TempDevice.h"
 
 namespace {
 
