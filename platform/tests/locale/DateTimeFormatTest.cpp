@@ -74,12 +74,12 @@ TEST_F(DateFormat, InvalidDatesAndFlags) {
 
 TEST_F(DateFormat, SizeOnlyAndShortBuffers) {
     const SYSTEMTIME date = Time(2008, 12, 25);
-    EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, nullptr, 0), 29);
-    WCHAR text[29];
+    EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, nullptr, 0), 28);
+    WCHAR text[28];
     SetLastError(0);
-    EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, text, 28), 0);
+    EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, text, 27), 0);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-    EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, text, 29), 29);
+    EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, text, 28), 28);
     EXPECT_EQ(std::u16string(text), u"Thursday, December 25, 2008");
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/kernel.h"
 #include "platform/locale.h"
 #include "TempDevice.h"
 

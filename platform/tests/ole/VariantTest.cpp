@@ -227,7 +227,9 @@ TEST(Variant, Booleans) {
     for (const auto& c : texts) {
         Var s(c.text), b;
         ASSERT_EQ(VariantChangeType(&b, &s, 0, VT_BOOL), c.hr);
-        if (c.hr == S_OK) EXPECT_EQ(b.boolVal, c.value);
+        if (c.hr == S_OK) {
+            EXPECT_EQ(b.boolVal, c.value);
+        }
     }
     Var n;
     n.vt = VT_I4;
@@ -321,7 +323,9 @@ TEST_F(VariantDates, TextToDates) {
     for (const auto& c : cases) {
         Var s(c.text), r;
         ASSERT_EQ(VariantChangeType(&r, &s, 0, VT_DATE), c.hr) << pal::ToUtf8(c.text);
-        if (c.hr == S_OK) EXPECT_DOUBLE_EQ(r.date, c.date);
+        if (c.hr == S_OK) {
+            EXPECT_DOUBLE_EQ(r.date, c.date);
+        }
     }
 }
 
