@@ -38,6 +38,18 @@ LPVOID GlobalLock(HGLOBAL mem);
 BOOL GlobalUnlock(HGLOBAL mem);
 SIZE_T GlobalSize(HGLOBAL mem);
 
+// The process heap: the device gives each process one heap, the same blocks as
+// LocalAlloc's, so a block from either may be freed by the other's calls.
+// Other heap handles are refused with ERROR_INVALID_HANDLE.
+constexpr DWORD HEAP_NO_SERIALIZE = 0x00000001;
+constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
+constexpr DWORD HEAP_REALLOC_IN_PLACE_ONLY = 0x00000010;
+HANDLE GetProcessHeap();
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID mem, SIZE_T bytes);
+BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID mem);  // TRUE for a null block
+SIZE_T HeapSize(HANDLE heap, DWORD flags, LPCVOID mem);  // (SIZE_T)-1 on failure
+
 // ---------------------------------------------------------------------------
 // Handles
 // ---------------------------------------------------------------------------

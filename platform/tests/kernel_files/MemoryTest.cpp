@@ -76,4 +76,32 @@ TEST(GlobalMemory, FixedBlocks) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+TEST(ProcessHeap, SharesBlocksWithLocalMemory) {
+    HANDLE heap = GetProcessHeap();
+    ASSERT_NE(heap, nullptr);
+    auto* block = static_cast<unsigned char*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, 16));
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < 16; ++i) ASSERT_EQ(block[i], 0);
+    EXPECT_EQ(HeapSize(heap, 0, block), 16u);
+    block[0] = 7;
+    auto* grown = static_cast<unsigned char*>(HeapReAlloc(heap, HEAP_ZERO_MEMORY, block, 4096));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown[0], 7);
+    EXPECT_EQ(grown[4095], 0);
+    // A block of the process heap is a local block too, and the other way round.
+    EXPECT_EQ(LocalSize(grown), 4096u);
+    EXPECT_TRUE(HeapFree(heap, 0, grown));
+    EXPECT_FALSE(HeapFree(heap, 0, grown));
+    HLOCAL local = LocalAlloc(LPTR, 8);
+    EXPECT_TRUE(HeapFree(heap, 0, local));
+    EXPECT_TRUE(HeapFree(heap, 0, nullptr));
+}
+
+TEST(ProcessHeap, OtherHeapsAreRefused) {
+    int notAHeap = 0;
+    EXPECT_EQ(HeapAlloc(&notAHeap, 0, 8), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(HeapFree(&notAHeap, 0, nullptr));
+}
+
 }  // namespace
