@@ -35,14 +35,13 @@ CEOID DatabaseHandle::Seek(StoreSession& session, DWORD type, DWORD value, DWORD
         if (!*status) return 0;
         position_ = 0;
     }
-    const auto count = static_cast<std::int64_t>(order_.size());
     std::int64_t target;
     switch (type) {
         case CEDB_SEEK_BEGINNING:
             target = static_cast<std::int64_t>(value);
             break;
         case CEDB_SEEK_END:
-            target = count - 1 - static_cast<std::int64_t>(value);
+            target = static_cast<std::int64_t>(order_.size()) - 1 - static_cast<std::int64_t>(value);
             break;
         case CEDB_SEEK_CURRENT:
             // The value counts records forward, or back when negative.
@@ -67,6 +66,7 @@ CEOID DatabaseHandle::Seek(StoreSession& session, DWORD type, DWORD value, DWORD
             *status = Status::Error(ERROR_INVALID_PARAMETER);
             return 0;
     }
+    const auto count = static_cast<std::int64_t>(order_.size());
     if (target < 0) {
         position_ = -1;
         *status = Status::Error(ERROR_NO_MORE_ITEMS);

@@ -145,7 +145,7 @@ std::optional<LocalTicks> ParseIsoLocal(const std::string& text) {
 
 std::string FormatIsoLocal(LocalTicks ticks, bool dateOnly) {
     const SYSTEMTIME t = SystemTimeOf(ticks);
-    char buffer[32];
+    char buffer[64];
     if (dateOnly && t.wHour == 0 && t.wMinute == 0 && t.wSecond == 0) {
         std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02u", t.wYear, t.wMonth, t.wDay);
     } else if (t.wSecond == 0) {

@@ -5,11 +5,18 @@
 
 #include "pim/store/PimTime.h"
 #include "pim/store/RecordReader.h"
-#include "platform/locale.h"
+#include "platform/crt.h"
 
 namespace pal::pim {
 
 int CollateTexts(std::u16string_view a, std::u16string_view b, DWORD sortFlags) {
+#ifndef PAL_HAVE_LOCALE
+    (void)sortFlags;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (towupper(a[i]) != towupper(b[i])) return towupper(a[i]) < towupper(b[i]) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (b.size() < a.size() ? 1 : 0);
+#else
     DWORD flags = 0;
     if (sortFlags & CEDB_SORT_CASEINSENSITIVE) flags |= NORM_IGNORECASE;
     if (sortFlags & CEDB_SORT_IGNORENONSPACE) flags |= NORM_IGNORENONSPACE;
@@ -24,6 +31,7 @@ int CollateTexts(std::u16string_view a, std::u16string_view b, DWORD sortFlags) 
     // Comparison failed (an unknown locale): fall back to code unit order so
     // that the order is still a total one.
     return a < b ? -1 : (b < a ? 1 : 0);
+#endif
 }
 
 Result<std::vector<CEOID>> OrderedRecordIds(StoreSession& session, const TableDef& table,
