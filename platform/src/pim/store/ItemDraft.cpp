@@ -451,7 +451,9 @@ bool ItemDraft::AdvanceTaskOccurrence() {
     PropValue start = values_[IndexOf(&startDef)];
     PropValue due = values_[IndexOf(&dueDef)];
     PropValue reminder = values_[IndexOf(&reminderDef)];
-    const std::int64_t anchor = due.present ? DayOf(due.number) : start.present ? DayOf(start.number) : recurrence_->startDay - 1;
+    // The pattern's days are the task's start days (its due days when it has
+    // no start), as the default pattern takes them.
+    const std::int64_t anchor = start.present ? DayOf(start.number) : due.present ? DayOf(due.number) : recurrence_->startDay - 1;
     auto next = RecurrenceExpander(*recurrence_).NextAfter(anchor);
     if (!next) return false;
     const LocalTicks shift = (*next - anchor) * kTicksPerDay;

@@ -85,8 +85,9 @@ public:
     // The same item as a new, unsaved draft (the object model's Copy).
     ItemDraft CopyAsNew() const;
 
-    // Task recurrence: moves the task to the pattern's next occurrence after
-    // its current one (its due date, or start date); false when there is none.
+    // Task recurrence: moves the task (start, due date and reminder alike) to
+    // the pattern's next day after its current one (its start date, or due
+    // date without one); false when there is none.
     bool AdvanceTaskOccurrence();
 
     // The occurrence times a series' pattern gives (start of the series'
