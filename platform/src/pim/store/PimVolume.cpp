@@ -3,6 +3,7 @@
 #include "device/Device.h"
 #include "device/DeviceClock.h"
 #include "pim/notify/ChangeDispatcher.h"
+#include "pim/notify/PimBus.h"
 #include "pim/store/PimSchema.h"
 
 namespace pal::pim {
@@ -24,7 +25,11 @@ Status PimVolume::Prepare(SqliteConnection& connection) {
     std::lock_guard<std::mutex> guard(prepareLock_);
     if (prepared_) return Status::Ok();
     Status s = EnsureSchema(connection);
-    if (s) prepared_ = true;
+    if (s) {
+        prepared_ = true;
+        // Changes of the other processes reach this one from now on.
+        ConnectPimToBus();
+    }
     return s;
 }
 
