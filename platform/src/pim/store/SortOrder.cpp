@@ -1,7 +1,6 @@
 #include "pim/store/SortOrder.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "pim/store/PimTime.h"
 #include "pim/store/RecordReader.h"
@@ -10,28 +9,13 @@
 namespace pal::pim {
 
 int CollateTexts(std::u16string_view a, std::u16string_view b, DWORD sortFlags) {
-#ifndef PAL_HAVE_LOCALE
-    (void)sortFlags;
+    // Texts in code-unit order, folded to upper case when case is ignored.
+    const bool fold = (sortFlags & CEDB_SORT_CASEINSENSITIVE) != 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (towupper(a[i]) != towupper(b[i])) return towupper(a[i]) < towupper(b[i]) ? -1 : 1;
+        const WCHAR x = fold ? towupper(a[i]) : a[i], y = fold ? towupper(b[i]) : b[i];
+        if (x != y) return x < y ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : (b.size() < a.size() ? 1 : 0);
-#else
-    DWORD flags = 0;
-    if (sortFlags & CEDB_SORT_CASEINSENSITIVE) flags |= NORM_IGNORECASE;
-    if (sortFlags & CEDB_SORT_IGNORENONSPACE) flags |= NORM_IGNORENONSPACE;
-    if (sortFlags & CEDB_SORT_IGNORESYMBOLS) flags |= NORM_IGNORESYMBOLS;
-    if (sortFlags & CEDB_SORT_IGNOREKANATYPE) flags |= NORM_IGNOREKANATYPE;
-    if (sortFlags & CEDB_SORT_IGNOREWIDTH) flags |= NORM_IGNOREWIDTH;
-    const int result = CompareStringW(LOCALE_USER_DEFAULT, flags, a.data(), static_cast<int>(a.size()), b.data(),
-                                      static_cast<int>(b.size()));
-    if (result == CSTR_LESS_THAN) return -1;
-    if (result == CSTR_GREATER_THAN) return 1;
-    if (result == CSTR_EQUAL) return 0;
-    // Comparison failed (an unknown locale): fall back to code unit order so
-    // that the order is still a total one.
-    return a < b ? -1 : (b < a ? 1 : 0);
-#endif
 }
 
 Result<std::vector<CEOID>> OrderedRecordIds(StoreSession& session, const TableDef& table,
