@@ -12,6 +12,7 @@
 
 #include "CedbTestSupport.h"
 #include "pim/notify/MessagePoster.h"
+#include "platform/locale.h"
 #include "runtime/Utf.h"
 
 namespace {
@@ -664,6 +665,23 @@ TEST_F(CedbCursor, SortOrdersWithTheirFlags) {
     names = Walk(0, &s);
     EXPECT_EQ(std::vector<std::u16string>(names.begin() + 5, names.end()),
               (std::vector<std::u16string>{u"Bday1", u"Bday0", u"Bday2"}));
+}
+
+TEST_F(CedbCursor, TheFileAsOrderCollatesAsCompareStringDoes) {
+    Database contacts(volume_, u"Contacts Database");
+    std::vector<std::u16string> names = {u"Zo\u00eb", u"zebra", u"\u00c9mile", u"eagle", u"\u00c4rger", u"apple",
+                                         u"\u00c5ngstr\u00f6m", u"O'Brien", u"obrien", u"de la Cruz", u"Dean"};
+    for (const auto& n : names) contacts.Write({TextValue(PIMPR_FILEAS, n.c_str())});
+    names.insert(names.end(), {u"Eve", u"bob", u"Dave", u"alice", u"Carol"});
+    std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
+    });
+    SORTORDERSPECEX s{};
+    s.wVersion = SORTORDERSPECEX_VERSION;
+    s.wNumProps = 1;
+    s.rgPropID[0] = PIMPR_FILEAS;
+    s.rgdwFlags[0] = CEDB_SORT_CASEINSENSITIVE;
+    EXPECT_EQ(Walk(0, &s), names);
 }
 
 // ---------------------------------------------------------------------------

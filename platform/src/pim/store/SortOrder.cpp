@@ -4,18 +4,27 @@
 
 #include "pim/store/PimTime.h"
 #include "pim/store/RecordReader.h"
-#include "platform/crt.h"
+#include "platform/locale.h"
 
 namespace pal::pim {
 
 int CollateTexts(std::u16string_view a, std::u16string_view b, DWORD sortFlags) {
-    // Texts in code-unit order, folded to upper case when case is ignored.
-    const bool fold = (sortFlags & CEDB_SORT_CASEINSENSITIVE) != 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        const WCHAR x = fold ? towupper(a[i]) : a[i], y = fold ? towupper(b[i]) : b[i];
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (b.size() < a.size() ? 1 : 0);
+    DWORD flags = 0;
+    if (sortFlags & CEDB_SORT_CASEINSENSITIVE) flags |= NORM_IGNORECASE;
+    if (sortFlags & CEDB_SORT_IGNORENONSPACE) flags |= NORM_IGNORENONSPACE;
+    if (sortFlags & CEDB_SORT_IGNORESYMBOLS) flags |= NORM_IGNORESYMBOLS;
+    if (sortFlags & CEDB_SORT_IGNOREKANATYPE) flags |= NORM_IGNOREKANATYPE;
+    if (sortFlags & CEDB_SORT_IGNOREWIDTH) flags |= NORM_IGNOREWIDTH;
+    static const WCHAR kEmpty[1] = {0};
+    const int result = CompareStringW(LOCALE_USER_DEFAULT, flags, a.empty() ? kEmpty : a.data(),
+                                      static_cast<int>(a.size()), b.empty() ? kEmpty : b.data(),
+                                      static_cast<int>(b.size()));
+    if (result == CSTR_LESS_THAN) return -1;
+    if (result == CSTR_GREATER_THAN) return 1;
+    if (result == CSTR_EQUAL) return 0;
+    // The comparison failed (a locale the device cannot collate): code-unit
+    // order keeps the order a total one.
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 Result<std::vector<CEOID>> OrderedRecordIds(StoreSession& session, const TableDef& table,
