@@ -1,0 +1,87 @@
+#include "options/OptionDuration.h"
+
+#include "options/OptionDword.h"
+#include "platform/crt.h"
+
+namespace {
+
+const WCHAR* Text(const COption* option, UINT stringId) {
+    return option ? option->String(stringId) : LoadModuleString(GetOptionLanguageModule(), stringId);
+}
+
+}  // namespace
+
+void FormatDuration(DWORD minutes, BOOL none, WCHAR* out, int size, const COption* option) {
+    if (!out || size <= 0) return;
+    if (none) {
+        _snwprintf(out, static_cast<size_t>(size), u"%s", Text(option, 723));
+        return;
+    }
+    DWORD count = minutes;
+    UINT unit;
+    if (minutes == 0) {
+        unit = 500;
+    } else if (minutes % 10080 == 0) {
+        count = minutes / 10080;
+        unit = count == 1 ? 504 : 505;
+    } else if (minutes % 1440 == 0) {
+        count = minutes / 1440;
+        unit = count == 1 ? 506 : 507;
+    } else if (minutes % 60 != 0) {
+        unit = minutes == 1 ? 501 : 500;
+    } else {
+        count = minutes / 60;
+        unit = count == 1 ? 503 : 502;
+    }
+    const WCHAR* order = Text(option, 508);
+    if (order[0] == u'0') {
+        _snwprintf(out, static_cast<size_t>(size), u"%s %u", Text(option, unit), count);
+    } else {
+        _snwprintf(out, static_cast<size_t>(size), u"%u %s", count, Text(option, unit));
+    }
+}
+
+COptionDuration::COptionDuration() : current(60), defaultMinutes(60), noneText(u"<none>") {}
+
+BOOL COptionDuration::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, UINT labelId, DWORD minutes,
+                           const WCHAR* noneLabel, BOOL noneAllowed, const WCHAR* descriptionText, DWORD maximum) {
+    InitCommon(set, OPTKIND_DURATION, VT_UI4, optionId, key, OptionString(labelId), descriptionText);
+    choiceCount = 1;
+    current = minutes;
+    defaultMinutes = minutes;
+    if (noneLabel) noneText = ResolveText(noneLabel);
+    allowNone = noneAllowed;
+    maximumMinutes = maximum;
+    Register(set, add);
+    return TRUE;
+}
+
+void COptionDuration::SetNone(BOOL isNone) {
+    none = isNone ? TRUE : FALSE;
+    if (isNone) current = defaultMinutes;
+}
+
+void COptionDuration::GetDisplayText(WCHAR* out, int size) const {
+    FormatDuration(GetCurrent(), IsNoneSet(), out, size, this);
+}
+
+BOOL COptionDuration::GetValue(VARIANT* out) const {
+    if (!out) return FALSE;
+    VariantInit(out);
+    out->vt = VT_UI4;
+    out->ulVal = GetCurrent();
+    return TRUE;
+}
+
+BOOL COptionDuration::SetValue(const VARIANT* in) {
+    if (!in) return FALSE;
+    DWORD minutes;
+    if (in->vt == VT_BSTR) {
+        minutes = in->bstrVal ? wcstoul(in->bstrVal, nullptr, 10) : 0;
+    } else if (!VariantToDword(in, minutes)) {
+        return FALSE;
+    }
+    current = minutes > maximumMinutes ? maximumMinutes : minutes;
+    none = FALSE;
+    return TRUE;
+}

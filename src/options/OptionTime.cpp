@@ -1,0 +1,65 @@
+#include "options/OptionTime.h"
+
+#include "options/OptionDword.h"
+#include "platform/locale.h"
+#include "platform/crt.h"
+
+COptionTime::COptionTime() : current(720), defaultMinutes(720), noneText(u"<none>") {}
+
+BOOL COptionTime::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, const WCHAR* labelText,
+                       DWORD minutes, const WCHAR* noneLabel, BOOL noneAllowed, const WCHAR* descriptionText) {
+    InitCommon(set, OPTKIND_TIME, VT_UI4, optionId, key, labelText, descriptionText);
+    choiceCount = 1;
+    current = minutes;
+    defaultMinutes = minutes;
+    if (noneLabel) noneText = ResolveText(noneLabel);
+    allowNone = noneAllowed;
+    Register(set, add);
+    return TRUE;
+}
+
+void COptionTime::SetNone(BOOL isNone) {
+    none = isNone ? TRUE : FALSE;
+    if (isNone) current = defaultMinutes;
+}
+
+double COptionTime::GetValueAsDays() const {
+    const DWORD minutes = IsNoneSet() ? defaultMinutes : GetCurrent();
+    return minutes / 1440.0;
+}
+
+void COptionTime::GetDisplayText(WCHAR* out, int size) const {
+    if (!out || size <= 0) return;
+    if (IsNoneSet()) {
+        CopyOut(noneText, out, size);
+        return;
+    }
+    const DWORD minutes = GetCurrent();
+    SYSTEMTIME t{};
+    t.wHour = static_cast<WORD>(minutes / 60 % 24);
+    t.wMinute = static_cast<WORD>(minutes % 60);
+    WCHAR text[16];
+    if (GetTimeFormatW(LOCALE_SYSTEM_DEFAULT, TIME_NOSECONDS, &t, nullptr, text, 16) == 0) text[0] = 0;
+    CopyOut(text, out, size);
+}
+
+BOOL COptionTime::GetValue(VARIANT* out) const {
+    if (!out) return FALSE;
+    VariantInit(out);
+    out->vt = VT_UI4;
+    out->ulVal = GetCurrent();
+    return TRUE;
+}
+
+BOOL COptionTime::SetValue(const VARIANT* in) {
+    if (!in) return FALSE;
+    DWORD minutes;
+    if (in->vt == VT_BSTR) {
+        // As far as it reads: letters give 0, midnight.
+        minutes = in->bstrVal ? wcstoul(in->bstrVal, nullptr, 10) : 0;
+    } else if (!VariantToDword(in, minutes)) {
+        return FALSE;
+    }
+    current = minutes > 1439 ? 720 : minutes;
+    return TRUE;
+}
