@@ -31,8 +31,8 @@ constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 HIMAGELIST ImageList_Create(int width, int height, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);
 // A bitmap wider than the list's images adds one image per image width. The
-// mask, when given, has 1 where the image is transparent. Returns the index
-// of the first new image, or -1.
+// mask, when given, has 1 where the image is transparent (the list keeps
+// black there). Returns the index of the first new image, or -1.
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 // The mask is made from the pixels of colour `maskColor`, which become black
 // in the stored image.

@@ -126,6 +126,16 @@ Sampled Sample(const Painter& p, const IntRect& src, int width, int height, bool
     return out;
 }
 
+// The pixels a blit's extent covers. A negative width runs leftwards from x
+// and still includes x (so a mirror of an image of width w is drawn at
+// x = w - 1 with width -w); likewise a negative height.
+IntRect Extent(int x, int y, int width, int height) {
+    IntRect r{x, y, x + width, y + height};
+    if (width < 0) r = {x + width + 1, r.top, x + 1, r.bottom};
+    if (height < 0) r = {r.left, y + height + 1, r.right, y + 1};
+    return r;
+}
+
 // StretchBlt and its kin. `transparent`: source pixels of that colour are
 // left out (TransparentBlt) instead of combined by `rop`.
 BOOL Blit(HDC destination, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh, DWORD rop,
@@ -139,8 +149,8 @@ BOOL Blit(HDC destination, int x, int y, int width, int height, HDC source, int 
     DcState& ss = dcs.Source().State();
     bool flipX = (width < 0) != (sw < 0);
     bool flipY = (height < 0) != (sh < 0);
-    IntRect dest = IntRect{x, y, x + width, y + height}.Normalized().Offset(ds.viewportOrigin.x, ds.viewportOrigin.y);
-    IntRect src = IntRect{sx, sy, sx + sw, sy + sh}.Normalized().Offset(ss.viewportOrigin.x, ss.viewportOrigin.y);
+    IntRect dest = Extent(x, y, width, height).Offset(ds.viewportOrigin.x, ds.viewportOrigin.y);
+    IntRect src = Extent(sx, sy, sw, sh).Offset(ss.viewportOrigin.x, ss.viewportOrigin.y);
     // Refuse sizes that would need absurd scratch memory.
     if (static_cast<long long>(dest.Width()) * dest.Height() > (1LL << 26) ||
         static_cast<long long>(src.Width()) * src.Height() > (1LL << 26)) {
@@ -156,8 +166,10 @@ BOOL Blit(HDC destination, int x, int y, int width, int height, HDC source, int 
     ColorMapping mapping;
     Bitmap* from = p.SourceBitmap();
     Bitmap* to = p.DestBitmap();
+    // Monochrome device bitmaps follow the platform's colour rules; a 1-bit
+    // DIB section is a palette format like the others (nearest entry).
     bool sourceMono = from && from->GetType() == Bitmap::Type::Mono;
-    bool destMono = to && to->IsMonochrome();
+    bool destMono = to && to->GetType() == Bitmap::Type::Mono;
     if (sourceMono && !destMono) {
         mapping.kind = ColorMapping::Kind::MonoToColor;
         mapping.black = ToRgb(ds.textColor);

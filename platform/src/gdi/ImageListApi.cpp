@@ -33,6 +33,8 @@ int Append(ImageList& list, ImagePixels strip, const ImagePixels* mask) {
             int x = static_cast<int>(i % strip.width), y = static_cast<int>(i / strip.width);
             bool inside = x < mask->width && y < mask->height;
             strip.mask[i] = inside && (mask->color[static_cast<size_t>(y) * mask->width + x] & 0xFFFFFF) != 0;
+            // The list keeps black under its mask, so masked pixels draw transparent.
+            if (strip.mask[i] && !strip.hasAlpha) strip.color[i] = 0;
         }
     }
     int count = strip.width / list.Width();
