@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "Canvas.h"
 #include "TempDevice.h"
@@ -261,37 +262,53 @@ TEST_F(Objects, SystemColoursComeFromTheDevicesTable) {
     EXPECT_EQ(GetSysColorBrush(200), nullptr);
 }
 
-TEST(DeviceCaps, ReportTheDeviceProfile) {
-    struct Case {
-        const char* profile;
-        int dpi, width, height;
-    } cases[] = {{"pocketpc", 96, 240, 320}, {"pocketpc-vga", 192, 480, 640}, {"smartphone-landscape", 96, 320, 240}};
-    for (const Case& k : cases) {
-        pal::testing::TempDevice device(k.profile);
-        HDC screen = GetDC(nullptr);
-        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), k.dpi) << k.profile;
-        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), k.dpi) << k.profile;
-        EXPECT_EQ(GetDeviceCaps(screen, HORZRES), k.width) << k.profile;
-        EXPECT_EQ(GetDeviceCaps(screen, VERTRES), k.height) << k.profile;
-        EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 16);
-        EXPECT_EQ(GetDeviceCaps(screen, PLANES), 1);
-        EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), -1);
-        EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), 0);
-        EXPECT_EQ(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, 0);
-        EXPECT_NE(GetDeviceCaps(screen, RASTERCAPS) & RC_STRETCHBLT, 0);
-        RECT box;
-        EXPECT_EQ(GetClipBox(screen, &box), SIMPLEREGION);
-        EXPECT_EQ(box.right, k.width);
-        ReleaseDC(nullptr, screen);
-    }
-    pal::testing::TempDevice palette("pocketpc", [](pal::Profile& p) { p.colorBits = 8; });
+struct ScreenCase {
+    const char* profile;
+    int dpi, width, height;
+};
+
+// One device per case: a process opens one device.
+class DeviceCaps : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(DeviceCaps, ReportTheDeviceProfile) {
+    const ScreenCase& k = GetParam();
+    pal::testing::TempDevice device(k.profile);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), k.dpi);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), k.dpi);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), k.width);
+    EXPECT_EQ(GetDeviceCaps(screen, VERTRES), k.height);
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 16);
+    EXPECT_EQ(GetDeviceCaps(screen, PLANES), 1);
+    EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), -1);
+    EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), 0);
+    EXPECT_EQ(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, 0);
+    EXPECT_NE(GetDeviceCaps(screen, RASTERCAPS) & RC_STRETCHBLT, 0);
+    RECT box;
+    EXPECT_EQ(GetClipBox(screen, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, k.width);
+    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), 0);
+    ReleaseDC(nullptr, screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, DeviceCaps,
+                         ::testing::Values(ScreenCase{"pocketpc", 96, 240, 320}, ScreenCase{"pocketpc-vga", 192, 480, 640},
+                                           ScreenCase{"smartphone-landscape", 96, 320, 240}),
+                         [](const auto& info) {
+                             std::string name = info.param.profile;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
+
+TEST(PaletteScreen, ReportsItsPalette) {
+    pal::testing::TempDevice device("pocketpc", [](pal::Profile& p) { p.colorBits = 8; });
     HDC screen = GetDC(nullptr);
     EXPECT_NE(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE, 0);
     EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), 256);
     PALETTEENTRY entries[256];
     EXPECT_EQ(GetSystemPaletteEntries(screen, 0, 256, entries), 256u);
     EXPECT_EQ(entries[255].peRed, 255);
-    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), 0);
     ReleaseDC(nullptr, screen);
 }
 
