@@ -421,7 +421,9 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 
 BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);
-// Negative widths or heights mirror.
+// Widths or heights of opposite signs mirror. A negative width runs
+// leftwards from x with x included (a mirror image of width w is drawn at
+// x + w - 1 with width -w); likewise a negative height.
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);

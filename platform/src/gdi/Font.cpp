@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "device/Device.h"
 #include "gdi/FontResolver.h"
@@ -47,6 +48,8 @@ Font::Font(const LOGFONTW& logFont) : GdiObject(kKind), logFont_(logFont) {
     std::u16string_view face(logFont_.lfFaceName);
     family_ = FontResolver::Resolve(face);
     antialias_ = AntialiasFor(logFont_.lfQuality);
+    // Pango allocates even descriptions from glib's slices: all of it under the text lock.
+    std::lock_guard<std::mutex> textLock(TextContext::Lock());
     description_.reset(pango_font_description_new());
     pango_font_description_set_family(description_.get(), family_.c_str());
     LONG weight = logFont_.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(logFont_.lfWeight, 100, 1000);
@@ -59,7 +62,7 @@ Font::Font(const LOGFONTW& logFont) : GdiObject(kKind), logFont_(logFont) {
     } else if (logFont_.lfHeight > 0) {
         // A cell height: the em whose ascent plus descent is that height.
         constexpr double kReference = 1000;
-        double cell = CellHeight(TextContext::ForThread(antialias_), description_.get(), kReference);
+        double cell = CellHeight(TextContext::For(antialias_), description_.get(), kReference);
         em = cell > 0 ? logFont_.lfHeight * kReference / cell : logFont_.lfHeight;
     } else {
         // The device's default size: 12 pixels at 96 dpi.
@@ -70,8 +73,13 @@ Font::Font(const LOGFONTW& logFont) : GdiObject(kKind), logFont_(logFont) {
     Measure(em);
 }
 
+Font::~Font() {
+    std::lock_guard<std::mutex> textLock(TextContext::Lock());
+    description_.reset();
+}
+
 void Font::Measure(double emPixels) {
-    PangoContext* context = TextContext::ForThread(antialias_);
+    PangoContext* context = TextContext::For(antialias_);
     GObjectPtr<PangoFont> font(pango_context_load_font(context, description_.get()));
     TEXTMETRICW& m = metrics_;
     int ascent = static_cast<int>(std::lround(emPixels * 0.93));

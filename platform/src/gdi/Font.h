@@ -17,8 +17,9 @@ namespace pal::gdi {
 class Font : public GdiObject {
 public:
     static constexpr ObjectKind kKind = ObjectKind::Font;
-    // Measures the font on the calling thread.
+    // Measures the font (under the text lock, which the caller must not hold).
     explicit Font(const LOGFONTW& logFont);
+    ~Font() override;
 
     const LOGFONTW& LogFont() const { return logFont_; }
     const std::string& Family() const { return family_; }  // the host family (UTF-8)
@@ -31,6 +32,7 @@ public:
     const TEXTMETRICW& Metrics() const { return metrics_; }
 
 private:
+    // With the text lock held.
     void Measure(double emPixels);
 
     LOGFONTW logFont_;

@@ -8,14 +8,6 @@ namespace pal::gdi {
 
 namespace {
 
-struct ThreadContexts {
-    PangoContext* contexts[3] = {nullptr, nullptr, nullptr};
-    ~ThreadContexts() {
-        for (PangoContext* c : contexts)
-            if (c) g_object_unref(c);
-    }
-};
-
 int Slot(cairo_antialias_t antialias) {
     switch (antialias) {
         case CAIRO_ANTIALIAS_NONE:
@@ -27,8 +19,7 @@ int Slot(cairo_antialias_t antialias) {
     }
 }
 
-PangoContext* MakeContext(cairo_antialias_t antialias) {
-    PangoFontMap* map = pango_cairo_font_map_get_default();  // the calling thread's
+PangoContext* MakeContext(PangoFontMap* map, cairo_antialias_t antialias) {
     PangoContext* context = pango_font_map_create_context(map);
     CairoFontOptionsPtr options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), antialias);
@@ -44,12 +35,25 @@ PangoContext* MakeContext(cairo_antialias_t antialias) {
     return context;
 }
 
+struct Shared {
+    PangoFontMap* map = nullptr;
+    PangoContext* contexts[3] = {nullptr, nullptr, nullptr};
+};
+
 }  // namespace
 
-PangoContext* TextContext::ForThread(cairo_antialias_t antialias) {
-    thread_local ThreadContexts contexts;
-    PangoContext*& slot = contexts.contexts[Slot(antialias)];
-    if (!slot) slot = MakeContext(antialias);
+std::mutex& TextContext::Lock() {
+    static std::mutex* lock = new std::mutex;  // lives until the process ends
+    return *lock;
+}
+
+PangoContext* TextContext::For(cairo_antialias_t antialias) {
+    // Made on first use and kept for the process's life: painter threads may
+    // still be drawing while exit handlers run.
+    static Shared* shared = new Shared;
+    if (!shared->map) shared->map = pango_cairo_font_map_new();
+    PangoContext*& slot = shared->contexts[Slot(antialias)];
+    if (!slot) slot = MakeContext(shared->map, antialias);
     return slot;
 }
 

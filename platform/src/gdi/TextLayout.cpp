@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "gdi/TextContext.h"
 
@@ -63,7 +64,8 @@ TextLayout::TextLayout(const Font& font, std::u16string_view original, const Opt
     }
     std::string utf8 = ToUtf8Mapped(text, byteOfUnit_, unitOfByte_);
 
-    PangoContext* context = TextContext::ForThread(font.Antialias());
+    std::lock_guard<std::mutex> textLock(TextContext::Lock());
+    PangoContext* context = TextContext::For(font.Antialias());
     layout_.reset(pango_layout_new(context));
     PangoLayout* layout = layout_.get();
     pango_layout_set_font_description(layout, font.Description());
@@ -123,6 +125,11 @@ TextLayout::TextLayout(const Font& font, std::u16string_view original, const Opt
     }
 }
 
+TextLayout::~TextLayout() {
+    std::lock_guard<std::mutex> textLock(TextContext::Lock());
+    layout_.reset();
+}
+
 int TextLayout::MaxWidth() const {
     int width = 0;
     for (const Line& l : lines_) width = std::max(width, l.width);
@@ -135,6 +142,7 @@ PangoLayoutLine* TextLayout::PangoLine(size_t i) const {
 
 void TextLayout::DrawLine(cairo_t* cr, size_t i, double x, double baseline) const {
     if (i >= lines_.size()) return;
+    std::lock_guard<std::mutex> textLock(TextContext::Lock());
     cairo_move_to(cr, x, baseline);
     pango_cairo_show_layout_line(cr, PangoLine(i));
 }
@@ -142,6 +150,7 @@ void TextLayout::DrawLine(cairo_t* cr, size_t i, double x, double baseline) cons
 std::vector<int> TextLayout::TrailingEdges() const {
     std::vector<int> edges(byteOfUnit_.size() - 1, 0);
     if (lines_.empty()) return edges;
+    std::lock_guard<std::mutex> textLock(TextContext::Lock());
     PangoLayoutLine* line = PangoLine(0);
     for (size_t i = 0; i < edges.size(); ++i) {
         int x = 0;

@@ -1,6 +1,8 @@
-// One text laid out in one font on the calling thread: line breaking,
-// measuring and drawing all go through this one path, so text measured is
-// text drawn. Indexes are UTF-16 code units of the text given.
+// One text laid out in one font: line breaking, measuring and drawing all go
+// through this one path, so text measured is text drawn. Indexes are UTF-16
+// code units of the text given. Each operation takes the text lock for
+// itself (TextContext), so the caller must not hold it; a layout belongs to
+// the thread that made it.
 #pragma once
 
 #include <cairo.h>
@@ -40,11 +42,14 @@ public:
     };
 
     TextLayout(const Font& font, std::u16string_view text, const Options& options);
+    ~TextLayout();
+    TextLayout(TextLayout&&) = default;
+    TextLayout& operator=(TextLayout&&) = delete;
 
     const std::vector<Line>& Lines() const { return lines_; }
     int MaxWidth() const;
     // Draws line i with the left end of its baseline at (x, baseline), in the
-    // cairo context's current source.
+    // cairo context's current source. The context's target may be locked.
     void DrawLine(cairo_t* cr, size_t i, double x, double baseline) const;
     // For each code unit, the width of the first line up to and including
     // the character it belongs to.
