@@ -9,7 +9,14 @@
 // number of characters written, which on overflow is the truncated length.
 #pragma once
 
+// The standard library's own wide-character names are bound before these
+// overloads are declared (its templates take their addresses), so this header
+// can be included in any order.
 #include <cstdarg>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+#include <string>
 
 #include "platform/types.h"
 
