@@ -1,9 +1,12 @@
 #include "ole/ComClassRegistry.h"
+#include "pim/poom/Application.h"
 
 namespace pal {
 
 // Each area that serves a COM class adds a call to its registration function
 // here (for example RegisterPimStoreClasses()). Keep one call per line.
-void RegisterBuiltInComClasses() {}
+void RegisterBuiltInComClasses() {
+    pim::RegisterPimStoreClasses();
+}
 
 }  // namespace pal

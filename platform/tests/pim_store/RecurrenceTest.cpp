@@ -131,10 +131,7 @@ TEST(RecurrencePatterns, FieldsOutOfRangeAreRefused) {
     EXPECT_FALSE(with([](RecurrenceRule& x) { x.dayOfWeekMask = 128; }));
     EXPECT_FALSE(with([](RecurrenceRule& x) { x.dayOfMonth = 32; }));
     EXPECT_FALSE(with([](RecurrenceRule& x) { x.monthOfYear = 13; }));
-    EXPECT_FALSE(with([](RecurrenceRule& x) {
-        x.type = RecurrenceType::MonthNth;
-        x.instance = 0;
-    }));
+    EXPECT_FALSE(with([](RecurrenceRule& x) { x.instance = 6; }));
     EXPECT_FALSE(with([](RecurrenceRule& x) { x.startDay = DayOfCivil(4501, 1, 1); }));
 }
 

@@ -426,6 +426,16 @@ void ItemDraft::ClearRecurrence() {
     exceptions_.clear();
 }
 
+void ItemDraft::NoteException(const AppointmentException& exception) {
+    auto it = std::lower_bound(exceptions_.begin(), exceptions_.end(), exception.originalStart,
+                               [](const AppointmentException& e, LocalTicks t) { return e.originalStart < t; });
+    if (it != exceptions_.end() && it->originalStart == exception.originalStart) {
+        *it = exception;
+    } else {
+        exceptions_.insert(it, exception);
+    }
+}
+
 void ItemDraft::SetRecipients(std::vector<Recipient> recipients) {
     recipients_ = std::move(recipients);
     recipientsDirty_ = true;

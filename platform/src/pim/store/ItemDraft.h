@@ -73,6 +73,9 @@ public:
     // item's start (or due date), from that day, without end.
     RecurrenceRule DefaultRecurrence();
     const std::vector<AppointmentException>& Exceptions() const { return exceptions_; }
+    // Takes in an exception that SaveOccurrence has just written, so that the
+    // draft shows it without a reload (and a later Save keeps it).
+    void NoteException(const AppointmentException& exception);
 
     const std::vector<Recipient>& Recipients() const { return recipients_; }
     void SetRecipients(std::vector<Recipient> recipients);

@@ -17,6 +17,7 @@ int MaskOrWeekday(int mask, std::int64_t startDay) { return mask ? mask : (1 << 
 std::optional<std::int64_t> NthWeekdayOfMonth(int year, int month, int mask, int instance) {
     const std::int64_t first = DayOfCivil(year, month, 1);
     const int days = DaysInMonthOf(year, month);
+    if (instance < 1) instance = 1;  // a pattern whose instance is not set yet
     if (instance >= 5) {
         for (int d = days - 1; d >= 0; --d) {
             if (mask & (1 << WeekdayOfDay(first + d))) return first + d;
@@ -48,7 +49,6 @@ bool IsValidRule(const RecurrenceRule& r) {
     if (r.instance < 0 || r.instance > 5) return false;
     if (r.monthOfYear < 0 || r.monthOfYear > 12) return false;
     if (r.startDay < 0 || r.startDay > LastCalendarDay()) return false;
-    if ((r.type == RecurrenceType::MonthNth || r.type == RecurrenceType::YearNth) && r.instance == 0) return false;
     if (r.occurrences < 0 || r.occurrences > kMaxOccurrences) return false;
     return true;
 }

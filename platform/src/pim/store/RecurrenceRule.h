@@ -10,7 +10,7 @@
 //   Monthly (2)   day dayOfMonth (1..31; the month's last day when it is
 //                 shorter; 0 means the start's day) of every `interval`-th
 //                 month from the start's month;
-//   MonthNth (3)  the instance-th (1..4, 5 = last) day of the month whose
+//   MonthNth (3)  the instance-th (1..4, 5 = last; 0 counts as 1) day of the month whose
 //                 weekday is in dayOfWeekMask, every `interval`-th month;
 //   Yearly (5)    day dayOfMonth of month monthOfYear (1..12; 0 means the
 //                 start's month) every `interval`-th year (interval 0 = 1);
