@@ -79,8 +79,8 @@ Result<CEOID> WriteCategory(StoreSession& session, CEOID record, WORD count, con
     Status s = transaction.Begin();
     if (!s) return s;
     if (name) {
-        Query same(session.Connection(), "SELECT oid FROM categories WHERE name = ?1 AND oid <> ?2");
-        same.BindText(1, *name).Bind(2, record);
+        Query same(session.Connection(), "SELECT oid FROM categories WHERE name_key = ?1 AND oid <> ?2");
+        same.BindText(1, CategoryNameKey(*name)).Bind(2, record);
         if (same.Step()) return Status::Error(ERROR_ALREADY_EXISTS);
         if (!same.status()) return same.status();
     }
@@ -89,13 +89,14 @@ Result<CEOID> WriteCategory(StoreSession& session, CEOID record, WORD count, con
         auto serial = AllocateSerial(session);
         if (!serial) return serial.status();
         oid = *serial;
-        Query insert(session.Connection(), "INSERT INTO categories(oid, name, flags) VALUES (?1, ?2, ?3)");
-        s = insert.Bind(1, oid).BindText(2, *name).Bind(3, flags.value_or(1)).Run();
+        Query insert(session.Connection(),
+                     "INSERT INTO categories(oid, name, name_key, flags) VALUES (?1, ?2, ?3, ?4)");
+        s = insert.Bind(1, oid).BindText(2, *name).BindText(3, CategoryNameKey(*name)).Bind(4, flags.value_or(1)).Run();
         if (!s) return s;
     } else {
         if (name) {
-            Query update(session.Connection(), "UPDATE categories SET name = ?2 WHERE oid = ?1");
-            s = update.Bind(1, oid).BindText(2, *name).Run();
+            Query update(session.Connection(), "UPDATE categories SET name = ?2, name_key = ?3 WHERE oid = ?1");
+            s = update.Bind(1, oid).BindText(2, *name).BindText(3, CategoryNameKey(*name)).Run();
             if (!s) return s;
             if (update.Changes() == 0) return Status::Error(ERROR_NOT_FOUND);
         }

@@ -56,6 +56,12 @@ std::u16string JoinCategories(const std::vector<std::u16string>& names) {
     return text;
 }
 
+std::u16string CategoryNameKey(std::u16string_view name) {
+    std::u16string key(name);
+    for (char16_t& c : key) c = towupper(c);
+    return key;
+}
+
 bool IsValidCategoryName(std::u16string_view name) {
     if (name.empty() || name.size() > static_cast<std::size_t>(PIM_CATEGORY_NAME_MAX)) return false;
     if (name.front() == u' ' || name.back() == u' ') return false;
@@ -79,15 +85,15 @@ Result<CEOID> CategoryStore::FindOrCreate(StoreSession& session, WriteTransactio
                                           std::u16string_view name) {
     if (!IsValidCategoryName(name)) return Status::Error(ERROR_INVALID_PARAMETER);
     {
-        Query find(session.Connection(), "SELECT oid FROM categories WHERE name = ?1");
-        find.BindText(1, name);
+        Query find(session.Connection(), "SELECT oid FROM categories WHERE name_key = ?1");
+        find.BindText(1, CategoryNameKey(name));
         if (find.Step()) return static_cast<CEOID>(find.Int(0));
         if (!find.status()) return find.status();
     }
     auto serial = AllocateSerial(session);
     if (!serial) return serial.status();
-    Query insert(session.Connection(), "INSERT INTO categories(oid, name, flags) VALUES (?1, ?2, 1)");
-    insert.Bind(1, *serial).BindText(2, name);
+    Query insert(session.Connection(), "INSERT INTO categories(oid, name, name_key, flags) VALUES (?1, ?2, ?3, 1)");
+    insert.Bind(1, *serial).BindText(2, name).BindText(3, CategoryNameKey(name));
     Status s = insert.Run();
     if (!s) return s;
     transaction.Record(StoreChange{ChangeType::Created, TableId::Categories, *serial});
@@ -159,8 +165,8 @@ Result<std::vector<std::u16string>> CategoryStore::NamesUsedBy(StoreSession& ses
                                                       : kTaskBits;
     // Items of one kind are the object ids from its bits to the next kind's.
     Query q(session.Connection(),
-            "SELECT DISTINCT c.name FROM categories c JOIN category_items a ON a.category_oid = c.oid "
-            "WHERE a.item_oid >= ?1 AND a.item_oid <= ?2 ORDER BY c.name COLLATE pal_nocase");
+            "SELECT DISTINCT c.name, c.name_key FROM categories c JOIN category_items a ON a.category_oid = c.oid "
+            "WHERE a.item_oid >= ?1 AND a.item_oid <= ?2 ORDER BY c.name_key");
     q.Bind(1, bits).Bind(2, static_cast<std::int64_t>(bits) + kMaxSerial);
     std::vector<std::u16string> names;
     while (q.Step()) names.push_back(q.Text(0));
@@ -169,7 +175,7 @@ Result<std::vector<std::u16string>> CategoryStore::NamesUsedBy(StoreSession& ses
 }
 
 Result<std::vector<std::u16string>> CategoryStore::AllNames(StoreSession& session) {
-    Query q(session.Connection(), "SELECT name FROM categories ORDER BY name COLLATE pal_nocase");
+    Query q(session.Connection(), "SELECT name FROM categories ORDER BY name_key");
     std::vector<std::u16string> names;
     while (q.Step()) names.push_back(q.Text(0));
     if (!q.status()) return q.status();

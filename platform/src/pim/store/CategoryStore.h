@@ -26,6 +26,9 @@ std::u16string JoinCategories(const std::vector<std::u16string>& names);
 // characters, no comma (the separator), no control characters, and no blank
 // at either end (which the separator rules would not keep).
 bool IsValidCategoryName(std::u16string_view name);
+// The name's key: each unit upper-cased as _wcsicmp folds it. Two names are
+// the same category when their keys are equal.
+std::u16string CategoryNameKey(std::u16string_view name);
 // Validates a whole text: ERROR_INVALID_PARAMETER when it is too long or a
 // name in it is not valid.
 Status ValidateCategoriesText(std::u16string_view text, std::vector<std::u16string>* names);

@@ -9,7 +9,9 @@ namespace {
 // categories live only in category_items (in the order the item names them);
 // its categories text is computed from them. A category that items bear
 // cannot be deleted (the foreign key), so no association ever names a
-// category that is gone. rec_until is the end of a series' last occurrence
+// category that is gone. A category's name_key is its name folded as
+// _wcsicmp folds it (CategoryNameKey), so that names differing in case alone
+// are one category. rec_until is the end of a series' last occurrence
 // (NULL while it has no end), kept so that a time window finds its series
 // without expanding every one.
 constexpr const char* kSchema = R"sql(
@@ -179,7 +181,8 @@ CREATE TABLE contacts(
 );
 CREATE TABLE categories(
   oid INTEGER PRIMARY KEY,
-  name TEXT NOT NULL COLLATE pal_nocase UNIQUE,
+  name TEXT NOT NULL,
+  name_key TEXT NOT NULL UNIQUE,
   flags INTEGER NOT NULL DEFAULT 1
 );
 CREATE TABLE category_items(

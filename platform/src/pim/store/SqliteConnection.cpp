@@ -2,28 +2,8 @@
 
 #include <cstring>
 
-#include "platform/crt.h"
 
 namespace pal::pim {
-
-namespace {
-
-// Case-insensitive comparison of names (category names), folding each UTF-16
-// unit as _wcsicmp does, so that the store and the program agree on which
-// names are the same. It does not depend on the locale, so an index built on
-// it stays valid when the user changes the locale.
-int CompareNoCase(void*, int aBytes, const void* a, int bBytes, const void* b) {
-    const auto* x = static_cast<const char16_t*>(a);
-    const auto* y = static_cast<const char16_t*>(b);
-    const int n = aBytes / 2, m = bBytes / 2;
-    for (int i = 0; i < n && i < m; ++i) {
-        const WCHAR cx = towupper(x[i]), cy = towupper(y[i]);
-        if (cx != cy) return cx < cy ? -1 : 1;
-    }
-    return (n > m) - (n < m);
-}
-
-}  // namespace
 
 DWORD ErrorFromSqlite(int code) {
     switch (code & 0xff) {
@@ -74,11 +54,6 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::filesystem::
     // Writers of other threads and processes hold the write lock only for one
     // transaction; waiting for them is always better than failing.
     sqlite3_busy_timeout(db, 10000);
-    rc = sqlite3_create_collation_v2(db, "pal_nocase", SQLITE_UTF16_ALIGNED, nullptr, CompareNoCase, nullptr);
-    if (rc != SQLITE_OK) {
-        *status = Status::Error(ErrorFromSqlite(rc));
-        return nullptr;
-    }
     Status s = connection->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
     if (!s) {
         *status = s;
