@@ -225,4 +225,42 @@ TEST_F(DeviceTool, LaunchesPrintsTheLaunchLog) {
 }
 
 }  // namespace
+
+TEST_F(DeviceTool, DemoDataImportAndExport) {
+    ToolRun demo = Tool({"--device", device_.string(), "init", "--demo", "--seed", "3"});
+    ASSERT_EQ(demo.exit, 0) << demo.err;
+    EXPECT_NE(demo.out.find("Imported 10 categories"), std::string::npos) << demo.out;
+    const fs::path file = folder_.Path() / "pim.json";
+    ToolRun exported = Tool({"--device", device_.string(), "export", "--output", file.string()});
+    ASSERT_EQ(exported.exit, 0) << exported.err;
+
+    // Another device of the same seed, made the same day, holds the same data.
+    TempFolder other;
+    const fs::path twin = other.Path() / "device";
+    ASSERT_EQ(Tool({"--device", twin.string(), "init", "--demo", "--seed", "3"}).exit, 0);
+    ToolRun twinExport = Tool({"--device", twin.string(), "export"});
+    ASSERT_EQ(twinExport.exit, 0);
+    EXPECT_EQ(twinExport.out, ReadFile(file));
+
+    // An export imported into an empty device gives the same export back.
+    TempFolder third;
+    const fs::path copy = third.Path() / "device";
+    ASSERT_EQ(Tool({"--device", copy.string(), "init"}).exit, 0);
+    ToolRun imported = Tool({"--device", copy.string(), "import", file.string()});
+    ASSERT_EQ(imported.exit, 0) << imported.err;
+    EXPECT_EQ(imported.out, demo.out.substr(demo.out.find("Imported")));
+    EXPECT_EQ(Tool({"--device", copy.string(), "export"}).out, ReadFile(file));
+
+    // A bad file says where it is wrong and adds nothing.
+    const fs::path bad = folder_.Path() / "bad.json";
+    std::ofstream(bad) << R"({"tasks": [{"Subject": "ok"}, {"DueDate": "tomorrow"}]})";
+    ToolRun refused = Tool({"--device", copy.string(), "import", bad.string()});
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find("tasks[1].DueDate: not a date"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing was imported"), std::string::npos) << refused.err;
+    EXPECT_EQ(Tool({"--device", copy.string(), "export"}).out, ReadFile(file));
+    EXPECT_EQ(Tool({"--device", (folder_.Path() / "none").string(), "export"}).exit, 1);
+    EXPECT_EQ(Tool({"--device", copy.string(), "import"}).exit, 2);
+}
+
 }  // namespace pal::testing

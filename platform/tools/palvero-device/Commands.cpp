@@ -6,7 +6,7 @@ namespace pal::tool {
 
 const std::vector<ToolCommand>& ToolCommands() {
     static const std::vector<ToolCommand> commands = {
-        {"init", "init [--profile NAME] [--force]",
+        {"init", "init [--profile NAME] [--force] [--demo [--seed N]]",
          "Makes a device in the device's folder: its profile, the standard folders\n"
          "(\\Windows, \\My Documents, \\Program Files\\Palvero, the storage cards), the\n"
          "registry values the profile implies, and the program installed from the\n"
@@ -15,8 +15,25 @@ const std::vector<ToolCommand>& ToolCommands() {
          "                pocketpc-vga, pocketpc-landscape, pocketpc-square,\n"
          "                smartphone, smartphone-landscape\n"
          "--force         makes it again over an existing device (its profile,\n"
-         "                registry and launch log are replaced, its other files kept)",
+         "                registry and launch log are replaced, its other files kept)\n"
+         "--demo          fills the PIM store with demo data around today: a few\n"
+         "                hundred contacts, tasks and appointments, recurring series,\n"
+         "                categories, birthdays and a call log\n"
+         "--seed N        the demo data of seed N (default 1); the same seed and day\n"
+         "                always give the same data",
          RunInit},
+        {"import", "import FILE.json",
+         "Adds the categories, appointments (with recurrence, exceptions and\n"
+         "attendees), tasks, contacts (with pictures) and call-log entries of a JSON\n"
+         "file to the device's PIM store, in one transaction: a bad value stops the\n"
+         "import with a message naming the item and field, and nothing is imported.\n"
+         "The fields are the object model's names (\"Subject\", \"Start\", \"FileAs\");\n"
+         "dates are ISO local times (\"2026-03-02\" or \"2026-03-02T09:30\").",
+         RunImport},
+        {"export", "export [--output FILE.json]",
+         "Writes the device's PIM store in the form \"import\" reads, to the file or\n"
+         "to standard output.",
+         RunExport},
         {"launches", "launches",
          "Prints the device's launch log, oldest first: one line per program the\n"
          "device was asked to start, as TIME<tab>PROGRAM<tab>ARGUMENTS<tab>ACTION.",

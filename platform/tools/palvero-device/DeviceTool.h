@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ const std::vector<ToolCommand>& ToolCommands();
 // The commands (one file each).
 int RunInit(ToolContext& context);
 int RunLaunches(ToolContext& context);
+int RunImport(ToolContext& context);
+int RunExport(ToolContext& context);
+
+// Imports a PIM exchange document (PimCommands.cpp); `what` names it in
+// messages. The device must be open.
+int ImportDocument(ToolContext& context, const std::string& json, const std::string& what);
+// Fills the open device's PIM store with the demo data of `seed` around today.
+int FillDemoData(ToolContext& context, std::uint32_t seed);
 
 // Prints "palvero-device: MESSAGE" on the error stream and returns kExitFailure.
 int Fail(ToolContext& context, const std::string& message);

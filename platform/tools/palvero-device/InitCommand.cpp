@@ -1,4 +1,5 @@
 // palvero-device init: makes a device and installs the program into it.
+#include <cstdlib>
 #include <ostream>
 #include <system_error>
 
@@ -104,6 +105,8 @@ bool InstallProgram(const fs::path& from, const fs::path& programFolder, int& fi
 int RunInit(ToolContext& context) {
     std::string profileName = "pocketpc";
     bool force = false;
+    bool demo = false;
+    std::uint32_t seed = 1;
     for (size_t i = 0; i < context.args.size(); ++i) {
         const std::string& arg = context.args[i];
         if (arg == "--force") {
@@ -112,9 +115,20 @@ int RunInit(ToolContext& context) {
             profileName = context.args[++i];
         } else if (arg.rfind("--profile=", 0) == 0) {
             profileName = arg.substr(10);
+        } else if (arg == "--demo") {
+            demo = true;
+        } else if (arg == "--seed" && i + 1 < context.args.size()) {
+            const std::string& text = context.args[++i];
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end || value > 0xFFFFFFFFul || text[0] == '-') {
+                context.err << "palvero-device: init: --seed wants a whole number, not \"" << text << "\"\n";
+                return kExitUsage;
+            }
+            seed = static_cast<std::uint32_t>(value);
         } else {
             context.err << "palvero-device: init: unknown argument \"" << arg << "\"\n"
-                        << "usage: palvero-device [--device DIR] init [--profile NAME] [--force]\n";
+                        << "usage: palvero-device [--device DIR] init [--profile NAME] [--force] [--demo [--seed N]]\n";
             return kExitUsage;
         }
     }
@@ -159,6 +173,7 @@ int RunInit(ToolContext& context) {
 
     context.out << "Made a " << profileName << " device in " << root.string() << "\n"
                 << "Installed " << files << " files into " << ToUtf8(kProgramFolder) << "\n";
+    if (demo) return FillDemoData(context, seed);
     return kExitOk;
 }
 

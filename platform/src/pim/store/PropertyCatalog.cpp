@@ -28,7 +28,7 @@ constexpr PropertyDef kAppointmentProps[] = {
     {PIMPR_IS_RECURRING, nullptr, Storage::IsRecurring, ValueKind::Bool, u"IsRecurring", 0, 0, true},
     {PIMPR_CATEGORIES, nullptr, Storage::Categories, ValueKind::Text, u"Categories", 0, kMaxCategoriesLength, false},
     {PIMPR_BODY_TEXT, nullptr, Storage::BodyText, ValueKind::Text, u"Body", 0, kMaxBodyLength, false},
-    {PIMPR_BODY_BINARY, nullptr, Storage::BodyBinary, ValueKind::Blob, u"", 0, kMaxBlobBytes, false},
+    {PIMPR_BODY_BINARY, nullptr, Storage::BodyBinary, ValueKind::Blob, u"BodyInk", 0, kMaxBlobBytes, false},
 };
 
 constexpr PropertyDef kTaskProps[] = {
@@ -51,7 +51,7 @@ constexpr PropertyDef kTaskProps[] = {
     {PIMPR_IS_RECURRING, nullptr, Storage::IsRecurring, ValueKind::Bool, u"IsRecurring", 0, 0, true},
     {PIMPR_CATEGORIES, nullptr, Storage::Categories, ValueKind::Text, u"Categories", 0, kMaxCategoriesLength, false},
     {PIMPR_BODY_TEXT, nullptr, Storage::BodyText, ValueKind::Text, u"Body", 0, kMaxBodyLength, false},
-    {PIMPR_BODY_BINARY, nullptr, Storage::BodyBinary, ValueKind::Blob, u"", 0, kMaxBlobBytes, false},
+    {PIMPR_BODY_BINARY, nullptr, Storage::BodyBinary, ValueKind::Blob, u"BodyInk", 0, kMaxBlobBytes, false},
 };
 
 constexpr PropertyDef kContactProps[] = {
@@ -127,7 +127,7 @@ constexpr PropertyDef kContactProps[] = {
     {PIMPR_PICTURE, "picture", Storage::Column, ValueKind::Blob, u"Picture", 0, kMaxBlobBytes, false},
     {PIMPR_CATEGORIES, nullptr, Storage::Categories, ValueKind::Text, u"Categories", 0, kMaxCategoriesLength, false},
     {PIMPR_BODY_TEXT, nullptr, Storage::BodyText, ValueKind::Text, u"Body", 0, kMaxBodyLength, false},
-    {PIMPR_BODY_BINARY, nullptr, Storage::BodyBinary, ValueKind::Blob, u"", 0, kMaxBlobBytes, false},
+    {PIMPR_BODY_BINARY, nullptr, Storage::BodyBinary, ValueKind::Blob, u"BodyInk", 0, kMaxBlobBytes, false},
 };
 
 constexpr PropertyDef kCategoryProps[] = {
