@@ -180,39 +180,23 @@ CEOID CeReadRecordPropsEx(HANDLE database, DWORD flags, LPWORD propCount, CEPROP
     StoreSession* session = Session();
     if (!session) return 0;
     std::lock_guard<std::mutex> guard(handle->Lock());
-    const TableDef& table = handle->Table();
-    // The properties read: those asked for that the records can have, or
-    // every property of the table.
-    std::vector<const PropertyDef*> defs;
-    std::vector<CEPROPID> asked;
-    if (propIds) {
-        for (WORD i = 0; i < *propCount; ++i) {
-            asked.push_back(propIds[i]);
-            const PropertyDef* def = FindProperty(table, propIds[i]);
-            if (def && std::find(defs.begin(), defs.end(), def) == defs.end()) defs.push_back(def);
-        }
-    } else {
-        for (const PropertyDef& p : table.properties) defs.push_back(&p);
-    }
+    const DatabaseHandle::Request& request = handle->Resolve(propIds, *propCount);
     const std::vector<PropValue>* row = nullptr;
     Status s;
-    const CEOID oid = handle->Current(*session, defs, &row, &s);
+    const CEOID oid = handle->Current(*session, request, &row, &s);
     if (!oid) return FailWith<CEOID>(s.error(), 0);
-    auto valueOf = [&](const PropertyDef* def) -> const PropValue* {
-        auto it = std::find(defs.begin(), defs.end(), def);
-        return it == defs.end() ? nullptr : &(*row)[static_cast<std::size_t>(it - defs.begin())];
-    };
     std::vector<PackedValue> values;
-    if (propIds) {
-        for (CEPROPID id : asked) {
-            const PropertyDef* def = FindProperty(table, id);
-            values.push_back(PackedValue{id, def, def ? valueOf(def) : nullptr});
+    values.reserve(request.all ? request.properties.size() : request.ids.size());
+    if (!request.all) {
+        for (std::size_t i = 0; i < request.ids.size(); ++i) {
+            const int slot = request.slots[i];
+            values.push_back(slot < 0 ? PackedValue{request.ids[i], nullptr, nullptr}
+                                      : PackedValue{request.ids[i], request.properties[slot], &(*row)[slot]});
         }
     } else {
         // Every property the record has, the ones it lacks left out.
-        for (const PropertyDef* def : defs) {
-            const PropValue* v = valueOf(def);
-            if (v && v->present) values.push_back(PackedValue{def->id, def, v});
+        for (std::size_t i = 0; i < request.properties.size(); ++i) {
+            if ((*row)[i].present) values.push_back(PackedValue{request.properties[i]->id, request.properties[i], &(*row)[i]});
         }
     }
     const std::size_t needed = PackedSize(values);
@@ -234,7 +218,7 @@ CEOID CeReadRecordPropsEx(HANDLE database, DWORD flags, LPWORD propCount, CEPROP
         *bufferSize = static_cast<DWORD>(needed);
     }
     PackValues(values, *buffer);
-    if (!propIds) *propCount = static_cast<WORD>(values.size());
+    if (request.all) *propCount = static_cast<WORD>(values.size());
     if (handle->AutoIncrement()) handle->AdvanceAfterRead();
     SetLastError(ERROR_SUCCESS);
     return oid;

@@ -23,7 +23,6 @@ Status DatabaseHandle::TakeRecordSet(StoreSession& session) {
     if (!ids) return ids.status();
     order_ = std::move(*ids);
     taken_ = true;
-    batch_.clear();
     batchStart_ = -1;
     return Status::Ok();
 }
@@ -82,20 +81,51 @@ CEOID DatabaseHandle::Seek(StoreSession& session, DWORD type, DWORD value, DWORD
     return order_[static_cast<std::size_t>(target)];
 }
 
-Status DatabaseHandle::FetchBatch(StoreSession& session, const std::vector<const PropertyDef*>& properties) {
-    batch_.clear();
-    batchProps_ = properties;
+const DatabaseHandle::Request& DatabaseHandle::Resolve(const CEPROPID* ids, WORD count) {
+    const bool all = ids == nullptr;
+    if (reader_) {
+        if (request_.all == all && (all || std::equal(ids, ids + count, request_.ids.begin(), request_.ids.end()))) {
+            return request_;
+        }
+    }
+    Request r;
+    r.all = all;
+    if (all) {
+        for (const PropertyDef& p : table_.properties) r.properties.push_back(&p);
+    } else {
+        r.ids.assign(ids, ids + count);
+        for (CEPROPID id : r.ids) {
+            const PropertyDef* def = FindProperty(table_, id);
+            if (!def) {
+                r.slots.push_back(-1);
+                continue;
+            }
+            auto it = std::find(r.properties.begin(), r.properties.end(), def);
+            r.slots.push_back(static_cast<int>(it - r.properties.begin()));
+            if (it == r.properties.end()) r.properties.push_back(def);
+        }
+    }
+    if (!reader_ || reader_->Properties() != r.properties) {
+        reader_ = std::make_unique<RecordReader>(table_, r.properties);
+        batchStart_ = -1;
+    }
+    request_ = std::move(r);
+    return request_;
+}
+
+Status DatabaseHandle::FetchBatch(StoreSession& session, const Request& request) {
     batchStart_ = position_;
     batchGeneration_ = session.Volume().Generation();
     const auto end = std::min<std::int64_t>(position_ + static_cast<std::int64_t>(RecordReader::kBatch),
                                             static_cast<std::int64_t>(order_.size()));
-    std::vector<CEOID> ids(order_.begin() + position_, order_.begin() + end);
-    RecordReader reader(table_, properties);
-    return reader.Read(session, ids, &batch_);
+    Status s = reader_->ReadInto(session, std::span<const CEOID>(order_.data() + position_, end - position_), &rows_,
+                                 &found_);
+    if (!s) batchStart_ = -1;
+    return s;
 }
 
-CEOID DatabaseHandle::Current(StoreSession& session, const std::vector<const PropertyDef*>& properties,
-                              const std::vector<PropValue>** values, Status* status) {
+CEOID DatabaseHandle::Current(StoreSession& session, const Request& request, const std::vector<PropValue>** values,
+                              Status* status) {
     *status = Status::Ok();
     if (!taken_) {
         *status = TakeRecordSet(session);
@@ -108,19 +138,19 @@ CEOID DatabaseHandle::Current(StoreSession& session, const std::vector<const Pro
     }
     const CEOID oid = order_[static_cast<std::size_t>(position_)];
     const bool usable = batchStart_ >= 0 && position_ >= batchStart_ &&
-                        position_ < batchStart_ + static_cast<std::int64_t>(RecordReader::kBatch) &&
-                        batchProps_ == properties && batchGeneration_ == session.Volume().Generation();
+                        position_ < batchStart_ + static_cast<std::int64_t>(found_.size()) &&
+                        batchGeneration_ == session.Volume().Generation();
     if (!usable) {
-        *status = FetchBatch(session, properties);
+        *status = FetchBatch(session, request);
         if (!*status) return 0;
     }
-    auto it = batch_.find(oid);
-    if (it == batch_.end()) {
+    const auto at = static_cast<std::size_t>(position_ - batchStart_);
+    if (!found_[at]) {
         // Deleted since the pass began.
         *status = Status::Error(ERROR_NOT_FOUND);
         return 0;
     }
-    *values = &it->second;
+    *values = &rows_[at];
     return oid;
 }
 

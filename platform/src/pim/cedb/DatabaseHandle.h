@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 #include "kernel/HandleTable.h"
 #include "pim/store/PropValue.h"
 #include "pim/store/PropertyCatalog.h"
+#include "pim/store/RecordReader.h"
 #include "pim/store/SortOrder.h"
 
 namespace pal::pim {
@@ -32,10 +34,22 @@ public:
 
     // Seeks (CeSeekDatabaseEx); 0 when no record is there.
     CEOID Seek(StoreSession& session, DWORD type, DWORD value, DWORD* index, Status* status);
-    // The record at the position (0 when there is none) and its values of
-    // `properties`, read from the current batch. *gone when it was deleted.
-    CEOID Current(StoreSession& session, const std::vector<const PropertyDef*>& properties,
-                  const std::vector<PropValue>** values, Status* status);
+    // What a read asks for: the properties asked (all of the table's for
+    // null ids), each asked id's place among them (-1: the records cannot
+    // have it). Kept while the same ids are asked again.
+    struct Request {
+        bool all = false;
+        std::vector<CEPROPID> ids;
+        std::vector<const PropertyDef*> properties;
+        std::vector<int> slots;
+    };
+    const Request& Resolve(const CEPROPID* ids, WORD count);
+
+    // The record at the position (0 when there is none) and its values of the
+    // request's properties, read from the current batch (ERROR_NOT_FOUND for
+    // a record deleted since the pass began).
+    CEOID Current(StoreSession& session, const Request& request, const std::vector<PropValue>** values,
+                  Status* status);
     void AdvanceAfterRead();
     bool AutoIncrement() const { return autoIncrement_; }
 
@@ -44,7 +58,7 @@ public:
 
 private:
     Status TakeRecordSet(StoreSession& session);
-    Status FetchBatch(StoreSession& session, const std::vector<const PropertyDef*>& properties);
+    Status FetchBatch(StoreSession& session, const Request& request);
 
     const TableDef& table_;
     std::vector<SortKey> sort_;
@@ -55,12 +69,15 @@ private:
     bool taken_ = false;
     std::vector<CEOID> order_;
     std::int64_t position_ = 0;
-    // The current batch: the values of `batchProps_` for the records of
-    // order_[batchStart_ ...], as read at volume generation batchGeneration_.
-    std::vector<const PropertyDef*> batchProps_;
+    Request request_;
+    // The current batch: the values of reader_'s properties for the records
+    // of order_[batchStart_ ...] (rows_[i] for order_[batchStart_ + i], when
+    // found_[i]), as read at volume generation batchGeneration_.
+    std::unique_ptr<RecordReader> reader_;
     std::int64_t batchStart_ = -1;
     std::uint64_t batchGeneration_ = 0;
-    std::unordered_map<CEOID, std::vector<PropValue>> batch_;
+    std::vector<std::vector<PropValue>> rows_;
+    std::vector<char> found_;
     std::uint64_t notifyId_ = 0;  // the registered request, 0 for none
 };
 

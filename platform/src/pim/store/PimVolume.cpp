@@ -56,7 +56,7 @@ StoreSession* StoreSession::ForThread(Status* status) {
 WriteTransaction::~WriteTransaction() {
     if (!active_) return;
     if (outermost_) {
-        (void)session_.connection_->Execute("ROLLBACK");
+        (void)session_.connection_->Run("ROLLBACK");
         session_.pending_.clear();
     } else {
         (void)session_.connection_->Execute("ROLLBACK TO pim_nested; RELEASE pim_nested");
@@ -67,7 +67,7 @@ WriteTransaction::~WriteTransaction() {
 
 Status WriteTransaction::Begin() {
     outermost_ = session_.depth_ == 0;
-    Status s = session_.connection_->Execute(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT pim_nested");
+    Status s = session_.connection_->Run(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT pim_nested");
     if (!s) return s;
     active_ = true;
     pendingMark_ = session_.pending_.size();
@@ -79,7 +79,7 @@ void WriteTransaction::Record(const StoreChange& change) { session_.pending_.pus
 
 Status WriteTransaction::Commit() {
     if (!active_) return Status::Error(ERROR_INVALID_HANDLE_STATE);
-    Status s = session_.connection_->Execute(outermost_ ? "COMMIT" : "RELEASE pim_nested");
+    Status s = session_.connection_->Run(outermost_ ? "COMMIT" : "RELEASE pim_nested");
     if (!s) return s;  // the destructor rolls back
     active_ = false;
     --session_.depth_;
@@ -111,14 +111,14 @@ Result<CEOID> AllocateSerial(StoreSession& session) {
 
 ReadTransaction::ReadTransaction(StoreSession& session) : session_(session) {
     if (session_.depth_ > 0) return;
-    status_ = session_.connection_->Execute("BEGIN");
+    status_ = session_.connection_->Run("BEGIN");
     began_ = status_.ok();
     if (began_) ++session_.depth_;
 }
 
 ReadTransaction::~ReadTransaction() {
     if (!began_) return;
-    (void)session_.connection_->Execute("COMMIT");
+    (void)session_.connection_->Run("COMMIT");
     --session_.depth_;
 }
 

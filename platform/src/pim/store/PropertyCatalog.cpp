@@ -1,5 +1,7 @@
 #include "pim/store/PropertyCatalog.h"
 
+#include <unordered_map>
+
 #include "platform/crt.h"
 
 namespace pal::pim {
@@ -233,10 +235,17 @@ const TableDef* TableByDatabaseOid(CEOID oid) {
 }
 
 const PropertyDef* FindProperty(const TableDef& table, CEPROPID id) {
-    for (const PropertyDef& p : table.properties) {
-        if (p.id == id) return &p;
-    }
-    return nullptr;
+    // Every read and write looks properties up: an index per table, made once.
+    static const auto* indexes = [] {
+        auto* maps = new std::unordered_map<CEPROPID, const PropertyDef*>[std::size(kTables)];
+        for (std::size_t t = 0; t < std::size(kTables); ++t) {
+            for (const PropertyDef& p : kTables[t].properties) maps[t][p.id] = &p;
+        }
+        return maps;
+    }();
+    const auto& index = indexes[static_cast<std::size_t>(table.id)];
+    auto it = index.find(id);
+    return it == index.end() ? nullptr : it->second;
 }
 
 const PropertyDef* FindPropertyByName(const TableDef& table, std::u16string_view name) {

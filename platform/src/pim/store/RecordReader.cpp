@@ -1,5 +1,7 @@
 #include "pim/store/RecordReader.h"
 
+#include <algorithm>
+
 #include "pim/store/CategoryStore.h"
 #include "pim/store/PimTime.h"
 
@@ -34,43 +36,73 @@ RecordReader::RecordReader(const TableDef& table, std::vector<const PropertyDef*
     select_ += std::string(" FROM ") + table_.table + " t";
 }
 
+// Decodes into the row's existing values, keeping the storage of their
+// texts and blobs.
 void RecordReader::Decode(const Query& q, std::vector<PropValue>* row) const {
-    row->clear();
-    row->reserve(properties_.size());
+    row->resize(properties_.size());
     for (std::size_t i = 0; i < properties_.size(); ++i) {
         const PropertyDef& p = *properties_[i];
         const int c = static_cast<int>(i + 1);
+        PropValue& v = (*row)[i];
+        v.number = 0;
+        v.text.clear();
+        v.blob.clear();
+        v.present = !q.IsNull(c);
         switch (p.kind) {
             case ValueKind::Int:
             case ValueKind::Bool:
-                row->push_back(q.IsNull(c) ? PropValue::Missing() : PropValue::Number(q.Int(c)));
+                if (v.present) v.number = q.Int(c);
                 break;
             case ValueKind::Date:
-                row->push_back(PropValue::Number(q.IsNull(c) ? NoDateTicks() : q.Int(c)));
+                v.number = v.present ? q.Int(c) : NoDateTicks();
+                v.present = true;
                 break;
             case ValueKind::Text:
-                row->push_back(q.IsNull(c) ? PropValue::Missing() : PropValue::Text(q.Text(c)));
+                if (v.present) {
+                    q.TextInto(c, &v.text);
+                    v.present = !v.text.empty();
+                }
                 break;
             case ValueKind::Blob:
-                if (q.IsNull(c)) {
-                    row->push_back(PropValue::Missing());
-                } else if (p.storage == Storage::BodyBinary && q.IsText(c)) {
-                    row->push_back(PropValue::Blob(BodyStreamOfText(q.Text(c))));
-                } else {
-                    row->push_back(PropValue::Blob(q.Blob(c)));
+                if (v.present && p.storage == Storage::BodyBinary && q.IsText(c)) {
+                    v.blob = BodyStreamOfText(q.Text(c));
+                } else if (v.present) {
+                    q.BlobInto(c, &v.blob);
                 }
                 break;
         }
     }
 }
 
-Status RecordReader::Read(StoreSession& session, std::span<const CEOID> oids,
-                          std::unordered_map<CEOID, std::vector<PropValue>>* rows) const {
+std::string RecordReader::BatchSql() const {
     // One statement for every batch: unused places name no record.
     std::string sql = select_ + " WHERE t.oid IN (";
     for (std::size_t i = 0; i < kBatch; ++i) sql += i ? ", ?" + std::to_string(i + 1) : "?1";
     sql += ")";
-    Query q(session.Connection(), sql);
+    return sql;
+}
+
+Status RecordReader::ReadInto(StoreSession& session, std::span<const CEOID> oids,
+                              std::vector<std::vector<PropValue>>* rows, std::vector<char>* found) const {
+    rows->resize(std::max(rows->size(), oids.size()));
+    found->assign(oids.size(), 0);
+    Query q(session.Connection(), BatchSql());
+    for (std::size_t i = 0; i < kBatch; ++i) q.Bind(static_cast<int>(i + 1), i < oids.size() ? oids[i] : 0);
+    while (q.Step()) {
+        const auto oid = static_cast<CEOID>(q.Int(0));
+        for (std::size_t i = 0; i < oids.size(); ++i) {
+            if (oids[i] != oid) continue;
+            Decode(q, &(*rows)[i]);
+            (*found)[i] = 1;
+            break;
+        }
+    }
+    return q.status();
+}
+
+Status RecordReader::Read(StoreSession& session, std::span<const CEOID> oids,
+                          std::unordered_map<CEOID, std::vector<PropValue>>* rows) const {
+    Query q(session.Connection(), BatchSql());
     for (std::size_t i = 0; i < kBatch; ++i) q.Bind(static_cast<int>(i + 1), i < oids.size() ? oids[i] : 0);
     while (q.Step()) Decode(q, &(*rows)[static_cast<CEOID>(q.Int(0))]);
     return q.status();

@@ -27,11 +27,17 @@ public:
     // of the properties; records that are gone are left out.
     Status Read(StoreSession& session, std::span<const CEOID> oids,
                 std::unordered_map<CEOID, std::vector<PropValue>>* rows) const;
+    // The same into rows kept by the caller: rows[i] gets the values of
+    // oids[i] (found[i] tells whether it exists), reusing their storage so
+    // that a long walk allocates almost nothing after its first batch.
+    Status ReadInto(StoreSession& session, std::span<const CEOID> oids, std::vector<std::vector<PropValue>>* rows,
+                    std::vector<char>* found) const;
     // Every record of the table.
     Status ReadAll(StoreSession& session, std::vector<std::pair<CEOID, std::vector<PropValue>>>* rows) const;
 
 private:
     void Decode(const Query& q, std::vector<PropValue>* row) const;
+    std::string BatchSql() const;
 
     const TableDef& table_;
     std::vector<const PropertyDef*> properties_;

@@ -54,7 +54,11 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::filesystem::
     // Writers of other threads and processes hold the write lock only for one
     // transaction; waiting for them is always better than failing.
     sqlite3_busy_timeout(db, 10000);
-    Status s = connection->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
+    // Pages are read through a memory map shared by every connection of the
+    // process rather than copied into each connection's cache; the volume of
+    // a device stays far below the map's size.
+    Status s = connection->Execute(
+        "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
     if (!s) {
         *status = s;
         return nullptr;
@@ -71,6 +75,11 @@ SqliteConnection::~SqliteConnection() {
 Status SqliteConnection::Execute(const char* sql) {
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? Status::Ok() : Status::Error(ErrorFromSqlite(rc));
+}
+
+Status SqliteConnection::Run(const char* sql) {
+    Query q(*this, sql);
+    return q.Run();
 }
 
 sqlite3_stmt* SqliteConnection::Acquire(const std::string& sql, Status* status) {
@@ -186,6 +195,27 @@ std::u16string Query::Text(int column) const {
     if (!text) return {};
     const int bytes = sqlite3_column_bytes16(statement_, column);
     return std::u16string(static_cast<const char16_t*>(text), static_cast<std::size_t>(bytes) / 2);
+}
+
+void Query::TextInto(int column, std::u16string* out) const {
+    const void* text = sqlite3_column_text16(statement_, column);
+    if (!text) {
+        out->clear();
+        return;
+    }
+    const int bytes = sqlite3_column_bytes16(statement_, column);
+    out->assign(static_cast<const char16_t*>(text), static_cast<std::size_t>(bytes) / 2);
+}
+
+void Query::BlobInto(int column, std::vector<std::uint8_t>* out) const {
+    const void* data = sqlite3_column_blob(statement_, column);
+    const int bytes = sqlite3_column_bytes(statement_, column);
+    if (!data || bytes <= 0) {
+        out->clear();
+        return;
+    }
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out->assign(p, p + bytes);
 }
 
 std::vector<std::uint8_t> Query::Blob(int column) const {

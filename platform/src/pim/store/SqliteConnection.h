@@ -29,8 +29,11 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* Handle() const { return db_; }
-    // Runs SQL without results (schema, pragmas, transaction control).
+    // Runs SQL without results (schema, pragmas).
     Status Execute(const char* sql);
+    // Runs one statement without results through the statement cache
+    // (transaction control, which runs around every save and load).
+    Status Run(const char* sql);
 
     // A prepared statement of the cache for `sql`, or a new one when the
     // cached one is in use (a query run inside another with the same text).
@@ -80,6 +83,9 @@ public:
     std::int64_t Int(int column) const;
     std::u16string Text(int column) const;  // "" for NULL
     std::vector<std::uint8_t> Blob(int column) const;
+    // The same into existing storage.
+    void TextInto(int column, std::u16string* out) const;
+    void BlobInto(int column, std::vector<std::uint8_t>* out) const;
 
     Status status() const { return status_; }
     int Changes() const;
