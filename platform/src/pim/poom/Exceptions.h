@@ -1,5 +1,5 @@
-// The exceptions of a series (IExceptions, a list taken when it is asked
-// for) and one exception (IException).
+// The exceptions of a series (IExceptions): a list taken when it is asked
+// for.
 #pragma once
 
 #include <vector>
@@ -29,25 +29,6 @@ private:
     ComRef<Application> app_;
     ItemStateRef series_;
     std::vector<AppointmentException> list_;
-};
-
-class Exception : public ComBase<IException> {
-public:
-    HRESULT STDMETHODCALLTYPE get_OriginalDate(DATE* date) override;
-    HRESULT STDMETHODCALLTYPE get_Deleted(VARIANT_BOOL* deleted) override;
-    HRESULT STDMETHODCALLTYPE get_AppointmentItem(IAppointment** appointment) override;
-    HRESULT STDMETHODCALLTYPE get_Application(IPOutlookApp** application) override;
-
-protected:
-    IUnknown* FindInterface(REFIID iid) override;
-
-private:
-    friend class Exceptions;
-    Exception(ComRef<Application> app, ItemStateRef series, AppointmentException e)
-        : app_(std::move(app)), series_(std::move(series)), exception_(std::move(e)) {}
-    ComRef<Application> app_;
-    ItemStateRef series_;
-    AppointmentException exception_;
 };
 
 }  // namespace pal::pim

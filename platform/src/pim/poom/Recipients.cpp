@@ -1,21 +1,10 @@
 #include "pim/poom/Recipients.h"
 
 #include "pim/poom/PropsBuffer.h"
+#include "pim/poom/RecipientObject.h"
 #include "pim/store/PropertyCatalog.h"
 
 namespace pal::pim {
-
-namespace {
-
-// Gives every recipient of the draft an id (state locked).
-void EnsureIds(ItemState& s) {
-    const std::size_t n = s.draft.Recipients().size();
-    if (s.recipientIds.size() == n) return;
-    s.recipientIds.clear();
-    for (std::size_t i = 0; i < n; ++i) s.recipientIds.push_back(s.nextRecipientId++);
-}
-
-}  // namespace
 
 HRESULT Recipients::Create(const ComRef<Application>& app, ItemStateRef state, IRecipients** out) {
     {
@@ -34,7 +23,7 @@ HRESULT Recipients::Add(BSTR name, IRecipient** recipient) {
     std::lock_guard<std::recursive_mutex> guard(state_->lock);
     PropValue text = TextIn(name);
     if (text.text.size() > kMaxTextLength) return E_INVALIDARG;
-    EnsureIds(*state_);
+    EnsureRecipientIds(*state_);
     std::vector<pim::Recipient> list = state_->draft.Recipients();
     list.push_back(pim::Recipient{text.text, u"", 1});
     state_->draft.SetRecipients(std::move(list));
@@ -48,14 +37,14 @@ HRESULT Recipients::Item(int index, IRecipient** recipient) {
     if (!recipient) return E_POINTER;
     *recipient = nullptr;
     std::lock_guard<std::recursive_mutex> guard(state_->lock);
-    EnsureIds(*state_);
+    EnsureRecipientIds(*state_);
     if (index < 1 || static_cast<std::size_t>(index) > state_->recipientIds.size()) return E_INVALIDARG;
     return HandOut<IRecipient>(new RecipientObject(app_, state_, state_->recipientIds[index - 1]), recipient);
 }
 
 HRESULT Recipients::Remove(int index) {
     std::lock_guard<std::recursive_mutex> guard(state_->lock);
-    EnsureIds(*state_);
+    EnsureRecipientIds(*state_);
     if (index < 1 || static_cast<std::size_t>(index) > state_->recipientIds.size()) return E_INVALIDARG;
     std::vector<pim::Recipient> list = state_->draft.Recipients();
     list.erase(list.begin() + (index - 1));
@@ -72,51 +61,6 @@ HRESULT Recipients::get_Count(int* count) {
 }
 
 HRESULT Recipients::get_Application(IPOutlookApp** application) {
-    if (!application) return E_POINTER;
-    *application = ComRef<Application>(app_).Detach();
-    return S_OK;
-}
-
-IUnknown* RecipientObject::FindInterface(REFIID iid) {
-    if (iid == IID_IDispatch || iid == IID_IRecipient) return static_cast<IRecipient*>(this);
-    return nullptr;
-}
-
-int RecipientObject::Index() {
-    EnsureIds(*state_);
-    for (std::size_t i = 0; i < state_->recipientIds.size(); ++i) {
-        if (state_->recipientIds[i] == id_) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-HRESULT RecipientObject::get_Address(BSTR* address) {
-    std::lock_guard<std::recursive_mutex> guard(state_->lock);
-    const int i = Index();
-    if (i < 0) return E_FAIL;
-    return TextOut(PropValue::Text(state_->draft.Recipients()[i].address), address);
-}
-
-HRESULT RecipientObject::put_Address(BSTR address) {
-    std::lock_guard<std::recursive_mutex> guard(state_->lock);
-    const int i = Index();
-    if (i < 0) return E_FAIL;
-    PropValue text = TextIn(address);
-    if (text.text.size() > kMaxTextLength) return E_INVALIDARG;
-    std::vector<pim::Recipient> list = state_->draft.Recipients();
-    list[i].address = text.text;
-    state_->draft.SetRecipients(std::move(list));
-    return S_OK;
-}
-
-HRESULT RecipientObject::get_Name(BSTR* name) {
-    std::lock_guard<std::recursive_mutex> guard(state_->lock);
-    const int i = Index();
-    if (i < 0) return E_FAIL;
-    return TextOut(PropValue::Text(state_->draft.Recipients()[i].name), name);
-}
-
-HRESULT RecipientObject::get_Application(IPOutlookApp** application) {
     if (!application) return E_POINTER;
     *application = ComRef<Application>(app_).Detach();
     return S_OK;
