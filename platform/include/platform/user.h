@@ -28,6 +28,9 @@ constexpr int SM_CXSMICON = 49;
 constexpr int SM_CYSMICON = 50;
 int GetSystemMetrics(int index);
 
+// SPI_GETWORKAREA fills a RECT with the work area: the screen between the
+// shell's top bar and its menu bar.
+constexpr UINT SPI_GETWORKAREA = 48;
 constexpr UINT SPI_GETPLATFORMTYPE = 257;
 constexpr UINT SPI_GETOEMINFO = 258;
 // SPI_GETPLATFORMTYPE and SPI_GETOEMINFO copy the text into `param`, whose
@@ -83,10 +86,607 @@ typedef DEVMODEW DEVMODE;
 LONG ChangeDisplaySettingsEx(LPCWSTR deviceName, LPDEVMODEW mode, HWND window, DWORD flags, LPVOID param);
 
 // ---------------------------------------------------------------------------
-// Windows (the window manager)
+// Messages
 // ---------------------------------------------------------------------------
+constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_MOVE = 0x0003;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_ACTIVATE = 0x0006;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_ENABLE = 0x000A;
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_ERASEBKGND = 0x0014;
+constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
+constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_SETTINGCHANGE = 0x001A;
+constexpr UINT WM_WININICHANGE = WM_SETTINGCHANGE;
+constexpr UINT WM_CANCELMODE = 0x001F;
+constexpr UINT WM_DRAWITEM = 0x002B;
+constexpr UINT WM_MEASUREITEM = 0x002C;
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
+constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_HELP = 0x0053;
+constexpr UINT WM_CONTEXTMENU = 0x007B;
+constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_NCHITTEST = 0x0084;
+constexpr UINT WM_GETDLGCODE = 0x0087;
+constexpr UINT WM_KEYFIRST = 0x0100;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_DEADCHAR = 0x0103;
+constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_SYSCHAR = 0x0106;
+constexpr UINT WM_KEYLAST = 0x0108;
+constexpr UINT WM_INITDIALOG = 0x0110;
+constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+constexpr UINT WM_MOUSEFIRST = 0x0200;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_MOUSELAST = 0x0209;
+constexpr UINT WM_ENTERMENULOOP = 0x0211;
+constexpr UINT WM_EXITMENULOOP = 0x0212;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
+constexpr UINT WM_HOTKEY = 0x0312;
+constexpr UINT WM_DBNOTIFICATION = 0x03FD;
+constexpr UINT WM_HIBERNATE = 0x03FF;
+constexpr UINT WM_USER = 0x0400;
+// The program's own messages. Other processes of the device may post
+// WM_APP..0xBFFF (and WM_COMMAND, WM_HOTKEY, WM_CLOSE, WM_SETTINGCHANGE) to
+// its windows; nothing else crosses processes.
+constexpr UINT WM_APP = 0x8000;
+
+// WM_ACTIVATE states (low word of wParam).
+constexpr WORD WA_INACTIVE = 0;
+constexpr WORD WA_ACTIVE = 1;
+constexpr WORD WA_CLICKACTIVE = 2;
+
+// WM_SIZE types.
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
+
+// Mouse key states (wParam of the stylus messages).
+constexpr WPARAM MK_LBUTTON = 0x0001;
+
+// WM_NCHITTEST results.
+constexpr LRESULT HTNOWHERE = 0;
+constexpr LRESULT HTCLIENT = 1;
+constexpr LRESULT HTHSCROLL = 6;
+constexpr LRESULT HTVSCROLL = 7;
+constexpr LRESULT HTBORDER = 18;
+
+// WM_GETDLGCODE results.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+constexpr LRESULT DLGC_STATIC = 0x0100;
+constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// Control ids of the standard buttons.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// ---------------------------------------------------------------------------
+// Window styles
+// ---------------------------------------------------------------------------
+constexpr DWORD WS_OVERLAPPED = 0x00000000u;
+constexpr DWORD WS_POPUP = 0x80000000u;
+constexpr DWORD WS_CHILD = 0x40000000u;
+constexpr DWORD WS_VISIBLE = 0x10000000u;
+constexpr DWORD WS_DISABLED = 0x08000000u;
+// The device clips every window's children and siblings whether or not these
+// two are given.
+constexpr DWORD WS_CLIPSIBLINGS = 0x04000000u;
+constexpr DWORD WS_CLIPCHILDREN = 0x02000000u;
+constexpr DWORD WS_CAPTION = 0x00C00000u;  // WS_BORDER | WS_DLGFRAME
+constexpr DWORD WS_BORDER = 0x00800000u;
+constexpr DWORD WS_DLGFRAME = 0x00400000u;
+constexpr DWORD WS_VSCROLL = 0x00200000u;
+constexpr DWORD WS_HSCROLL = 0x00100000u;
+constexpr DWORD WS_SYSMENU = 0x00080000u;
+constexpr DWORD WS_THICKFRAME = 0x00040000u;
+constexpr DWORD WS_GROUP = 0x00020000u;
+constexpr DWORD WS_TABSTOP = 0x00010000u;
+constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+
+constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001u;
+constexpr DWORD WS_EX_TOPMOST = 0x00000008u;
+constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100u;
+constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200u;
+constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000u;
+constexpr DWORD WS_EX_STATICEDGE = 0x00020000u;
+// The window is never activated (by the stylus, ShowWindow or SetWindowPos).
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000u;
+constexpr DWORD WS_EX_NODRAG = 0x40000000u;
+// The shell shows an OK button for the window in its top bar.
+constexpr DWORD WS_EX_CAPTIONOKBTN = 0x80000000u;
+
+// Class styles.
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_DBLCLKS = 0x0008;
+constexpr UINT CS_PARENTDC = 0x0080;
+constexpr UINT CS_NOCLOSE = 0x0200;
+constexpr UINT CS_GLOBALCLASS = 0x4000;
+
+// CreateWindowEx: the default position and size. A top-level window placed
+// with it fills the area below the shell's top bar (on Pocket PC down to the
+// bottom of the screen, under the menu bar, which the program then leaves
+// room for; on Smartphone the work area).
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
+
+// ---------------------------------------------------------------------------
+// Window procedures, classes and creation
+// ---------------------------------------------------------------------------
+typedef LRESULT(CALLBACK* WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND window, LPARAM lParam);
+typedef void(CALLBACK* TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+struct WNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;  // bytes of window data after the platform's slots
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    // A brush, or (HBRUSH)(COLOR_xxx + 1) for a system colour.
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+typedef WNDCLASSW* LPWNDCLASSW;
+typedef const WNDCLASSW* LPCWNDCLASSW;
+typedef WNDCLASSW WNDCLASS;
+typedef WNDCLASSW* LPWNDCLASS;
+
+struct CREATESTRUCTW {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCWSTR lpszName;
+    LPCWSTR lpszClass;
+    DWORD dwExStyle;
+};
+typedef CREATESTRUCTW* LPCREATESTRUCTW;
+typedef CREATESTRUCTW CREATESTRUCT;
+typedef CREATESTRUCTW* LPCREATESTRUCT;
+
+// Class names are compared without regard to case; a class is one per name
+// in the process. A name may also be an atom (MAKEINTATOM of RegisterClass's
+// result).
+#define MAKEINTATOM(i) (reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+ATOM RegisterClassW(const WNDCLASSW* windowClass);
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, LPWNDCLASSW windowClass);
+int GetClassNameW(HWND window, LPWSTR className, int maxCount);
+inline constexpr auto& RegisterClass = RegisterClassW;
+inline constexpr auto& UnregisterClass = UnregisterClassW;
+inline constexpr auto& GetClassInfo = GetClassInfoW;
+inline constexpr auto& GetClassName = GetClassNameW;
+
+// The window belongs to the calling thread. No WM_NCCREATE is sent: the
+// first message is WM_CREATE (its lParam a CREATESTRUCTW whose
+// lpCreateParams is `param`), then WM_SIZE and WM_MOVE. A child window's
+// `menu` is its control id.
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+inline HWND CreateWindowW(LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width, int height,
+                          HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    return CreateWindowExW(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
+}
+inline constexpr auto& CreateWindowEx = CreateWindowExW;
+inline constexpr auto& CreateWindow = CreateWindowW;
+
+// Only the thread that owns a window may destroy it (else
+// ERROR_ACCESS_DENIED). WM_DESTROY reaches the window before its children,
+// WM_NCDESTROY after them; windows it owns go first. A handle is never used
+// again while the device runs.
+BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+inline constexpr auto& CallWindowProc = CallWindowProcW;
+inline constexpr auto& DefWindowProc = DefWindowProcW;
+
+// Window data. Every slot is pointer-sized: GetWindowLong and
+// GetWindowLongPtr are the same call, and a positive index addresses the
+// pointer-sized value at that byte offset of the class's cbWndExtra bytes.
+constexpr int GWL_WNDPROC = -4;
+constexpr int GWL_HINSTANCE = -6;
+constexpr int GWL_ID = -12;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr int GWL_USERDATA = -21;
+constexpr int GWLP_WNDPROC = GWL_WNDPROC;
+constexpr int GWLP_HINSTANCE = GWL_HINSTANCE;
+constexpr int GWLP_ID = GWL_ID;
+constexpr int GWLP_USERDATA = GWL_USERDATA;
+// The dialog manager's slots at the start of a dialog's window data.
+constexpr int DWL_MSGRESULT = 0;
+constexpr int DWL_DLGPROC = static_cast<int>(sizeof(LONG_PTR));
+constexpr int DWL_USER = static_cast<int>(2 * sizeof(LONG_PTR));
+constexpr int DWLP_MSGRESULT = DWL_MSGRESULT;
+constexpr int DWLP_DLGPROC = DWL_DLGPROC;
+constexpr int DWLP_USER = DWL_USER;
+constexpr int DLGWINDOWEXTRA = static_cast<int>(3 * sizeof(LONG_PTR));
+LONG_PTR GetWindowLongW(HWND window, int index);
+LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value);
+inline constexpr auto& GetWindowLong = GetWindowLongW;
+inline constexpr auto& SetWindowLong = SetWindowLongW;
+inline constexpr auto& GetWindowLongPtrW = GetWindowLongW;
+inline constexpr auto& SetWindowLongPtrW = SetWindowLongW;
+inline constexpr auto& GetWindowLongPtr = GetWindowLongW;
+inline constexpr auto& SetWindowLongPtr = SetWindowLongW;
+
+// Another thread's window answers from the text it keeps, without waiting
+// for its owner.
+BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextLengthW(HWND window);
 int GetWindowTextW(HWND window, LPWSTR buffer, int bufferMax);
+inline constexpr auto& SetWindowText = SetWindowTextW;
 inline constexpr auto& GetWindowTextLength = GetWindowTextLengthW;
 inline constexpr auto& GetWindowText = GetWindowTextW;
+
+// ---------------------------------------------------------------------------
+// The window tree
+// ---------------------------------------------------------------------------
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;  // the next window below in the z-order
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_OWNER = 4;
+constexpr UINT GW_CHILD = 5;  // the topmost child
+
+// A child's parent, or a top-level window's owner.
+HWND GetParent(HWND window);
+HWND SetParent(HWND child, HWND newParent);
+HWND GetWindow(HWND window, UINT relation);
+BOOL IsChild(HWND parent, HWND window);
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND window);
+// Every descendant, parents before their children.
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
+// The top-level windows of every process of the device: this process's
+// first, topmost first.
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
+// A top-level window of any process of the device whose class and/or title
+// match (without regard to case); null for either matches any.
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+inline constexpr auto& FindWindow = FindWindowW;
+// The layer's id of the owning thread (as GetCurrentThreadId gives it in the
+// owning process) and the process id.
+DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
+
+// ---------------------------------------------------------------------------
+// State, position and size
+// ---------------------------------------------------------------------------
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_NORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+
+// Nonzero when the window was visible before.
+BOOL ShowWindow(HWND window, int command);
+BOOL IsWindowVisible(HWND window);
+// Nonzero when the window was disabled before.
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
+
+#define HWND_TOP (reinterpret_cast<HWND>(0))
+#define HWND_BOTTOM (reinterpret_cast<HWND>(1))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(-1))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(-2))
+#define HWND_BROADCAST (reinterpret_cast<HWND>(0xffff))
+
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOREDRAW = 0x0008;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_FRAMECHANGED = 0x0020;  // the non-client area follows the style again
+constexpr UINT SWP_DRAWFRAME = SWP_FRAMECHANGED;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+constexpr UINT SWP_NOCOPYBITS = 0x0100;
+constexpr UINT SWP_NOOWNERZORDER = 0x0200;
+constexpr UINT SWP_NOREPOSITION = SWP_NOOWNERZORDER;
+constexpr UINT SWP_NOSENDCHANGING = 0x0400;
+
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
+typedef WINDOWPOS* LPWINDOWPOS;
+typedef WINDOWPOS* PWINDOWPOS;
+
+// Called on another thread's window, these never wait for its owner: the
+// messages the change causes (WM_WINDOWPOSCHANGED, whose default processing
+// sends WM_MOVE and WM_SIZE, and activation) are posted to the owner. Moving
+// or sizing a window repaints it whole (the device copies no bits) unless
+// SWP_NOREDRAW is given; what it uncovers of other windows is always
+// repainted.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// Screen coordinates.
+BOOL GetWindowRect(HWND window, LPRECT rect);
+// (0, 0) to the client size: the window less its border (WS_BORDER, one
+// pixel) and the room its scroll bars take (WS_VSCROLL at the right,
+// WS_HSCROLL at the bottom).
+BOOL GetClientRect(HWND window, LPRECT rect);
+BOOL ClientToScreen(HWND window, LPPOINT point);
+BOOL ScreenToClient(HWND window, LPPOINT point);
+// From one window's client coordinates to another's (null: the screen);
+// the result packs the x shift in its low word and the y shift in its high
+// word.
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+// The deepest visible, enabled window under a screen point.
+HWND WindowFromPoint(POINT point);
+// The child of `parent` under a point in its client coordinates (hidden and
+// disabled children included), `parent` itself when none, or null outside.
+HWND ChildWindowFromPoint(HWND parent, POINT point);
+
+// ---------------------------------------------------------------------------
+// Messages and queues
+// ---------------------------------------------------------------------------
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;  // the stylus position on the screen when the message was made
+};
+typedef MSG* LPMSG;
+typedef MSG* PMSG;
+
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+constexpr UINT PM_NOYIELD = 0x0002;
+
+// The order in which a thread's messages are taken: messages sent to it from
+// other threads (handed to their windows inside the call, never returned),
+// then posted messages, then input (keys and stylus), then WM_QUIT once
+// PostQuitMessage has been called, then WM_PAINT for a window with an
+// invalid region, then WM_TIMER for a timer that is due. GetMessage returns
+// 0 for WM_QUIT and -1 for a window filter that names no window.
+BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
+BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+// WM_KEYDOWN of a key that makes a character (letters, digits, the space,
+// Enter, Back/Escape, Tab, Backspace, or the character the key arrived with)
+// posts WM_CHAR, taken before the next key message.
+BOOL TranslateMessage(const MSG* message);
+LRESULT DispatchMessageW(const MSG* message);
+// Posting to another process's window of the device carries integers only,
+// and the other process accepts only WM_COMMAND, WM_HOTKEY, WM_CLOSE,
+// WM_SETTINGCHANGE (its lParam dropped) and WM_APP..0xBFFF.
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+// Same thread: the window procedure is called. Another thread of the
+// process: the call waits until that thread takes the message, handing
+// messages sent to the caller meanwhile to its windows. Another process:
+// the message goes as PostMessageW would send it (the same messages only)
+// and the result is 0.
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Like SendMessageW, without waiting for another thread.
+BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// True while handling a message another thread sent.
+BOOL InSendMessage();
+// Lets the thread that sent the message being handled go on with `result`.
+BOOL ReplyMessage(LRESULT result);
+inline constexpr auto& GetMessage = GetMessageW;
+inline constexpr auto& PeekMessage = PeekMessageW;
+inline constexpr auto& DispatchMessage = DispatchMessageW;
+inline constexpr auto& PostMessage = PostMessageW;
+inline constexpr auto& PostThreadMessage = PostThreadMessageW;
+inline constexpr auto& SendMessage = SendMessageW;
+inline constexpr auto& SendNotifyMessage = SendNotifyMessageW;
+
+// Queue status bits (wake masks).
+constexpr UINT QS_KEY = 0x0001;
+constexpr UINT QS_MOUSEMOVE = 0x0002;
+constexpr UINT QS_MOUSEBUTTON = 0x0004;
+constexpr UINT QS_MOUSE = QS_MOUSEMOVE | QS_MOUSEBUTTON;
+constexpr UINT QS_POSTMESSAGE = 0x0008;
+constexpr UINT QS_TIMER = 0x0010;
+constexpr UINT QS_PAINT = 0x0020;
+constexpr UINT QS_SENDMESSAGE = 0x0040;
+constexpr UINT QS_HOTKEY = 0x0080;
+constexpr UINT QS_INPUT = QS_MOUSE | QS_KEY;
+constexpr UINT QS_ALLEVENTS = QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
+constexpr UINT QS_ALLINPUT = QS_ALLEVENTS | QS_SENDMESSAGE;
+constexpr DWORD MWMO_WAITALL = 0x0001;
+constexpr DWORD MWMO_ALERTABLE = 0x0002;
+constexpr DWORD MWMO_INPUTAVAILABLE = 0x0004;
+
+// Waits for one of the handles or for a message of the kinds in `wakeMask`
+// (WAIT_OBJECT_0 + count). Messages already in the queue count, as with
+// MWMO_INPUTAVAILABLE; MWMO_WAITALL is not supported.
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
+                                  DWORD flags);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);
+// Returns once the thread has a message to take.
+BOOL WaitMessage();
+// High word: the kinds of message in the queue; low word: the same (the
+// device does not track which arrived since the last call).
+DWORD GetQueueStatus(UINT flags);
+// The stylus position (x low word, y high word) and time of the last
+// message taken.
+DWORD GetMessagePos();
+LONG GetMessageTime();
+
+// ---------------------------------------------------------------------------
+// Timers (WM_TIMER is made when a timer is due and nothing else is waiting;
+// one at a time per timer)
+// ---------------------------------------------------------------------------
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC callback);
+BOOL KillTimer(HWND window, UINT_PTR id);
+
+// ---------------------------------------------------------------------------
+// Painting
+// ---------------------------------------------------------------------------
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;  // WM_ERASEBKGND left the background to the painter
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+typedef PAINTSTRUCT* LPPAINTSTRUCT;
+typedef PAINTSTRUCT* PPAINTSTRUCT;
+
+// The invalid region of a window grows from any thread without waiting for
+// the owner, which is sent WM_PAINT when its queue is otherwise empty.
+// Invalidating a hidden window does nothing: it is repainted whole when
+// shown. A null window stands for every window.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+BOOL ValidateRect(HWND window, const RECT* rect);
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
+// Paints at once when called by the owning thread; from another thread the
+// owner paints when it next takes messages.
+BOOL UpdateWindow(HWND window);
+// The paint DC draws on the screen inside the window's invalid region (taken
+// and validated here) and its visible area.
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// A DC of the whole window, non-client parts included; released with
+// ReleaseDC.
+HDC GetWindowDC(HWND window);
+
+// ---------------------------------------------------------------------------
+// Focus, activation, capture and the foreground window
+// ---------------------------------------------------------------------------
+// Called for another thread's window, the focus moves at once and
+// WM_KILLFOCUS/WM_SETFOCUS are posted to the owners. GetFocus and
+// GetActiveWindow answer only windows of the calling thread.
+HWND SetFocus(HWND window);
+HWND GetFocus();
+HWND SetActiveWindow(HWND window);
+HWND GetActiveWindow();
+// One foreground window on the device. A handle with its lowest bit set
+// brings forward the window's last active popup instead, when it has one.
+BOOL SetForegroundWindow(HWND window);
+HWND GetForegroundWindow();
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+// ---------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------
+constexpr UINT VK_LBUTTON = 0x01;
+constexpr UINT VK_BACK = 0x08;
+constexpr UINT VK_TAB = 0x09;
+constexpr UINT VK_CLEAR = 0x0C;
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_SHIFT = 0x10;
+constexpr UINT VK_CONTROL = 0x11;
+constexpr UINT VK_MENU = 0x12;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_PRIOR = 0x21;
+constexpr UINT VK_NEXT = 0x22;
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_HOME = 0x24;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_UP = 0x26;
+constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_MULTIPLY = 0x6A;
+constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F2 = 0x71;
+constexpr UINT VK_F3 = 0x72;
+constexpr UINT VK_F4 = 0x73;
+constexpr UINT VK_F5 = 0x74;
+constexpr UINT VK_F6 = 0x75;
+constexpr UINT VK_F7 = 0x76;
+constexpr UINT VK_F8 = 0x77;
+constexpr UINT VK_F9 = 0x78;
+constexpr UINT VK_F10 = 0x79;
+constexpr UINT VK_F11 = 0x7A;
+constexpr UINT VK_F12 = 0x7B;
+// The device's keys.
+constexpr UINT VK_TSOFT1 = VK_F1;   // left soft key
+constexpr UINT VK_TSOFT2 = VK_F2;   // right soft key
+constexpr UINT VK_TTALK = VK_F3;
+constexpr UINT VK_TEND = VK_F4;
+constexpr UINT VK_TSTAR = VK_F8;
+constexpr UINT VK_TPOUND = VK_F9;
+constexpr UINT VK_TACTION = VK_RETURN;
+constexpr UINT VK_TUP = VK_UP;
+constexpr UINT VK_TDOWN = VK_DOWN;
+constexpr UINT VK_TLEFT = VK_LEFT;
+constexpr UINT VK_TRIGHT = VK_RIGHT;
+constexpr UINT VK_TBACK = VK_ESCAPE;  // the Back key
+constexpr UINT VK_ACTION = VK_RETURN;
+
+// 0x8000 (negative) while the key is down: from its press until its release,
+// and also while its WM_KEYDOWN is being handled; the lowest bit tells that
+// it was pressed since the last call.
+SHORT GetAsyncKeyState(int virtualKey);
+// The key's state as of the key message being handled: 0x8000 while down.
+SHORT GetKeyState(int virtualKey);
+
+constexpr UINT MOD_ALT = 0x0001;
+constexpr UINT MOD_CONTROL = 0x0002;
+constexpr UINT MOD_SHIFT = 0x0004;
+constexpr UINT MOD_WIN = 0x0008;
+// Registered with the hot key: WM_HOTKEY comes on the press and again on the
+// release, with MOD_KEYUP in the modifiers of the release.
+constexpr UINT MOD_KEYUP = 0x1000;
+// WM_HOTKEY: wParam the id, lParam MAKELPARAM(modifiers, virtual key).
+BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey);
+BOOL UnregisterHotKey(HWND window, int id);

@@ -6,6 +6,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "runtime/Utf.h"
+#include "user/ShellSeams.h"
 
 namespace {
 
@@ -58,6 +59,13 @@ int GetSystemMetrics(int index) {
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, PVOID param, UINT winIni) {
     const pal::Profile& p = CurrentProfile();
     switch (action) {
+        case SPI_GETWORKAREA:
+            if (!param) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+            *static_cast<RECT*>(param) = pal::ShellLayout::WorkArea();
+            return TRUE;
         case SPI_GETPLATFORMTYPE: return CopyText(p.platformType, uiParam, param);
         case SPI_GETOEMINFO: return CopyText(p.oemInfo, uiParam, param);
         default:

@@ -1,0 +1,36 @@
+// The process's window classes, by name (without regard to case) or atom.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "user/WindowClass.h"
+
+namespace pal {
+
+class ClassTable {
+public:
+    static ClassTable& Instance();
+
+    // Null with ERROR_CLASS_ALREADY_EXISTS when the name is taken, or
+    // ERROR_INVALID_PARAMETER for a class without name or procedure.
+    std::shared_ptr<WindowClass> Register(const WNDCLASSW& description);
+    // A name or MAKEINTATOM value; null (and ERROR_CLASS_DOES_NOT_EXIST) when
+    // no such class is registered.
+    std::shared_ptr<WindowClass> Find(LPCWSTR nameOrAtom) const;
+    // Fails with ERROR_CLASS_HAS_WINDOWS while windows of the class exist.
+    bool Unregister(LPCWSTR nameOrAtom);
+    void WindowCreated(WindowClass& cls);
+    void WindowDestroyed(WindowClass& cls);
+
+private:
+    ClassTable() = default;
+    std::shared_ptr<WindowClass> FindLocked(LPCWSTR nameOrAtom) const;
+
+    mutable std::mutex lock_;
+    std::vector<std::shared_ptr<WindowClass>> classes_;
+    ATOM nextAtom_ = 0xC000;  // the platform's range of registered atoms
+};
+
+}  // namespace pal
