@@ -205,6 +205,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (windowName) window->text = windowName;
     window->rect = InitialRect(style, x, y, width, height);
     window->ComputeFrame();
+    // Read now: once in the tree, other threads may move the window.
+    const RECT r = window->rect;
     {
         Screen::Lock held = tree.Hold();
         Window* parentWindow = parent ? tree.Get(parent) : nullptr;
@@ -221,7 +223,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     ClassTable::Instance().WindowCreated(*cls);
 
-    const RECT& r = window->rect;
     CREATESTRUCTW create{param,   instance, menu,   parent, r.bottom - r.top,         r.right - r.left,
                          r.top,   r.left,   static_cast<LONG>(style), windowName, className, exStyle};
     const LRESULT created = CallWindowProcedure(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));

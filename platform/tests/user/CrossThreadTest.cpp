@@ -76,7 +76,7 @@ TEST_F(CrossThreadTest, ASenderWaitingForAnotherThreadHandlesWhatThatThreadSends
 }
 
 TEST_F(CrossThreadTest, SendingToAThreadThatEndsWithoutTakingItReturnsZero) {
-    HWND window = nullptr;
+    std::atomic<HWND> window{nullptr};
     std::atomic<bool> release{false};
     std::thread owner([&] {
         window = MakeWindow(kRecordingClass, WS_POPUP, {0, 0, 10, 10});
@@ -199,6 +199,59 @@ TEST_F(CrossThreadTest, PostingFromManyThreadsKeepsEachThreadsOrder) {
     }
     for (auto& p : posters) p.join();
     EXPECT_EQ(taken, kThreads * kEach);
+}
+
+}  // namespace
+}  // namespace pal::testing
+
+namespace pal::testing {
+namespace {
+
+TEST_F(CrossThreadTest, AScrollBarShownFromAWorkerResizesTheClientAreaOnTheOwnersThread) {
+    // What showing a vertical scroll bar does: the style, then the frame.
+    HWND view = MakeWindow(kRecordingClass, WS_POPUP | WS_VISIBLE, {0, 26, 240, 294});
+    Pump();
+    Log().Clear();
+    std::thread loader([&] {
+        SetWindowLongW(view, GWL_STYLE, GetWindowLongW(view, GWL_STYLE) | WS_VSCROLL);
+        RECT before;
+        GetClientRect(view, &before);
+        EXPECT_EQ(before.right, 240) << "the style alone moves nothing";
+        SetWindowPos(view, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    });
+    loader.join();
+    EXPECT_TRUE(Log().All().empty());
+    RECT client;
+    GetClientRect(view, &client);
+    EXPECT_EQ(client.right, 240 - GetSystemMetrics(SM_CXVSCROLL));
+    Pump();
+    auto sizes = Log().Of(view, WM_SIZE);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].lParam, MAKELPARAM(240 - GetSystemMetrics(SM_CXVSCROLL), 268));
+    EXPECT_TRUE(Log().Of(view, WM_MOVE).empty()) << "the client area did not move";
+}
+
+TEST_F(CrossThreadTest, MsgWaitReturnsForAHandleOrForMessagesOfTheKindsAsked) {
+    HWND window = MakeWindow(kRecordingClass, WS_POPUP, {0, 0, 10, 10});
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 0, QS_ALLINPUT, 0), WAIT_TIMEOUT);
+    std::thread setter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SetEvent(event);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 5000, QS_ALLINPUT, 0), WAIT_OBJECT_0);
+    setter.join();
+    ResetEvent(event);
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        PostMessageW(window, WM_APP, 0, 0);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 5000, QS_POSTMESSAGE, 0), WAIT_OBJECT_0 + 1);
+    poster.join();
+    EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 0, QS_KEY, 0), WAIT_TIMEOUT) << "a posted message is no key";
+    Pump();
+    CloseHandle(event);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The order in which a thread takes its messages, filters, WM_QUIT,
 // WM_CHAR and timers.
 #include "UserTestSupport.h"
+#include "user/Idle.h"
 #include "user/InputRouter.h"
 #include "user/TimerClock.h"
 
@@ -244,6 +245,34 @@ TEST_F(MessageOrderTest, ATimerWithACallbackCallsItAndAForgedOneCallsNothing) {
     Pump();
     EXPECT_EQ(g_callbacks.size(), 2u);
     EXPECT_EQ(Log().Of(window, WM_TIMER).size(), 1u);
+}
+
+}  // namespace
+}  // namespace pal::testing
+
+namespace pal::testing {
+namespace {
+
+TEST_F(MessageOrderTest, TheProcessIsIdleOnceEveryMessagePaintAndDueTimerIsDone) {
+    TimerClock::UseManual();
+    HWND window = MakeWindow(kRecordingClass, WS_POPUP | WS_VISIBLE, {0, 30, 100, 130});
+    EXPECT_FALSE(IsProcessIdle()) << "its first paint is due";
+    Pump();
+    EXPECT_TRUE(IsProcessIdle());
+    SetTimer(window, 1, 1000, nullptr);
+    EXPECT_TRUE(IsProcessIdle()) << "a timer that is not due yet";
+    TimerClock::Advance(1000);
+    EXPECT_FALSE(IsProcessIdle());
+    Pump();
+    EXPECT_TRUE(IsProcessIdle());
+    bool loading = true;
+    const int check = AddBusyCheck([&] { return loading; });
+    EXPECT_FALSE(IsProcessIdle());
+    loading = false;
+    EXPECT_TRUE(IsProcessIdle());
+    RemoveBusyCheck(check);
+    PostMessageW(window, WM_APP, 0, 0);
+    EXPECT_FALSE(IsProcessIdle());
 }
 
 }  // namespace
