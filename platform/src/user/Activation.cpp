@@ -209,11 +209,19 @@ HWND LoseInputLocked(Window* window, PendingMessages& messages) {
     if (state.active != window->handle) return nullptr;
     messages.Add(window->handle, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
     state.active = nullptr;
-    // The owner takes over, else the topmost window that can be activated.
+    // The owner takes over, else the topmost window that can be activated
+    // and does not go with this one (the windows it owns).
     Window* owner = tree.Get(window->owner);
     if (CanActivate(tree, owner)) return owner->handle;
+    auto ownedByWindow = [&](const Window* w) {
+        for (const Window* o = tree.Get(w->owner); o; o = tree.Get(o->owner)) {
+            if (o == window) return true;
+            if (o == w) break;
+        }
+        return false;
+    };
     for (Window* top : tree.TopLevel()) {
-        if (top != window && CanActivate(tree, top)) return top->handle;
+        if (top != window && !ownedByWindow(top) && CanActivate(tree, top)) return top->handle;
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "user/Activation.h"
 #include "user/InputState.h"
 #include "user/MessagePump.h"
+#include "user/PendingMessages.h"
 #include "user/ShellSeams.h"
 #include "user/WindowTree.h"
 
@@ -39,7 +40,10 @@ void InputRouter::Stylus(StylusAction action, int x, int y) {
         client = {x - origin.x, y - origin.y};
         target = w->handle;
     }
-    if (activate) ChangeActive(activate, WA_CLICKACTIVE, ForegroundClaim::Take);
+    if (activate) {
+        PendingMessages::PostOnly posted;
+        ChangeActive(activate, WA_CLICKACTIVE, ForegroundClaim::Take);
+    }
     const UINT message = action == StylusAction::Down ? WM_LBUTTONDOWN
                          : action == StylusAction::Up ? WM_LBUTTONUP
                                                       : WM_MOUSEMOVE;

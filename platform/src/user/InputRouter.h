@@ -1,7 +1,8 @@
 // How the host (SDL window or headless) and automation press keys and use
 // the stylus. Callable from any thread; it never waits for a window's
-// thread: everything is posted as input to the queue of the window that
-// gets it.
+// thread and never runs a window procedure itself: everything (the
+// activation a tap causes included) is posted to the queue of the window
+// that gets it.
 //
 // Stylus (screen coordinates): the window with the capture gets it, else the
 // deepest shown, enabled window under the point (a disabled child passes it

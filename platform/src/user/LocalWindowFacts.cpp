@@ -2,6 +2,7 @@
 // them.
 #include "platform/kernel.h"
 #include "user/RemoteWindows.h"
+#include "user/InputState.h"
 #include "user/WindowHandle.h"
 #include "user/WindowTree.h"
 
@@ -20,6 +21,7 @@ WindowFacts FactsOf(const WindowTree& tree, const Window& w) {
     facts.exStyle = w.exStyle;
     facts.id = w.id;
     facts.visible = tree.IsShown(&w);
+    facts.focused = InputState::Instance().focus == w.handle;
     facts.parent = w.parent ? w.parent->handle : nullptr;
     facts.owner = w.owner;
     facts.firstChild = w.children.empty() ? nullptr : w.children.front()->handle;
@@ -42,6 +44,14 @@ std::vector<WindowFacts> LocalTopLevelWindows() {
     Screen::Lock held = tree.Hold();
     std::vector<WindowFacts> all;
     for (const Window* w : tree.TopLevel()) all.push_back(FactsOf(tree, *w));
+    return all;
+}
+
+std::vector<WindowFacts> LocalWindows() {
+    WindowTree& tree = WindowTree::Instance();
+    Screen::Lock held = tree.Hold();
+    std::vector<WindowFacts> all;
+    tree.ForEach([&](Window* w) { all.push_back(FactsOf(tree, *w)); });
     return all;
 }
 

@@ -333,6 +333,14 @@ bool ReplyToSentMessage(LRESULT result) {
     return true;
 }
 
+namespace {
+thread_local bool t_postOnly = false;
+}  // namespace
+
+PendingMessages::PostOnly::PostOnly() : previous_(t_postOnly) { t_postOnly = true; }
+
+PendingMessages::PostOnly::~PostOnly() { t_postOnly = previous_; }
+
 void PendingMessages::Add(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<void> payload) {
     entries_.push_back({window, message, wParam, lParam, std::move(payload)});
 }
@@ -344,7 +352,7 @@ void PendingMessages::Deliver() {
     for (Entry& e : entries) {
         auto target = WindowTree::Instance().Find(e.window);
         if (!target) continue;
-        if (target->threadId == self) {
+        if (target->threadId == self && !t_postOnly) {
             CallWindowProcedure(e.window, e.message, e.wParam, e.lParam);
         } else {
             PostToWindow(e.window, e.message, e.wParam, e.lParam, std::move(e.payload));

@@ -14,6 +14,21 @@ namespace pal {
 
 class PendingMessages {
 public:
+    // While one lives on a thread, that thread's deliveries are all posted,
+    // its own windows' included: the input router uses it so that pressing
+    // a key or the stylus never runs a window procedure on the host's
+    // thread.
+    class PostOnly {
+    public:
+        PostOnly();
+        ~PostOnly();
+        PostOnly(const PostOnly&) = delete;
+        PostOnly& operator=(const PostOnly&) = delete;
+
+    private:
+        bool previous_;
+    };
+
     PendingMessages() = default;
     PendingMessages(const PendingMessages&) = delete;
     PendingMessages& operator=(const PendingMessages&) = delete;

@@ -38,7 +38,7 @@ void WriteFacts(BusPayloadWriter& out, const WindowFacts& f) {
         .U32(f.style)
         .U32(f.exStyle)
         .I64(f.id)
-        .U32(f.visible ? 1 : 0)
+        .U32((f.visible ? 1u : 0u) | (f.focused ? 2u : 0u))
         .U64(HandleValue(f.parent))
         .U64(HandleValue(f.owner))
         .U64(HandleValue(f.firstChild))
@@ -64,7 +64,8 @@ bool ReadFacts(BusPayloadReader& in, pid_t sender, WindowFacts* f) {
     auto narrow = [](std::int64_t v) { return static_cast<LONG>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
     f->window = HandleFromValue(window);
     f->id = static_cast<LONG_PTR>(id);
-    f->visible = visible != 0;
+    f->visible = (visible & 1) != 0;
+    f->focused = (visible & 2) != 0;
     f->parent = HandleFromValue(parent);
     f->owner = HandleFromValue(owner);
     f->firstChild = HandleFromValue(child);

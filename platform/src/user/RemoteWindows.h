@@ -27,6 +27,7 @@ struct WindowFacts {
     DWORD exStyle = 0;
     LONG_PTR id = 0;
     bool visible = false;  // shown with all its ancestors
+    bool focused = false;  // has the keyboard focus of its process
     HWND parent = nullptr;
     HWND owner = nullptr;
     HWND firstChild = nullptr;  // the topmost child
@@ -61,6 +62,10 @@ public:
 
 // Facts of a window of this process (screen lock taken inside).
 std::optional<WindowFacts> DescribeLocalWindow(HWND window);
+// This process's top-level windows, topmost first.
 std::vector<WindowFacts> LocalTopLevelWindows();
+// Every window of this process, parents before children, topmost first (for
+// automation's view of the window tree).
+std::vector<WindowFacts> LocalWindows();
 
 }  // namespace pal

@@ -4,6 +4,7 @@
 
 #include "kernel/WaitHub.h"
 #include "platform/kernel.h"
+#include "user/ClassTable.h"
 #include "user/RemoteWindows.h"
 #include "user/ScreenChange.h"
 #include "user/WindowHandle.h"
@@ -155,11 +156,17 @@ BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam) {
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    // An atom names a class of this process: the name is what other
+    // processes know.
+    std::u16string name;
+    if (className && IS_INTRESOURCE(className)) {
+        auto cls = ClassTable::Instance().Find(className);
+        if (!cls) return nullptr;
+        name = cls->name;
+        className = name.c_str();
+    }
     auto matches = [&](const WindowFacts& facts) {
-        if (className) {
-            if (IS_INTRESOURCE(className)) return false;
-            if (_wcsicmp(facts.className.c_str(), className) != 0) return false;
-        }
+        if (className && _wcsicmp(facts.className.c_str(), className) != 0) return false;
         return !windowName || _wcsicmp(facts.text.c_str(), windowName) == 0;
     };
     for (const WindowFacts& facts : LocalTopLevelWindows()) {
