@@ -3,16 +3,13 @@
 #include <vector>
 
 #include "kernel/WaitHub.h"
+#include "platform/crt.h"
 #include "platform/kernel.h"
 #include "user/ClassTable.h"
 #include "user/RemoteWindows.h"
 #include "user/ScreenChange.h"
 #include "user/WindowHandle.h"
 #include "user/WindowTree.h"
-
-// The wide runtime after the standard headers, whose wide string functions
-// it would otherwise shadow.
-#include "platform/crt.h"
 
 using namespace pal;
 
