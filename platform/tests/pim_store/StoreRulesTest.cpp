@@ -201,4 +201,19 @@ TEST_F(Drafts, CalendarWindowsFindPlainAppointmentsAndSeriesOccurrences) {
     EXPECT_EQ(std::count_if(entries->begin(), entries->end(), [&](const CalendarEntry& e) { return e.oid == series; }), 1);
 }
 
+TEST_F(Drafts, AProcessThatOpensAnotherDeviceUsesThatDevicesVolume) {
+    ItemDraft task = ItemDraft::New(ItemKind::Task);
+    ASSERT_TRUE(task.Set(PIMPR_SUBJECT, PropValue::Text(u"On the first device")));
+    ASSERT_TRUE(task.Save(*session_));
+    const PimVolume* first = &session_->Volume();
+    session_ = nullptr;  // the thread's session goes with its device
+    pal::testing::TempDevice second;
+    Status s;
+    StoreSession* other = StoreSession::ForThread(&s);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(&other->Volume(), first);
+    EXPECT_EQ(ItemDraft::Load(*other, task.Oid()).error(), static_cast<DWORD>(ERROR_NOT_FOUND));
+    EXPECT_TRUE(std::filesystem::exists(second.Root() / "pim.vol"));
+}
+
 }  // namespace

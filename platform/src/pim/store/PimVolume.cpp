@@ -1,5 +1,7 @@
 #include "pim/store/PimVolume.h"
 
+#include <map>
+
 #include "device/Device.h"
 #include "device/DeviceClock.h"
 #include "pim/notify/ChangeDispatcher.h"
@@ -8,8 +10,16 @@
 
 namespace pal::pim {
 
-PimVolume& PimVolume::Current() {
-    static PimVolume* volume = new PimVolume(Device::Current().SystemFile(kFileName));
+PimVolume& PimVolume::Current() { return Of(Device::Current()); }
+
+PimVolume& PimVolume::Of(const Device& device) {
+    // Volumes, like devices, are never freed: sessions of other threads may
+    // still hold one.
+    static std::mutex lock;
+    static auto* volumes = new std::map<const Device*, PimVolume*>;
+    std::lock_guard<std::mutex> guard(lock);
+    PimVolume*& volume = (*volumes)[&device];
+    if (!volume) volume = new PimVolume(device.SystemFile(kFileName));
     return *volume;
 }
 
@@ -34,13 +44,22 @@ Status PimVolume::Prepare(SqliteConnection& connection) {
 }
 
 StoreSession* StoreSession::ForThread(Status* status) {
-    // A thread's connection goes with the thread.
+    // A thread's connection goes with the thread, or when the process moves
+    // to another device.
     thread_local std::unique_ptr<StoreSession> session;
-    if (session) {
+    thread_local const Device* sessionDevice = nullptr;
+    const Device& device = Device::Current();
+    if (session && sessionDevice == &device) {
         *status = Status::Ok();
         return session.get();
     }
-    PimVolume& volume = PimVolume::Current();
+    if (session && session->depth_ > 0) {
+        // A transaction of this thread is under way on the other device.
+        *status = Status::Error(ERROR_BUSY);
+        return nullptr;
+    }
+    session.reset();
+    PimVolume& volume = PimVolume::Of(device);
     auto connection = SqliteConnection::Open(volume.File(), status);
     if (!connection) return nullptr;
     Status s = volume.Prepare(*connection);
@@ -49,6 +68,7 @@ StoreSession* StoreSession::ForThread(Status* status) {
         return nullptr;
     }
     session.reset(new StoreSession(&volume, std::move(connection)));
+    sessionDevice = &device;
     *status = Status::Ok();
     return session.get();
 }

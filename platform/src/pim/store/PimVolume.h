@@ -18,12 +18,18 @@
 #include "pim/store/StoreChange.h"
 #include "platform/cedb.h"
 
+namespace pal {
+class Device;
+}
+
 namespace pal::pim {
 
 class PimVolume {
 public:
-    // The volume of the process's device.
+    // The volume of the process's device (a process that opens another
+    // device uses that device's volume from then on).
     static PimVolume& Current();
+    static PimVolume& Of(const pal::Device& device);
     static constexpr const char* kFileName = "pim.vol";
 
     const std::filesystem::path& File() const { return file_; }
