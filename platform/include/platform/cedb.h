@@ -300,8 +300,8 @@ struct CEOIDINFOEX {
 // CENOTIFICATION allocated on the request's heap (the process heap when it
 // is 0), which the receiver frees with CeFreeNotification.
 // ---------------------------------------------------------------------------
+// (WM_DBNOTIFICATION itself is a window message of user.h.)
 constexpr DWORD CEDB_EXNOTIFICATION = 0x00000001;
-constexpr UINT WM_DBNOTIFICATION = 0x03A0;
 
 constexpr UINT DB_CEOID_CREATED = 0x0401;           // WM_USER + 1
 constexpr UINT DB_CEOID_DATABASE_DELETED = 0x0402;  // WM_USER + 2

@@ -12,6 +12,7 @@
 
 #include "CedbTestSupport.h"
 #include "pim/notify/MessagePoster.h"
+#include "platform/user.h"
 #include "platform/locale.h"
 #include "runtime/Utf.h"
 

@@ -9,6 +9,7 @@
 #include "../pim_cedb/CedbTestSupport.h"
 #include "ChildProcess.h"
 #include "PoomTestSupport.h"
+#include "platform/user.h"
 #include "runtime/Utf.h"
 
 namespace {
@@ -347,6 +348,40 @@ TEST_F(Notifications, OperationsOfAnotherProcessArriveAsRemoteChanges) {
     }
     helper.CloseInput();
     EXPECT_TRUE(helper.Wait().has_value());
+}
+
+// Without a recorder the messages go to a real window of this process, as
+// the program's hidden notification window receives them.
+TEST_F(PoomTest, TheMessagesReachARealWindowsQueue) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"pim.test";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND window = CreateWindowExW(0, u"pim.test", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    Ptr<IPOutlookApp2> app;
+    ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
+              S_OK);
+    ASSERT_EQ(app->Logon(reinterpret_cast<long>(window)), S_OK);
+    Ptr<IFolder> tasks;
+    ASSERT_EQ(app->GetDefaultFolder(olFolderTasks, tasks.Out()), S_OK);
+    Ptr<IItem> folder = tasks.As<IItem>(IID_IItem);
+    CEPROPVAL v{};
+    v.propid = PIMPR_FOLDERNOTIFICATIONS;
+    v.val.ulVal = PIMFOLDERNOTIFICATION_ALL;
+    ASSERT_EQ(folder->SetProps(0, 1, &v), S_OK);
+    auto task = NewTask();
+    ASSERT_EQ(task->Save(), S_OK);
+    CEOID oid = 0;
+    task->get_Oid(&oid);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageW(&msg, window, PIM_ITEM_CREATED_LOCAL, PIM_ITEM_CHANGED_REMOTE, PM_REMOVE));
+    EXPECT_EQ(msg.message, PIM_ITEM_CREATED_LOCAL);
+    EXPECT_EQ(msg.wParam, oid);
+    EXPECT_EQ(msg.lParam, olFolderTasks);
+    EXPECT_FALSE(PeekMessageW(&msg, window, PIM_ITEM_CREATED_LOCAL, PIM_ITEM_CHANGED_REMOTE, PM_REMOVE));
+    app->Logoff();
+    DestroyWindow(window);
 }
 
 }  // namespace

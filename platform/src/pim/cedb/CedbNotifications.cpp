@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "pim/notify/MessagePoster.h"
+#include "platform/user.h"
 #include "pim/store/PimVolume.h"
 #include "platform/kernel.h"
 

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/user.h"
+
 namespace pal::pim {
 
 namespace {
@@ -28,8 +30,7 @@ BOOL PostToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         poster = Installed();
     }
     if (poster) return poster(window, message, wParam, lParam);
-    // Without a window manager in this process there is nowhere to post to.
-    return FALSE;
+    return PostMessageW(window, message, wParam, lParam);
 }
 
 }  // namespace pal::pim
