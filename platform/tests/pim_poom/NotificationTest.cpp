@@ -4,7 +4,12 @@
 // message, object id and folder to its Logon window, or nothing.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "../pim_cedb/CedbTestSupport.h"
 #include "ChildProcess.h"
@@ -348,6 +353,77 @@ TEST_F(Notifications, OperationsOfAnotherProcessArriveAsRemoteChanges) {
     }
     helper.CloseInput();
     EXPECT_TRUE(helper.Wait().has_value());
+}
+
+// palvero-device is another process of the device: what it imports and
+// deletes reaches a running program as remote changes of the folders whose
+// flags ask for them, and a deletion is whole or nothing.
+TEST_F(Notifications, TheDeviceToolsImportAndDeleteArriveAsRemoteChanges) {
+    const std::string root = device_.Root().string();
+    auto tool = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--device", root};
+        all.insert(all.end(), args.begin(), args.end());
+        ChildProcess run(HelperProgram("../bin/palvero-device"), all);
+        EXPECT_TRUE(run.Started());
+        run.CloseInput();
+        std::string out;
+        while (auto line = run.ReadLine()) out += *line + "\n";
+        const auto status = run.Wait();
+        EXPECT_TRUE(status.has_value());
+        return std::make_pair(status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, out);
+    };
+    const auto file = device_.Root() / "today.json";
+    std::ofstream(file) << R"({"appointments": [{"Subject": "Dentist", "Start": "2026-03-02T09:00",
+                                                 "End": "2026-03-02T10:00", "Categories": "Health"}],
+                               "tasks": [{"Subject": "Call back"}]})";
+    SetFolderFlags(olFolderCalendar, PIMFOLDERNOTIFICATION_REMOTE);
+    SetFolderFlags(olFolderTasks, PIMFOLDERNOTIFICATION_LOCAL);  // remote task changes are not wanted
+    recorder_->Take();
+
+    const auto [imported, importOut] = tool({"import", "--ids", file.string()});
+    ASSERT_EQ(imported, 0) << importOut;
+    std::istringstream lines(importOut);
+    std::string summary, appointmentPath, taskPath;
+    CEOID appointment = 0, task = 0;
+    std::getline(lines, summary);
+    lines >> taskPath >> task >> appointmentPath >> appointment;  // contacts, tasks, appointments
+    EXPECT_EQ(taskPath, "tasks[0]");
+    EXPECT_EQ(appointmentPath, "appointments[0]");
+    // The tool's commit returns after this process has taken the change.
+    EXPECT_EQ(StoreMessagesTo(recorder_->Take(), FakeWindow(1)),
+              (std::vector<PostedMessage>{{FakeWindow(1), PIM_ITEM_CREATED_REMOTE, appointment, olFolderCalendar}}));
+    Bstr subject;
+    Get<IAppointment>(appointment, IID_IAppointment)->get_Subject(subject.Out());
+    EXPECT_EQ(subject.Text(), u"Dentist");
+
+    struct Refusal {
+        std::vector<std::string> args;
+        int exit;
+    };
+    const Refusal refusals[] = {
+        {{"delete"}, 2},
+        {{"delete", "0"}, 2},
+        {{"delete", "12ab"}, 2},
+        {{"delete", "4294967296"}, 2},
+        {{"delete", "-5"}, 2},
+        {{"delete", std::to_string(appointment), std::to_string(appointment + 1000)}, 1},  // the second is no item
+        {{"delete", std::to_string(appointment), std::to_string(appointment)}, 1},         // gone the second time
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.args.size() > 1 ? r.args[1] : "no id");
+        EXPECT_EQ(tool(r.args).first, r.exit);
+        EXPECT_TRUE(StoreMessagesTo(recorder_->Take(), FakeWindow(1)).empty());
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(task));
+    const auto [deleted, deleteOut] = tool({"delete", std::to_string(appointment), hex});
+    ASSERT_EQ(deleted, 0) << deleteOut;
+    EXPECT_EQ(StoreMessagesTo(recorder_->Take(), FakeWindow(1)),
+              (std::vector<PostedMessage>{{FakeWindow(1), PIM_ITEM_DELETED_REMOTE, appointment, olFolderCalendar}}));
+    for (CEOID gone : {appointment, task}) {
+        Ptr<IDispatch> item;
+        EXPECT_EQ(app_->GetItemFromOid(gone, item.Out()), HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
+    }
 }
 
 // Without a recorder the messages go to a real window of this process, as

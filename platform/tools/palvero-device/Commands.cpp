@@ -22,18 +22,28 @@ const std::vector<ToolCommand>& ToolCommands() {
          "--seed N        the demo data of seed N (default 1); the same seed and day\n"
          "                always give the same data",
          RunInit},
-        {"import", "import FILE.json",
+        {"import", "import [--ids] FILE.json",
          "Adds the categories, appointments (with recurrence, exceptions and\n"
          "attendees), tasks, contacts (with pictures) and call-log entries of a JSON\n"
          "file to the device's PIM store, in one transaction: a bad value stops the\n"
          "import with a message naming the item and field, and nothing is imported.\n"
          "The fields are the object model's names (\"Subject\", \"Start\", \"FileAs\");\n"
-         "dates are ISO local times (\"2026-03-02\" or \"2026-03-02T09:30\").",
+         "dates are ISO local times (\"2026-03-02\" or \"2026-03-02T09:30\").\n"
+         "--ids           prints each appointment, task and contact made, one a line:\n"
+         "                its place in the file and its object id\n"
+         "                (\"appointments[0] 1073741841\")",
          RunImport},
         {"export", "export [--output FILE.json]",
          "Writes the device's PIM store in the form \"import\" reads, to the file or\n"
          "to standard output.",
          RunExport},
+        {"delete", "delete OID...",
+         "Deletes the appointments, tasks and contacts of the object ids (decimal, as\n"
+         "\"import --ids\" prints them, or 0x-hexadecimal) from the device's PIM store,\n"
+         "with their categories, exceptions and attendees, in one transaction: an id of\n"
+         "no such item stops it and nothing is deleted. Programs running on the device\n"
+         "are told, as of any other change.",
+         RunDelete},
         {"launches", "launches",
          "Prints the device's launch log, oldest first: one line per program the\n"
          "device was asked to start, as TIME<tab>PROGRAM<tab>ARGUMENTS<tab>ACTION.",

@@ -36,10 +36,12 @@ int RunInit(ToolContext& context);
 int RunLaunches(ToolContext& context);
 int RunImport(ToolContext& context);
 int RunExport(ToolContext& context);
+int RunDelete(ToolContext& context);
 
 // Imports a PIM exchange document (PimCommands.cpp); `what` names it in
-// messages. The device must be open.
-int ImportDocument(ToolContext& context, const std::string& json, const std::string& what);
+// messages; `printIds` prints each item's place in it and object id. The
+// device must be open.
+int ImportDocument(ToolContext& context, const std::string& json, const std::string& what, bool printIds);
 // Fills the open device's PIM store with the demo data of `seed` around today.
 int FillDemoData(ToolContext& context, std::uint32_t seed);
 

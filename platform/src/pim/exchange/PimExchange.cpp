@@ -276,7 +276,8 @@ bool ApplyExceptions(Import& in, const json& list, ItemDraft& draft, const std::
     return true;
 }
 
-bool ImportItems(Import& in, const json& doc, const char* key, ItemKind kind, int* count) {
+bool ImportItems(Import& in, const json& doc, const char* key, ItemKind kind, int* count,
+                 std::vector<ImportedItem>* made) {
     auto it = doc.find(key);
     if (it == doc.end()) return true;
     if (!it->is_array()) return in.Fail(key, "expected a list");
@@ -303,6 +304,7 @@ bool ImportItems(Import& in, const json& doc, const char* key, ItemKind kind, in
             return false;
         }
         ++*count;
+        made->push_back(ImportedItem{path, draft.Oid()});
     }
     return true;
 }
@@ -499,19 +501,56 @@ ImportResult PimExchange::Import(const std::string& text) {
             }
         }
     }
-    ok = ok && ImportItems(in, doc, "contacts", ItemKind::Contact, &result.counts.contacts) &&
-         ImportItems(in, doc, "tasks", ItemKind::Task, &result.counts.tasks) &&
-         ImportItems(in, doc, "appointments", ItemKind::Appointment, &result.counts.appointments) &&
+    ok = ok && ImportItems(in, doc, "contacts", ItemKind::Contact, &result.counts.contacts, &result.items) &&
+         ImportItems(in, doc, "tasks", ItemKind::Task, &result.counts.tasks, &result.items) &&
+         ImportItems(in, doc, "appointments", ItemKind::Appointment, &result.counts.appointments, &result.items) &&
          ImportCalls(in, doc, &result.counts.calls);
     if (!ok) {
         result.error = in.Error();
         result.counts = ImportCounts{};
+        result.items.clear();
         return result;  // the transaction rolls back
     }
     s = transaction.Commit();
     if (!s) {
         result.error = "the import could not be committed (error " + std::to_string(s.error()) + ")";
         result.counts = ImportCounts{};
+        result.items.clear();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+DeleteResult PimExchange::Delete(const std::vector<CEOID>& oids) {
+    DeleteResult result;
+    Status s;
+    StoreSession* session = StoreSession::ForThread(&s);
+    if (!session) {
+        result.error = "the PIM volume cannot be opened (error " + std::to_string(s.error()) + ")";
+        return result;
+    }
+    // Each item's deletion is a savepoint of this one transaction.
+    WriteTransaction transaction(*session);
+    if (!transaction.Begin()) {
+        result.error = "the PIM volume is busy";
+        return result;
+    }
+    for (CEOID oid : oids) {
+        s = DeleteItem(*session, oid);
+        if (s.error() == ERROR_NOT_FOUND) {
+            result.error = "no appointment, task or contact has the object id " + std::to_string(oid);
+            return result;
+        }
+        if (!s) {
+            result.error = "object id " + std::to_string(oid) + " could not be deleted (error " +
+                           std::to_string(s.error()) + ")";
+            return result;
+        }
+    }
+    s = transaction.Commit();
+    if (!s) {
+        result.error = "the deletion could not be committed (error " + std::to_string(s.error()) + ")";
         return result;
     }
     result.ok = true;

@@ -27,8 +27,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pim/store/StoreStatus.h"
+#include "platform/cedb.h"
 
 namespace pal::pim {
 
@@ -40,10 +42,23 @@ struct ImportCounts {
     int calls = 0;
 };
 
+// An appointment, task or contact an import made: where it was in the
+// document ("appointments[0]") and its object id.
+struct ImportedItem {
+    std::string path;
+    CEOID oid = 0;
+};
+
 struct ImportResult {
     bool ok = false;
     std::string error;  // "contacts[3].Birthday: ..." when not ok
     ImportCounts counts;
+    std::vector<ImportedItem> items;  // in document order, when ok
+};
+
+struct DeleteResult {
+    bool ok = false;
+    std::string error;  // names the object id that stopped it, when not ok
 };
 
 class PimExchange {
@@ -53,6 +68,11 @@ public:
     static ImportResult Import(const std::string& json);
     // The whole store as a document (indented), or the error.
     static Result<std::string> Export();
+
+    // Deletes the appointments, tasks and contacts of `oids` with their
+    // categories, exceptions and recipients, in one transaction: an id of no
+    // such item fails the whole deletion and nothing is deleted.
+    static DeleteResult Delete(const std::vector<CEOID>& oids);
 
     // A realistic data set around `today` (a few hundred contacts, tasks and
     // appointments over the months around it, recurring series with
