@@ -219,6 +219,36 @@ TEST_F(Notifications, OperationsOfThisProcessAgainstTheFolderFlags) {
                  return Expected{1, oid, olFolderCalendar};
              };
          }},
+        {"a task's record written through the record database", olFolderTasks,
+         [&] {
+             CEOID oid = SavedTask(u"Record-edited");
+             return [&, oid] {
+                 MountedVolume volume;
+                 Database tasks(volume, u"Tasks Database");
+                 EXPECT_EQ(tasks.Write({TextValue(PIMPR_SUBJECT, u"Edited as a record")}, oid), oid);
+                 return Expected{2, oid, olFolderTasks};
+             };
+         }},
+        {"a new contact record", olFolderContacts,
+         [&] {
+             return [&] {
+                 MountedVolume volume;
+                 Database contacts(volume, u"Contacts Database");
+                 const CEOID oid = contacts.Write({TextValue(PIMPR_FILEAS, u"Record, Made")});
+                 EXPECT_NE(oid, 0u);
+                 return Expected{0, oid, olFolderContacts};
+             };
+         }},
+        {"an appointment record deleted", olFolderCalendar,
+         [&] {
+             CEOID oid = SavedSeries();
+             return [&, oid] {
+                 MountedVolume volume;
+                 Database calendar(volume, u"Appointments Database");
+                 EXPECT_TRUE(CeDeleteRecord(calendar.Get(), oid));
+                 return Expected{1, oid, olFolderCalendar};
+             };
+         }},
         {"a category written as a record", olFolderTasks,
          [&] {
              return [&] {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "PoomTestSupport.h"
 #include "device/DeviceClock.h"
@@ -188,6 +189,70 @@ TEST_F(PoomProps, BufferRulesOrderAndNotFound) {
     EXPECT_EQ(heapSize, needed);
     EXPECT_EQ(std::u16string(heapValues[2].val.lpwstr), u"Hopper, Grace");
     EXPECT_TRUE(HeapFree(GetProcessHeap(), 0, heapValues));
+}
+
+// The buffers a caller may hand GetProps, with and without CEDB_ALLOWREALLOC:
+// filled in place, refused with the size needed, or allocated or grown on the
+// process heap.
+TEST_F(PoomProps, BufferCasesWithAndWithoutReallocation) {
+    const CEPROPID ids[] = {PIMPR_FILEAS, PIMPR_EMAIL1_ADDRESS, PIMPR_BUSINESS_FAX_NUMBER};
+    ULONG needed = 0;
+    CEPROPVAL* probe = nullptr;
+    ASSERT_EQ(item_->GetProps(ids, 0, 3, &probe, &needed, nullptr), HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER));
+    HANDLE heap = GetProcessHeap();
+    enum class Block { None, Caller, Heap };
+    struct Case {
+        const char* name;
+        Block block;
+        long extra;  // the block's size against the size needed
+        ULONG flags;
+        HANDLE heap;
+        HRESULT result;
+        bool samePointer;  // the caller's block was used in place (a grown one may move or not)
+    };
+    const HRESULT kShort = HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+    const Case cases[] = {
+        {"caller block of exactly the size", Block::Caller, 0, 0, nullptr, S_OK, true},
+        {"caller block one byte short", Block::Caller, -1, 0, nullptr, kShort, true},
+        {"null block without reallocation", Block::None, 0, 0, nullptr, kShort, true},
+        {"caller block large enough, reallocation allowed", Block::Caller, 64, CEDB_ALLOWREALLOC, heap, S_OK, true},
+        {"null block, no heap named", Block::None, 0, CEDB_ALLOWREALLOC, nullptr, S_OK, false},
+        {"small heap block grown", Block::Heap, -static_cast<long>(needed) + 8, CEDB_ALLOWREALLOC, heap, S_OK, false},
+        {"null block on the heap named", Block::None, 0, CEDB_ALLOWREALLOC, heap, S_OK, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ULONG blockSize = static_cast<ULONG>(static_cast<long>(needed) + c.extra);
+        std::vector<std::uint64_t> storage(blockSize / 8 + 1, 0);
+        CEPROPVAL* values = nullptr;
+        if (c.block == Block::Caller) values = reinterpret_cast<CEPROPVAL*>(storage.data());
+        if (c.block == Block::Heap) values = static_cast<CEPROPVAL*>(HeapAlloc(heap, 0, blockSize));
+        CEPROPVAL* const given = values;
+        ULONG size = c.block == Block::None ? 0 : blockSize;
+        ASSERT_EQ(item_->GetProps(ids, c.flags, 3, &values, &size, c.heap), c.result);
+        if (c.block != Block::Heap) {
+            EXPECT_EQ(values == given, c.samePointer);
+        }
+        if (c.result == kShort) {
+            EXPECT_EQ(size, needed);
+            continue;
+        }
+        EXPECT_GE(size, needed);
+        EXPECT_EQ(std::u16string(values[0].val.lpwstr), u"Hopper, Grace");
+        EXPECT_EQ(std::u16string(values[1].val.lpwstr), u"grace@example.org");
+        EXPECT_TRUE(values[2].wFlags & CEDB_PROPNOTFOUND);
+        // A block the call allocated or grew is the heap's, freed by the caller.
+        if (!c.samePointer) {
+            EXPECT_TRUE(HeapFree(heap, 0, values));
+        }
+        if (c.block == Block::Heap) {
+            EXPECT_EQ(size, needed);
+        }
+    }
+    CEPROPVAL* values = nullptr;
+    ULONG size = 0;
+    EXPECT_EQ(item_->GetProps(ids, 0, 3, nullptr, &size, nullptr), E_POINTER);
+    EXPECT_EQ(item_->GetProps(ids, 0, 3, &values, nullptr, nullptr), E_POINTER);
 }
 
 TEST_F(PoomProps, TheNotesSizeProbeMeansFiveCharactersOrMore) {
@@ -436,6 +501,161 @@ TEST_F(PoomRecurrence, OccurrencesByDayExceptionsAndTheirDrop) {
     ASSERT_EQ(pattern->get_Exceptions(exceptions.Out()), S_OK);
     exceptions->get_Count(&count);
     EXPECT_EQ(count, 0);
+}
+
+// Each pattern type with the three kinds of exception (the first occurrence
+// moved to the next day at 11:00, the second deleted, the third given its
+// own subject), saved and read back: the calendar's expanded window and
+// GetOccurrence of every day of it give the same occurrences.
+TEST_F(PoomRecurrence, EveryPatternTypeWithExceptionsExpandsAsGetOccurrenceFindsIt) {
+    struct Case {
+        const char* name;
+        DATE start;  // the first occurrence, 09:00-10:00
+        std::function<void(IRecurrencePattern*)> pattern;
+        DATE from, until;  // the window, [from, until)
+        std::vector<DATE> patternDays;        // the pattern's first three days
+        std::vector<DATE> expected;            // the occurrences' starts in the window
+    };
+    auto at = [](WORD y, WORD m, WORD d, WORD h = 9) { return OleDate(y, m, d, h); };
+    const Case cases[] = {
+        {"every third day, 10 times", at(2026, 1, 5),
+         [](IRecurrencePattern* p) {
+             p->put_RecurrenceType(olRecursDaily);
+             p->put_Interval(3);
+             p->put_Occurrences(10);
+         },
+         OleDate(2026, 1, 1), OleDate(2026, 2, 10), {at(2026, 1, 5), at(2026, 1, 8), at(2026, 1, 11)},
+         {at(2026, 1, 6, 11), at(2026, 1, 11), at(2026, 1, 14), at(2026, 1, 17), at(2026, 1, 20), at(2026, 1, 23),
+          at(2026, 1, 26), at(2026, 1, 29), at(2026, 2, 1)}},
+        {"Mondays and Thursdays of every second week until 28 February", at(2026, 1, 5),
+         [](IRecurrencePattern* p) {
+             p->put_DayOfWeekMask(olMonday | olThursday);
+             p->put_Interval(2);
+             p->put_PatternEndDate(OleDate(2026, 2, 28));
+         },
+         OleDate(2026, 1, 1), OleDate(2026, 3, 10), {at(2026, 1, 5), at(2026, 1, 8), at(2026, 1, 19)},
+         {at(2026, 1, 6, 11), at(2026, 1, 19), at(2026, 1, 22), at(2026, 2, 2), at(2026, 2, 5), at(2026, 2, 16),
+          at(2026, 2, 19)}},
+        {"monthly on the 31st (a short month's last day), 4 times", at(2026, 1, 31),
+         [](IRecurrencePattern* p) {
+             p->put_RecurrenceType(olRecursMonthly);
+             p->put_DayOfMonth(31);
+             p->put_Occurrences(4);
+         },
+         OleDate(2026, 1, 1), OleDate(2026, 7, 1), {at(2026, 1, 31), at(2026, 2, 28), at(2026, 3, 31)},
+         {at(2026, 2, 1, 11), at(2026, 3, 31), at(2026, 4, 30)}},
+        {"the last Friday of the month, 4 times", at(2026, 1, 30),
+         [](IRecurrencePattern* p) {
+             p->put_RecurrenceType(olRecursMonthNth);
+             p->put_DayOfWeekMask(olFriday);
+             p->put_Instance(5);
+             p->put_Occurrences(4);
+         },
+         OleDate(2026, 1, 1), OleDate(2026, 7, 1), {at(2026, 1, 30), at(2026, 2, 27), at(2026, 3, 27)},
+         {at(2026, 1, 31, 11), at(2026, 3, 27), at(2026, 4, 24)}},
+        {"yearly on 14 February, 4 times", at(2026, 2, 14),
+         [](IRecurrencePattern* p) {
+             p->put_RecurrenceType(olRecursYearly);
+             p->put_MonthOfYear(2);
+             p->put_DayOfMonth(14);
+             p->put_Occurrences(4);
+         },
+         OleDate(2026, 1, 1), OleDate(2030, 1, 1), {at(2026, 2, 14), at(2027, 2, 14), at(2028, 2, 14)},
+         {at(2026, 2, 15, 11), at(2028, 2, 14), at(2029, 2, 14)}},
+        {"the second Sunday of March, 4 times", at(2026, 3, 8),
+         [](IRecurrencePattern* p) {
+             p->put_RecurrenceType(olRecursYearNth);
+             p->put_DayOfWeekMask(olSunday);
+             p->put_Instance(2);
+             p->put_MonthOfYear(3);
+             p->put_Occurrences(4);
+         },
+         OleDate(2026, 1, 1), OleDate(2030, 1, 1), {at(2026, 3, 8), at(2027, 3, 14), at(2028, 3, 12)},
+         {at(2026, 3, 9, 11), at(2028, 3, 12), at(2029, 3, 11)}},
+    };
+    const std::u16string kChanged = u"Changed occurrence";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEOID oid = 0;
+        {
+            auto appt = NewAppointment();
+            appt->put_Subject(Bstr(u"Series"));
+            appt->put_Start(c.start);
+            appt->put_End(c.start + 1.0 / 24);
+            Ptr<IRecurrencePattern> p;
+            ASSERT_EQ(appt->GetRecurrencePattern(p.Out()), S_OK);
+            c.pattern(p.get());
+            ASSERT_EQ(appt->Save(), S_OK);
+            appt->get_Oid(&oid);
+            Ptr<IAppointment> o;
+            ASSERT_EQ(p->GetOccurrence(c.patternDays[0], o.Out()), S_OK);
+            ASSERT_EQ(o->put_Start(c.patternDays[0] + 1 + 2.0 / 24), S_OK);
+            ASSERT_EQ(o->Save(), S_OK);
+            ASSERT_EQ(p->GetOccurrence(c.patternDays[1], o.Out()), S_OK);
+            ASSERT_EQ(o->Delete(), S_OK);
+            ASSERT_EQ(p->GetOccurrence(c.patternDays[2], o.Out()), S_OK);
+            ASSERT_EQ(o->put_Subject(Bstr(kChanged)), S_OK);
+            ASSERT_EQ(o->Save(), S_OK);
+        }
+        auto series = Get<IAppointment>(oid, IID_IAppointment);
+        Ptr<IRecurrencePattern> pattern;
+        ASSERT_EQ(series->GetRecurrencePattern(pattern.Out()), S_OK);
+        Ptr<IExceptions> exceptions;
+        ASSERT_EQ(pattern->get_Exceptions(exceptions.Out()), S_OK);
+        int count = 0;
+        exceptions->get_Count(&count);
+        EXPECT_EQ(count, 3);
+
+        // The window through the collection, this series' occurrences only.
+        Ptr<IPOutlookItemCollection> items, window;
+        ASSERT_EQ(Folder(olFolderCalendar)->get_Items(items.Out()), S_OK);
+        ASSERT_EQ(items->put_IncludeRecurrences(VARIANT_TRUE), S_OK);
+        ASSERT_EQ(items->Restrict(Bstr(u"[End] > " + pal::FromUtf8(std::to_string(c.from)) + u" AND [Start] < " +
+                                       pal::FromUtf8(std::to_string(c.until))),
+                                  window.Out()),
+                  S_OK);
+        std::vector<DATE> listed;
+        std::vector<std::u16string> listedSubjects;
+        for (int i = 1;; ++i) {
+            Ptr<IDispatch> d;
+            if (FAILED(window->Item(i, d.Out()))) break;
+            Ptr<IAppointment> a = d.As<IAppointment>(IID_IAppointment);
+            CEOID of = 0;
+            a->get_Oid(&of);
+            if (of != oid) continue;
+            DATE start = 0, end = 0;
+            a->get_Start(&start);
+            a->get_End(&end);
+            EXPECT_NEAR(end - start, 1.0 / 24, 1e-9);  // a moved occurrence keeps its length
+            Bstr subject;
+            a->get_Subject(subject.Out());
+            listed.push_back(start);
+            listedSubjects.push_back(subject.Text());
+        }
+        EXPECT_EQ(listed, c.expected);
+
+        // Every day of the window by GetOccurrence.
+        std::vector<DATE> found;
+        std::vector<std::u16string> foundSubjects;
+        for (DATE day = c.from; day < c.until; day += 1) {
+            Ptr<IAppointment> o;
+            const HRESULT hr = pattern->GetOccurrence(day, o.Out());
+            if (hr == HRESULT_FROM_WIN32(ERROR_NOT_FOUND)) continue;
+            ASSERT_EQ(hr, S_OK);
+            DATE start = 0;
+            o->get_Start(&start);
+            Bstr subject;
+            o->get_Subject(subject.Out());
+            found.push_back(start);
+            foundSubjects.push_back(subject.Text());
+        }
+        EXPECT_EQ(found, c.expected);
+        EXPECT_EQ(foundSubjects, listedSubjects);
+        ASSERT_EQ(foundSubjects.size(), c.expected.size());
+        for (std::size_t i = 0; i < foundSubjects.size(); ++i) {
+            EXPECT_EQ(foundSubjects[i], c.expected[i] == c.patternDays[2] ? kChanged : u"Series");
+        }
+    }
 }
 
 TEST_F(PoomRecurrence, RecurringTasksSkipAndComplete) {
