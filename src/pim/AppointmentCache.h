@@ -1,0 +1,86 @@
+// CAppointmentCache: the appointment wrappers of the loaded day ranges, a
+// chain through the wrappers' links, and a ring of the 32 ranges last
+// loaded.
+//
+// The chain only grows while the cache lives: a wrapper is linked in when
+// it is complete, by a release store of the link that makes it reachable,
+// and is marked deleted, never unlinked, freed or loaded again in place. So
+// the views' loader threads walk it from Head() without the lock and keep
+// the pointers they find until the cache goes (after the views' threads
+// have stopped). Appends, the index and the ring's writes are under the lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "pim/OutlookMobileAppointment.h"
+
+class CAppointmentCache {
+public:
+    static constexpr int kRanges = 32;
+
+    CAppointmentCache() = default;
+    ~CAppointmentCache();
+    CAppointmentCache(const CAppointmentCache&) = delete;
+    CAppointmentCache& operator=(const CAppointmentCache&) = delete;
+
+    // Appends a complete wrapper; the cache owns it from now on.
+    void Add(COutlookMobileAppointment* appointment);
+    // Appends unless a live wrapper of the same item with the same start is
+    // there already (the same occurrence loaded twice); FALSE, and the
+    // wrapper deleted, when it was there.
+    BOOL AddUnlessCached(COutlookMobileAppointment* appointment);
+    // The first wrapper of the item not marked deleted.
+    COutlookMobileAppointment* Find(CEOID oid) const;
+    // Marks every wrapper of the item deleted; how many were marked.
+    int MarkDeleted(CEOID oid);
+    // Loads a new wrapper from a store item and appends it; unless forced,
+    // the item's wrappers are marked deleted first.
+    BOOL AddFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL forceNew);
+    COutlookMobileAppointment* Head() const { return head.load(std::memory_order_acquire); }
+    int GetCount() const;
+
+    // Whether some recorded range holds the date's day. Read without the
+    // lock: a range being recorded at that moment may not count yet.
+    BOOL IsDayLoaded(DATE date) const;
+    BOOL IsDayLoaded(DWORD day) const;
+    // Every day from the from-day to the to-day is loaded; *anyOut: at
+    // least one is.
+    BOOL IsRangeLoaded(DATE from, DATE to, BOOL* anyOut) const;
+    BOOL IsAnyDayLoaded(DATE from, DATE to) const;
+    // The days still to load: all (none loaded, or only days in the
+    // middle), from the first missing day (the first is loaded), to the last
+    // missing day (the last is loaded). FALSE when every day is loaded.
+    BOOL TrimToMissing(DATE from, DATE to, DATE* fromOut, DATE* toOut) const;
+    // Writes a loaded range into the ring; the 33rd overwrites the oldest.
+    void RecordRange(DWORD firstDay, DWORD lastDay);
+    // The recorded ranges.
+    std::vector<std::pair<DWORD, DWORD>> GetLoadedRanges() const;
+    // The smallest first and largest last day recorded (today without any),
+    // clipped to the visible range; the number of days.
+    int GetLoadedSpan(DWORD* firstOut, DWORD* lastOut) const;
+    void SetVisibleRange(DATE from, DATE to);
+    BOOL GetVisibleRange(DATE* fromOut, DATE* toOut) const;
+    // Deletes every wrapper and forgets every range; only while no reader
+    // walks the chain.
+    void Clear();
+
+private:
+    void AppendLocked(COutlookMobileAppointment* appointment);
+
+    std::atomic<COutlookMobileAppointment*> head{nullptr};
+    COutlookMobileAppointment* tail = nullptr;  // under lock
+    int count = 0;                              // under lock
+    std::unordered_multimap<CEOID, COutlookMobileAppointment*> byOid;  // under lock
+    mutable std::mutex lock;
+    // Each range is one word (first day in the high half, last in the low
+    // half), so a reader never sees half of one range with half of another.
+    std::atomic<unsigned long long> ranges[kRanges] = {};  // 0: an empty slot
+    int writeIndex = 0;     // under lock
+    std::atomic<DATE> visibleFrom{0};
+    std::atomic<DATE> visibleTo{0};
+};

@@ -1,0 +1,313 @@
+// The appointment store: which days a request still needs, the request
+// queue, the ring of loaded ranges, the day query over the cache, the
+// loader thread, and the change notifications that keep the cache current.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "PoomFixture.h"
+#include "pim/AppointmentStore.h"
+#include "pim/CategoryItemsVariable.h"
+#include "pim/DayItems.h"
+#include "pim/PimDefs.h"
+#include "pim/PoomSession.h"
+#include "utilities/DateTime.h"
+
+namespace {
+
+using namespace pimtest;
+
+constexpr UINT kLoaded = 0x8003;
+
+TEST(AppointmentCacheRanges, TheDaysStillToLoad) {
+    struct Case {
+        const char* edge;
+        std::vector<std::pair<DWORD, DWORD>> loaded;
+        DWORD from, to;
+        bool missing;
+        DWORD trimmedFrom, trimmedTo;
+    };
+    const Case cases[] = {
+        {"10 to 14 loaded: 15 to 20", {{10, 14}}, 10, 20, true, 15, 20},
+        {"16 to 20 loaded: 10 to 15", {{16, 20}}, 10, 20, true, 10, 15},
+        {"12 to 14 loaded: all of 10 to 20", {{12, 14}}, 10, 20, true, 10, 20},
+        {"nothing loaded", {}, 10, 20, true, 10, 20},
+        {"all loaded in two ranges", {{10, 15}, {16, 20}}, 10, 20, false, 0, 0},
+        {"one day", {}, 10, 10, true, 10, 10},
+    };
+    for (const Case& c : cases) {
+        CAppointmentCache cache;
+        for (const auto& [f, l] : c.loaded) cache.RecordRange(f, l);
+        DATE from = 0, to = 0;
+        EXPECT_EQ(cache.TrimToMissing(c.from, c.to, &from, &to) != FALSE, c.missing) << c.edge;
+        if (c.missing) {
+            EXPECT_EQ(DayNumber(from), c.trimmedFrom) << c.edge;
+            EXPECT_EQ(DayNumber(to), c.trimmedTo) << c.edge;
+        }
+    }
+    CAppointmentCache cache;
+    cache.RecordRange(10, 14);
+    BOOL any = FALSE;
+    EXPECT_FALSE(cache.IsRangeLoaded(12, 16, &any));
+    EXPECT_TRUE(any);
+    EXPECT_TRUE(cache.IsRangeLoaded(10, 14.9, &any));
+    EXPECT_TRUE(cache.IsDayLoaded(14.99));
+    EXPECT_FALSE(cache.IsDayLoaded(15.0));
+    EXPECT_TRUE(cache.IsAnyDayLoaded(0, 100000));
+    EXPECT_FALSE(cache.IsAnyDayLoaded(15, 20));
+}
+
+TEST(AppointmentCacheRanges, The33rdRangeOverwritesTheOldest) {
+    CAppointmentCache cache;
+    for (DWORD i = 0; i < 33; ++i) cache.RecordRange(100 + i * 10, 105 + i * 10);
+    const auto ranges = cache.GetLoadedRanges();
+    EXPECT_EQ(ranges.size(), 32u);
+    EXPECT_EQ(ranges.front(), (std::pair<DWORD, DWORD>{420, 425}));
+    EXPECT_FALSE(cache.IsDayLoaded(DWORD{100}));
+    EXPECT_TRUE(cache.IsDayLoaded(DWORD{110}));
+    DWORD first = 0, last = 0;
+    EXPECT_EQ(cache.GetLoadedSpan(&first, &last), 425 - 110 + 1);
+    cache.SetVisibleRange(200, 300.5);
+    EXPECT_EQ(cache.GetLoadedSpan(&first, &last), 101);
+    EXPECT_EQ(first, 200u);
+}
+
+TEST(LoadRequests, QueueingTakingAndDropping) {
+    CLoadRequestQueue queue;
+    const DWORD a = queue.Queue(10, 20, 1);
+    EXPECT_EQ(queue.Queue(10, 20, 0), a);  // the same days, pending: once
+    const DWORD b = queue.Queue(30, 40, 0);
+    const DWORD c = queue.Queue(50, 60, 2);
+    CLoadRequest next;
+    ASSERT_TRUE(queue.Take(&next));
+    EXPECT_EQ(next.id, b);  // priority 0 first
+    ASSERT_TRUE(queue.Start(&next));
+    EXPECT_EQ(next.id, b);
+    EXPECT_EQ(queue.Queue(30, 40, 0), b);  // running: not queued again
+    ASSERT_TRUE(queue.Start(&next));
+    EXPECT_EQ(next.id, a);
+    next.state = LOADREQ_DONE;
+    EXPECT_TRUE(queue.Update(next));
+    // A done request of the same days is queued anew.
+    const DWORD again = queue.Queue(10, 20, 1);
+    EXPECT_NE(again, a);
+    EXPECT_EQ(queue.DropOutside(0, 45), 1);  // 50 to 60
+    for (int i = 0; i < CLoadRequestQueue::kSlots; ++i) EXPECT_NE(queue.GetSlot(i).id, c);
+    queue.ClearSlot(99);  // ignored
+}
+
+TEST(LoadRequests, AFullQueueDropsNoPendingRequest) {
+    CLoadRequestQueue queue;
+    std::vector<DWORD> ids;
+    for (DWORD i = 0; i < 8; ++i) ids.push_back(queue.Queue(100 + i * 10, 104 + i * 10, 1));
+    // A ninth distinct range while all eight are pending.
+    queue.Queue(200, 204, 0);
+    // Every day asked for is still to be loaded by some pending request.
+    std::vector<CLoadRequest> pending;
+    for (int i = 0; i < CLoadRequestQueue::kSlots; ++i)
+        if (queue.GetSlot(i).state == LOADREQ_PENDING) pending.push_back(queue.GetSlot(i));
+    EXPECT_EQ(pending.size(), 8u);
+    auto covered = [&](DWORD day) {
+        return std::any_of(pending.begin(), pending.end(),
+                           [day](const CLoadRequest& r) { return r.firstDay <= day && day <= r.lastDay; });
+    };
+    for (DWORD i = 0; i < 8; ++i) EXPECT_TRUE(covered(100 + i * 10)) << i;
+    EXPECT_TRUE(covered(200));
+    EXPECT_TRUE(covered(204));
+    // The request that took the new days is the most urgent one now.
+    CLoadRequest next;
+    ASSERT_TRUE(queue.Take(&next));
+    EXPECT_LE(next.firstDay, 200u);
+    EXPECT_GE(next.lastDay, 204u);
+}
+
+class StoreTest : public PoomFixture {
+protected:
+    void SetUp() override {
+        PoomFixture::SetUp();
+        // As the application sets them at start-up.
+        Store()->SetLoadFlags(APPTLOAD_SUBJECT | APPTLOAD_LOCATION | APPTLOAD_CATEGORIES | APPTLOAD_MEETINGSTATUS |
+                              APPTLOAD_SENSITIVITY);
+    }
+    CAppointmentStore* Store() { return session.GetAppointmentStore(); }
+    // Requests the days and waits until the loader posted them.
+    void LoadDays(DATE from, DATE to) {
+        if (Store()->RequestRange(from, to, Window(1), kLoaded, 0)) return;
+        const auto seen = posts.WaitUntil([](const Posted& p) { return p.message == kLoaded && p.wParam != 0; });
+        ASSERT_FALSE(seen.empty());
+        ASSERT_NE(seen.back().wParam, 0u) << "no range was posted";
+        ASSERT_TRUE(Store()->GetCache().IsDayLoaded(from)) << "posted " << seen.back().wParam << " " << seen.back().lParam;
+    }
+    std::vector<std::u16string> DaySubjects(DATE day, BOOL includeEnded = TRUE) {
+        CDayItems items;
+        Store()->GetDayAppointmentsAt(DayNumber(day), Now(), &items, includeEnded, TRUE, nullptr, CATFILTER_NONE);
+        std::vector<std::u16string> subjects;
+        for (int i = 0; i < items.GetAppointmentCount(); ++i) subjects.emplace_back(items.GetAppointmentAt(i)->subject);
+        return subjects;
+    }
+    LayerPosts posts;
+    CPoomSession session;
+};
+
+TEST_F(StoreTest, ARangeLoadsOnTheLoaderThreadAndIsPosted) {
+    NewAppointment(u"Dentist", Ole(2026, 3, 5, 9), Ole(2026, 3, 5, 10));
+    NewAppointment(u"Outside", Ole(2026, 4, 20, 9), Ole(2026, 4, 20, 10));
+    NewWeeklySeries(u"Standup", Ole(2026, 3, 2, 9), Ole(2026, 3, 2, 9, 15), 20);
+    const DATE from = Ole(2026, 3, 1), to = Ole(2026, 3, 31);
+    EXPECT_EQ(Store()->RequestRange(from, to, Window(1), kLoaded, 0), 0);
+    const auto seen = posts.WaitUntil([](const Posted& p) { return p.message == kLoaded; });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), (Posted{Window(1), kLoaded, DayNumber(from), DayNumber(to)}));
+    // Five Mondays of the series, the dentist, nothing of April.
+    EXPECT_EQ(Store()->GetCache().GetCount(), 6);
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 5)), (std::vector<std::u16string>{u"Dentist"}));
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 16)), (std::vector<std::u16string>{u"Standup"}));
+    // Asked again: answered at once.
+    EXPECT_EQ(Store()->RequestRange(Ole(2026, 3, 3), Ole(2026, 3, 9), Window(2), kLoaded, 1), 1);
+    EXPECT_EQ(posts.Take(), (std::vector<Posted>{{Window(2), kLoaded, DayNumber(Ole(2026, 3, 3)),
+                                                  DayNumber(Ole(2026, 3, 9))}}));
+    // Only the missing days are loaded: April up to the 8th adds one Monday.
+    LoadDays(Ole(2026, 3, 25), Ole(2026, 4, 8));
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 30)), (std::vector<std::u16string>{u"Standup"}));
+    EXPECT_EQ(DaySubjects(Ole(2026, 4, 6)), (std::vector<std::u16string>{u"Standup"}));
+    EXPECT_EQ(Store()->GetCache().GetCount(), 7);
+}
+
+TEST_F(StoreTest, AnEmptyRangeIsRecordedAndPosted) {
+    const DATE day = Ole(2027, 1, 10);
+    EXPECT_EQ(Store()->RequestRange(day, day, Window(1), kLoaded, 0), 0);
+    const auto seen = posts.WaitUntil([](const Posted& p) { return p.message == kLoaded; });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().wParam, DayNumber(day));
+    EXPECT_TRUE(Store()->GetCache().IsDayLoaded(day));
+}
+
+TEST_F(StoreTest, TheDayQueryFiltersByCategoryAndLeavesOutWhatEndedToday) {
+    // The clock stands at 14:00 on 4 March.
+    NewAppointment(u"Morning", Ole(2026, 3, 4, 9), Ole(2026, 3, 4, 10), false, u"Work");
+    NewAppointment(u"Evening", Ole(2026, 3, 4, 18), Ole(2026, 3, 4, 19), false, u"Home");
+    NewAppointment(u"Plain", Ole(2026, 3, 4, 15), Ole(2026, 3, 4, 16));
+    NewAppointment(u"Yesterday late", Ole(2026, 3, 3, 22), Ole(2026, 3, 3, 23));
+    LoadDays(Ole(2026, 3, 1), Ole(2026, 3, 7));
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 4), FALSE), (std::vector<std::u16string>{u"Plain", u"Evening"}));
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 4), TRUE), (std::vector<std::u16string>{u"Morning", u"Plain", u"Evening"}));
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 3), FALSE), (std::vector<std::u16string>{u"Yesterday late"}));
+
+    CCategoryItemsVariable work, empty;
+    work.Parse(u"work");
+    struct Case {
+        const char* edge;
+        const CCategoryItemsBase* filter;
+        int mode;
+        int count;
+    };
+    const Case cases[] = {
+        {"none", &work, CATFILTER_NONE, 3},
+        {"uncategorised", &work, CATFILTER_UNCATEGORIZED, 1},
+        {"any of Work", &work, CATFILTER_ANY, 1},
+        {"any of an empty list: all", &empty, CATFILTER_ANY, 3},
+        {"all but Work", &work, CATFILTER_EXCLUDE, 2},
+        {"mode 3: none", &work, 3, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Store()->GetDayAppointmentsAt(DayNumber(Ole(2026, 3, 4)), Now(), nullptr, TRUE, FALSE, c.filter,
+                                                c.mode),
+                  c.count)
+            << c.edge;
+    }
+    // A day not loaded has nothing.
+    EXPECT_TRUE(DaySubjects(Ole(2026, 5, 4)).empty());
+}
+
+TEST_F(StoreTest, AChangedAppointmentIsListedOnce) {
+    const CEOID oid = NewAppointment(u"Before", Ole(2026, 3, 5, 9), Ole(2026, 3, 5, 10));
+    LoadDays(Ole(2026, 3, 1), Ole(2026, 3, 7));
+    COutlookMobileAppointment* old = session.FindCachedAppointment(oid, 0, FALSE);
+    ASSERT_NE(old, nullptr);
+    auto item = Appointment(oid);
+    CBstr s(u"After");
+    item->put_Subject(s.Get());
+    ASSERT_EQ(item->Save(), S_OK);
+    Store()->OnItemChanged(oid, PIMCHANGE_CHANGED_REMOTE);
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 5)), (std::vector<std::u16string>{u"After"}));
+    // The old wrapper is still there for whoever holds it, marked deleted.
+    EXPECT_TRUE(old->IsDeleted());
+    EXPECT_EQ(std::u16string(old->subject), u"Before");
+    // Deleted: gone from the day.
+    Store()->OnItemChanged(oid, PIMCHANGE_DELETED_LOCAL);
+    EXPECT_TRUE(DaySubjects(Ole(2026, 3, 5)).empty());
+}
+
+TEST_F(StoreTest, ADeletedSeriesLeavesEveryLoadedDay) {
+    const CEOID series = NewWeeklySeries(u"Standup", Ole(2026, 3, 2, 9), Ole(2026, 3, 2, 9, 15), 20);
+    LoadDays(Ole(2026, 3, 1), Ole(2026, 3, 14));
+    LoadDays(Ole(2026, 4, 1), Ole(2026, 4, 14));
+    Store()->OnItemChanged(series, PIMCHANGE_DELETED_REMOTE);
+    for (DATE day : {Ole(2026, 3, 2), Ole(2026, 3, 9), Ole(2026, 4, 6), Ole(2026, 4, 13)})
+        EXPECT_TRUE(DaySubjects(day).empty());
+}
+
+TEST_F(StoreTest, AChangedSeriesComesBackOnEveryLoadedDayNotOnlyTheShownOnes) {
+    const CEOID series = NewWeeklySeries(u"Standup", Ole(2026, 3, 2, 9), Ole(2026, 3, 2, 9, 15), 20);
+    LoadDays(Ole(2026, 3, 1), Ole(2026, 3, 14));
+    LoadDays(Ole(2026, 4, 1), Ole(2026, 4, 14));
+    // Only April is shown now; March stays loaded.
+    Store()->SetVisibleRange(Ole(2026, 4, 1), Ole(2026, 4, 14));
+    auto item = Appointment(series);
+    CBstr s(u"Standup (new room)");
+    item->put_Subject(s.Get());
+    ASSERT_EQ(item->Save(), S_OK);
+    Store()->OnItemChanged(series, PIMCHANGE_CHANGED_LOCAL);
+    for (DATE day : {Ole(2026, 3, 2), Ole(2026, 3, 9), Ole(2026, 4, 6), Ole(2026, 4, 13)})
+        EXPECT_EQ(DaySubjects(day), (std::vector<std::u16string>{u"Standup (new room)"})) << day;
+    EXPECT_TRUE(DaySubjects(Ole(2026, 3, 3)).empty());
+    // A created series appears on the loaded days.
+    const CEOID fresh = NewWeeklySeries(u"Yoga", Ole(2026, 3, 4, 18), Ole(2026, 3, 4, 19), 10);
+    Store()->OnItemChanged(fresh, PIMCHANGE_CREATED_LOCAL);
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 11)), (std::vector<std::u16string>{u"Yoga"}));
+    EXPECT_EQ(DaySubjects(Ole(2026, 4, 8)), (std::vector<std::u16string>{u"Yoga"}));
+}
+
+TEST_F(StoreTest, AChangedLongAppointmentComesBackWhenOnlyItsMiddleDaysAreLoaded) {
+    const CEOID trip = NewAppointment(u"Trip", Ole(2026, 3, 2, 8), Ole(2026, 3, 9, 18));
+    LoadDays(Ole(2026, 3, 4), Ole(2026, 3, 6));
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 5)), (std::vector<std::u16string>{u"Trip"}));
+    auto item = Appointment(trip);
+    CBstr s(u"Trip abroad");
+    item->put_Subject(s.Get());
+    ASSERT_EQ(item->Save(), S_OK);
+    Store()->OnItemChanged(trip, PIMCHANGE_CHANGED_REMOTE);
+    EXPECT_EQ(DaySubjects(Ole(2026, 3, 5)), (std::vector<std::u16string>{u"Trip abroad"}));
+}
+
+TEST_F(StoreTest, FindingTheCachedOccurrenceOfADay) {
+    const CEOID series = NewWeeklySeries(u"Night shift", Ole(2026, 3, 2, 22), Ole(2026, 3, 3, 6), 4);
+    const CEOID single = NewAppointment(u"Single", Ole(2026, 3, 5, 9), Ole(2026, 3, 5, 10));
+    LoadDays(Ole(2026, 3, 1), Ole(2026, 3, 31));
+    EXPECT_EQ(session.FindCachedAppointment(single, Ole(2026, 3, 20), FALSE)->oid, single);
+    COutlookMobileAppointment* onTuesday = session.FindCachedAppointment(series, Ole(2026, 3, 10, 3), FALSE);
+    ASSERT_NE(onTuesday, nullptr);
+    EXPECT_DOUBLE_EQ(onTuesday->start, Ole(2026, 3, 9, 22));
+    COutlookMobileAppointment* onMonday = session.FindCachedAppointment(series, Ole(2026, 3, 9, 23), FALSE);
+    ASSERT_NE(onMonday, nullptr);
+    EXPECT_DOUBLE_EQ(onMonday->start, Ole(2026, 3, 9, 22));
+    // On a Tuesday both the ending and the starting night match: the second
+    // is the one that starts.
+    EXPECT_EQ(session.FindCachedAppointment(series, Ole(2026, 3, 4, 12), FALSE), nullptr);
+    EXPECT_EQ(session.FindCachedAppointment(0x40FFFFFF, 0, FALSE), nullptr);
+}
+
+TEST_F(StoreTest, TheStoreGoesWhileItsLoaderWorks) {
+    for (int i = 0; i < 200; ++i)
+        NewAppointment(u"Busy day", Ole(2026, 3, 1 + i % 28, 8 + i % 10), Ole(2026, 3, 1 + i % 28, 9 + i % 10));
+    Store()->RequestRange(Ole(2026, 3, 1), Ole(2026, 3, 31), Window(1), kLoaded, 0);
+    // Log-off deletes the store at once: the loader is stopped and joined
+    // before anything of the store goes.
+    session.Logoff();
+    const auto seen = posts.Take();
+    for (const Posted& p : seen) EXPECT_EQ(p.message, kLoaded);
+}
+
+}  // namespace
