@@ -48,13 +48,15 @@ void AddVolumeCategories(COutlookMobilePIMItem* head) {
     ReadPimCategoryAssociations(associations);
     std::unordered_map<LONG, const CPimCategoryEntry*> byId;
     for (const CPimCategoryEntry& c : categories) byId.emplace(c.id, &c);
-    std::unordered_multimap<CEOID, LONG> byItem;
-    for (const CPimCategoryAssociation& a : associations) byItem.emplace(a.item, a.categoryId);
+    // In the order of the association records, which is the order of the
+    // item's categories text.
+    std::unordered_map<CEOID, std::vector<LONG>> byItem;
+    for (const CPimCategoryAssociation& a : associations) byItem[a.item].push_back(a.categoryId);
     for (auto* item = head; item; item = item->next.load(std::memory_order_relaxed)) {
-        const auto [first, last] = byItem.equal_range(item->oid);
-        if (first == last) continue;
-        for (auto it = first; it != last; ++it) {
-            const auto found = byId.find(it->second);
+        const auto entry = byItem.find(item->oid);
+        if (entry == byItem.end()) continue;
+        for (LONG id : entry->second) {
+            const auto found = byId.find(id);
             if (found != byId.end()) item->categories.Add(found->second->name);
         }
         item->MarkCategoriesSaved();

@@ -421,10 +421,11 @@ BOOL COutlookMobileContact::LoadFromItem(IDispatch* item, const CEPROPID* ids, i
                 decoder = Decoder();
             }
             if (decoder) {
-                HDC screen = GetDC(nullptr);
+                // A memory DC tells the screen's dpi on any thread.
+                HDC screen = CreateCompatibleDC(nullptr);
                 const int width = PictureSide(GetDeviceCaps(screen, LOGPIXELSX));
                 const int height = PictureSide(GetDeviceCaps(screen, LOGPIXELSY));
-                ReleaseDC(nullptr, screen);
+                DeleteDC(screen);
                 picture = decoder(stream.Get(), width, height);
             }
         }

@@ -86,6 +86,9 @@ BOOL COutlookMobileContactList::RunLoader(int* countOut) {
     Sleep(50);
     Guard guard(*this);
     SetBusy(FALSE);
+    // Changes handled between the reload's start and this point are in what
+    // the load reads: what they added goes, so nothing is listed twice.
+    DeleteAll();
     int idCount = 0;
     const CEPROPID* ids = GetPropIds(&idCount, FALSE);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);

@@ -77,6 +77,9 @@ BOOL COutlookMobileTaskList::LoadFromDatabase(int* countOut) {
     Sleep(50);
     Guard guard(*this);
     SetBusy(FALSE);
+    // Changes handled between the reload's start and this point are in what
+    // the load reads: what they added goes, so nothing is listed twice.
+    DeleteAll();
     CListRecordReader reader(kRecordBufferBytes);
     int idCount = 0;
     const CEPROPID* ids = GetPropIds(&idCount, FALSE);
@@ -121,6 +124,9 @@ BOOL COutlookMobileTaskList::LoadThroughObjectModel(int* countOut) {
     *countOut = 0;
     Guard guard(*this);
     SetBusy(FALSE);
+    // Changes handled between the reload's start and this point are in what
+    // the load reads: what they added goes, so nothing is listed twice.
+    DeleteAll();
     std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[kRecordBufferBytes]);
     if (!buffer) return FALSE;
     int idCount = 0;

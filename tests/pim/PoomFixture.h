@@ -60,6 +60,29 @@ public:
         }
     }
 
+    // Waits until each message has been posted at least once; the first
+    // post of each, in the order asked (a message that never came has
+    // message 0).
+    std::vector<Posted> WaitForEach(const std::vector<UINT>& messages,
+                                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        std::vector<Posted> found(messages.size(), Posted{nullptr, 0, 0, 0});
+        const auto until = std::chrono::steady_clock::now() + limit;
+        size_t missing = messages.size();
+        while (missing > 0 && std::chrono::steady_clock::now() <= until) {
+            for (const Posted& p : Take()) {
+                for (size_t i = 0; i < messages.size(); ++i) {
+                    if (found[i].message == 0 && p.message == messages[i]) {
+                        found[i] = p;
+                        --missing;
+                        break;
+                    }
+                }
+            }
+            if (missing > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return found;
+    }
+
 private:
     std::mutex lock;
     std::vector<Posted> posted;
@@ -99,7 +122,9 @@ private:
 // keeps what was asked.
 class ScriptedAnswers {
 public:
-    explicit ScriptedAnswers(std::initializer_list<PimAnswer> answers = {}) : queue(answers) {
+    explicit ScriptedAnswers(std::initializer_list<PimAnswer> answers = {})
+        : ScriptedAnswers(std::vector<PimAnswer>(answers)) {}
+    explicit ScriptedAnswers(const std::vector<PimAnswer>& answers) : queue(answers.begin(), answers.end()) {
         previous = SetPimPromptHandler([this](const PimPromptRequest& r) {
             std::lock_guard<std::mutex> guard(lock);
             asked.push_back({std::u16string(r.text ? r.text : u""), r.buttons, r.icon});
