@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/user.h"
+
 namespace {
 
 std::mutex gLock;
@@ -26,5 +28,5 @@ BOOL PimPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         poster = Installed();
     }
     if (poster) return poster(window, message, wParam, lParam);
-    return FALSE;
+    return PostMessageW(window, message, wParam, lParam);
 }

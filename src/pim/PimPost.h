@@ -10,6 +10,6 @@
 using PimMessagePoster = std::function<BOOL(HWND window, UINT message, WPARAM wParam, LPARAM lParam)>;
 
 // Returns the poster it replaces; an empty one restores the window
-// manager's.
+// manager's PostMessageW.
 PimMessagePoster SetPimMessagePoster(PimMessagePoster poster);
 BOOL PimPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
