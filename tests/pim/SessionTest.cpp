@@ -9,7 +9,9 @@
 #include "pim/OutlookMobileContactList.h"
 #include "pim/OutlookMobileTaskList.h"
 #include "pim/PimDefs.h"
+#include "pim/PoomNotifyWindow.h"
 #include "pim/PoomSession.h"
+#include "platform/user.h"
 
 namespace {
 
@@ -157,6 +159,61 @@ TEST_F(SessionTest, TheStoreReportsChangesToTheLogonWindow) {
     for (const Posted& p : store.Take()) EXPECT_NE(p.window, Window(1));
     // A session logs on again at its next use.
     EXPECT_NE(session.GetTasksFolder(), nullptr);
+}
+
+// The application's session with the process's hidden window: the store
+// posts its change messages to that window, whose procedure hands them to
+// the session on the thread that pumps its messages.
+TEST_F(PoomFixture, TheHiddenWindowHandsTheStoresMessagesToItsSession) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"pim.main";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND main = CreateWindowExW(0, u"pim.main", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+
+    for (int round = 0; round < 2; ++round) {  // again after a log-off: the class comes back
+        CPoomSession session;
+        ASSERT_TRUE(session.Logon(main, TRUE, instance, 77, u"PV "));
+        const HWND hidden = session.GetNotificationWindow();
+        ASSERT_NE(hidden, nullptr);
+        EXPECT_EQ(PimNotifyWindow(), hidden);
+        EXPECT_EQ(GetParent(hidden), main);
+        EXPECT_EQ(GetDlgCtrlID(hidden), 77);
+        WCHAR name[16] = {};
+        GetClassNameW(hidden, name, 16);
+        EXPECT_EQ(std::u16string(name), u"omn.pv");
+        // One per process.
+        CPoomSession second;
+        EXPECT_FALSE(second.Logon(main, TRUE, instance, 78, nullptr));
+
+        session.SetNotifyTarget(main, kChanged, nullptr);
+        ASSERT_TRUE(session.EnableNotifications(PIMFOLDERNOTIFICATION_ALL));
+        const CEOID task = NewTask(u"Through the window");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        MSG msg{};
+        while (session.GetNotificationCount() == 0 && std::chrono::steady_clock::now() < until) {
+            if (PeekMessageW(&msg, hidden, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        CPimNotification n{};
+        ASSERT_EQ(session.GetNotification(0, &n), 1);
+        EXPECT_EQ(n.message, PIMCHANGE_CREATED_LOCAL);
+        EXPECT_EQ(n.oid, task);
+        EXPECT_EQ(n.folder, static_cast<UINT>(PIMFOLDER_TASKS));
+        // The application's window is told once.
+        ASSERT_TRUE(PeekMessageW(&msg, main, kChanged, kChanged, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 0u);
+
+        session.Logoff();
+        EXPECT_FALSE(IsWindow(hidden));
+        EXPECT_FALSE(PimNotifyWindowExists());
+        EXPECT_EQ(session.GetNotificationWindow(), nullptr);
+    }
+    DestroyWindow(main);
 }
 
 }  // namespace
