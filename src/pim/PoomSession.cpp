@@ -106,6 +106,23 @@ IPOutlookApp2* CPoomSession::GetApplication() {
 }
 
 void CPoomSession::Logoff() {
+    // The owned objects go first, outside the log-on lock: their loaders and
+    // their change handling call back into the session (folders, items by
+    // id) while holding their own locks, and each joins its loader before it
+    // goes; holding the log-on lock here would deadlock with them.
+    COutlookMobileTaskList* tasks;
+    COutlookMobileContactList* contacts;
+    CAppointmentStore* store;
+    {
+        std::lock_guard<std::mutex> owned(ownedLock);
+        tasks = taskList.exchange(nullptr);
+        contacts = contactList.exchange(nullptr);
+        store = appointmentStore.exchange(nullptr);
+    }
+    delete tasks;
+    delete contacts;
+    delete store;
+
     LogonGuard guard(logonLock);
     if (ownsWindow) {
         for (int folder : {PIMFOLDER_CALENDAR, PIMFOLDER_CONTACTS, PIMFOLDER_TASKS}) SetFolderNotifications(folder, 0);
@@ -119,10 +136,6 @@ void CPoomSession::Logoff() {
         calendarFolder.Reset();
         contactsFolder.Reset();
         infraredFolder.Reset();
-        // Each stops and joins its loader before it goes.
-        delete taskList.exchange(nullptr);
-        delete contactList.exchange(nullptr);
-        delete appointmentStore.exchange(nullptr);
         app->Logoff();
         app.Reset();
     }
