@@ -5,6 +5,29 @@
 #include "platform/types.h"
 
 // ---------------------------------------------------------------------------
+// Registering the control classes
+// ---------------------------------------------------------------------------
+constexpr DWORD ICC_LISTVIEW_CLASSES = 0x00000001;  // "SysListView32"
+constexpr DWORD ICC_TREEVIEW_CLASSES = 0x00000002;
+constexpr DWORD ICC_BAR_CLASSES = 0x00000004;
+constexpr DWORD ICC_TAB_CLASSES = 0x00000008;
+constexpr DWORD ICC_UPDOWN_CLASS = 0x00000010;
+constexpr DWORD ICC_PROGRESS_CLASS = 0x00000020;
+constexpr DWORD ICC_DATE_CLASSES = 0x00000100;
+constexpr DWORD ICC_CAPEDIT_CLASS = 0x00002000;  // "CAPEDIT"
+
+struct INITCOMMONCONTROLSEX {
+    DWORD dwSize;  // sizeof(INITCOMMONCONTROLSEX)
+    DWORD dwICC;   // ICC_* bits
+};
+typedef INITCOMMONCONTROLSEX* LPINITCOMMONCONTROLSEX;
+
+// Registers the window classes of the groups in dwICC that the device has
+// (again after an UnregisterClass); groups it does not have are passed over.
+// FALSE (ERROR_INVALID_PARAMETER) for a null record or a wrong dwSize.
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
+
+// ---------------------------------------------------------------------------
 // Image lists
 // ---------------------------------------------------------------------------
 // An image list holds images of one size, each with a mask when the list has

@@ -329,6 +329,13 @@ inline constexpr auto& GetModuleFileName = GetModuleFileNameW;
 inline constexpr auto& FindResource = FindResourceW;
 inline constexpr auto& LoadString = LoadStringW;
 
+// The program's entry point, which the program defines and the host calls on
+// the program's UI thread once the device is open: `instance` is the
+// program's module, `previous` null, `commandLine` what followed the host's
+// own options (words that held blanks in double quotes), `showCommand`
+// SW_SHOW. Its result is the process's exit status.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
+
 // ---------------------------------------------------------------------------
 // Code pages
 // ---------------------------------------------------------------------------

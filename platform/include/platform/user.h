@@ -193,9 +193,23 @@ constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
 
-// Control ids of the standard buttons.
+// Control ids of the standard buttons, and the answers of MessageBox.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// The header of every WM_NOTIFY: which control sends it (its window and id)
+// and what it tells.
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+typedef NMHDR* LPNMHDR;
 
 // ---------------------------------------------------------------------------
 // Window styles
@@ -658,6 +672,8 @@ constexpr UINT VK_F9 = 0x78;
 constexpr UINT VK_F10 = 0x79;
 constexpr UINT VK_F11 = 0x7A;
 constexpr UINT VK_F12 = 0x7B;
+// A key that carries a character of its own (which arrives as WM_CHAR).
+constexpr UINT VK_PACKET = 0xE7;
 // The device's keys.
 constexpr UINT VK_TSOFT1 = VK_F1;   // left soft key
 constexpr UINT VK_TSOFT2 = VK_F2;   // right soft key
@@ -690,3 +706,184 @@ constexpr UINT MOD_KEYUP = 0x1000;
 // WM_HOTKEY: wParam the id, lParam MAKELPARAM(modifiers, virtual key).
 BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey);
 BOOL UnregisterHotKey(HWND window, int id);
+
+// ---------------------------------------------------------------------------
+// Menus
+// ---------------------------------------------------------------------------
+// A menu handle names one menu of the process until DestroyMenu; it is never
+// used again, and calls with a destroyed handle fail harmlessly. Menus may be
+// built and changed from any thread. Its value fits in 32 bits, so that it
+// can travel in SHMENUBARINFO's nToolBarId.
+constexpr UINT MF_INSERT = 0x0000;
+constexpr UINT MF_CHANGE = 0x0080;
+constexpr UINT MF_APPEND = 0x0100;
+constexpr UINT MF_DELETE = 0x0200;
+constexpr UINT MF_REMOVE = 0x1000;
+constexpr UINT MF_BYCOMMAND = 0x0000;   // an item named by its command id, looked for in submenus too
+constexpr UINT MF_BYPOSITION = 0x0400;  // an item named by its position, from 0
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_BITMAP = 0x0004;     // not supported: the device's menus hold texts
+constexpr UINT MF_OWNERDRAW = 0x0100;  // not supported
+// The item opens a submenu: the id argument is the submenu's handle.
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_MENUBARBREAK = 0x0020;
+constexpr UINT MF_MENUBREAK = 0x0040;
+
+constexpr UINT MFT_STRING = MF_STRING;
+constexpr UINT MFT_SEPARATOR = MF_SEPARATOR;
+constexpr UINT MFT_RADIOCHECK = 0x0200;  // a checked item shows a dot rather than a tick
+constexpr UINT MFT_BITMAP = MF_BITMAP;
+constexpr UINT MFT_OWNERDRAW = MF_OWNERDRAW;
+constexpr UINT MFS_ENABLED = MF_ENABLED;
+constexpr UINT MFS_GRAYED = 0x0003;
+constexpr UINT MFS_DISABLED = MFS_GRAYED;
+constexpr UINT MFS_UNCHECKED = MF_UNCHECKED;
+constexpr UINT MFS_CHECKED = MF_CHECKED;
+
+constexpr UINT MIIM_STATE = 0x0001;
+constexpr UINT MIIM_ID = 0x0002;
+constexpr UINT MIIM_SUBMENU = 0x0004;
+constexpr UINT MIIM_CHECKMARKS = 0x0008;
+constexpr UINT MIIM_TYPE = 0x0010;
+constexpr UINT MIIM_DATA = 0x0020;
+
+struct MENUITEMINFOW {
+    UINT cbSize;  // sizeof(MENUITEMINFOW)
+    UINT fMask;   // MIIM_*: which of the fields below are read or written
+    UINT fType;   // MFT_*
+    UINT fState;  // MFS_*
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;    // accepted and not used
+    HBITMAP hbmpUnchecked;  // accepted and not used
+    ULONG_PTR dwItemData;
+    // MIIM_TYPE with MFT_STRING: the text. GetMenuItemInfo copies at most
+    // cch - 1 characters and a terminator and sets cch to the length copied;
+    // with a null dwTypeData it only sets cch to the text's length.
+    LPWSTR dwTypeData;
+    UINT cch;
+};
+typedef MENUITEMINFOW* LPMENUITEMINFOW;
+typedef const MENUITEMINFOW* LPCMENUITEMINFOW;
+typedef MENUITEMINFOW MENUITEMINFO;
+typedef MENUITEMINFOW* LPMENUITEMINFO;
+
+// CreateMenu makes a menu bar's menu, CreatePopupMenu a popup; both start
+// empty.
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the menu and the submenus its items open.
+BOOL DestroyMenu(HMENU menu);
+// `idOrPopup` is the command id, or with MF_POPUP the submenu. InsertMenu
+// puts the item before the one named by `position` (by command or by
+// position; a position past the end appends).
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text);
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text);
+inline constexpr auto& AppendMenu = AppendMenuW;
+inline constexpr auto& InsertMenu = InsertMenuW;
+// DeleteMenu destroys the submenu of the item it removes; RemoveMenu leaves
+// it to the caller.
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+// Return the item's previous MF_CHECKED or MF_GRAYED/MF_DISABLED bits, or
+// (DWORD)-1 when there is no such item.
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
+// Checks `check` with a dot (MFT_RADIOCHECK) and clears the checks of the
+// other items from `first` to `last`.
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW info);
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW info);
+inline constexpr auto& SetMenuItemInfo = SetMenuItemInfoW;
+inline constexpr auto& GetMenuItemInfo = GetMenuItemInfoW;
+// -1 for a handle that names no menu.
+int GetMenuItemCount(HMENU menu);
+// The submenu the item at `position` opens, or null.
+HMENU GetSubMenu(HMENU menu, int position);
+
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_LEFTALIGN = 0x0000;     // x is the menu's left edge
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;    // x is its right edge
+constexpr UINT TPM_TOPALIGN = 0x0000;      // y is its top edge
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;   // y is its bottom edge
+constexpr UINT TPM_HORIZONTAL = 0x0000;
+constexpr UINT TPM_VERTICAL = 0x0040;
+// No WM_ENTERMENULOOP, WM_INITMENUPOPUP or WM_EXITMENULOOP for the owner.
+constexpr UINT TPM_NONOTIFY = 0x0080;
+// The chosen command is returned (0 for none) instead of posted.
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+struct TPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;  // screen area the menu should not cover
+};
+typedef TPMPARAMS* LPTPMPARAMS;
+
+// Shows the popup at the screen point (kept on the screen, above the shell's
+// menu bar) and runs until the user chooses an item or cancels: the keys
+// (Up and Down move, Right or the action key opens a submenu, Left or Back
+// closes one, the action key chooses, Back or a soft key cancels) and the
+// stylus (a tap on an item chooses it, a tap outside cancels). The calling
+// thread's other messages are handled meanwhile. The owner, a window of the
+// calling thread, is sent WM_ENTERMENULOOP, WM_INITMENUPOPUP before each
+// popup shows (wParam the popup, lParam MAKELPARAM(its position in its
+// parent menu, FALSE)) and WM_EXITMENULOOP. The chosen command is posted to
+// it as WM_COMMAND, or returned with TPM_RETURNCMD (0 when nothing was
+// chosen); without TPM_RETURNCMD the result is TRUE once the menu was shown.
+// FALSE when it could not be (a bad handle, an empty menu, another menu open
+// on the thread: ERROR_POPUP_ALREADY_ACTIVE).
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
+// ---------------------------------------------------------------------------
+// Message boxes and sounds
+// ---------------------------------------------------------------------------
+constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_OKCANCEL = 0x00000001;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
+constexpr UINT MB_YESNOCANCEL = 0x00000003;
+constexpr UINT MB_YESNO = 0x00000004;
+constexpr UINT MB_RETRYCANCEL = 0x00000005;
+constexpr UINT MB_TYPEMASK = 0x0000000F;
+constexpr UINT MB_ICONHAND = 0x00000010;
+constexpr UINT MB_ICONQUESTION = 0x00000020;
+constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
+constexpr UINT MB_ICONASTERISK = 0x00000040;
+constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+constexpr UINT MB_ICONERROR = MB_ICONHAND;
+constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr UINT MB_ICONMASK = 0x000000F0;
+constexpr UINT MB_DEFBUTTON1 = 0x00000000;
+constexpr UINT MB_DEFBUTTON2 = 0x00000100;
+constexpr UINT MB_DEFBUTTON3 = 0x00000200;
+constexpr UINT MB_DEFBUTTON4 = 0x00000300;
+constexpr UINT MB_DEFMASK = 0x00000F00;
+constexpr UINT MB_APPLMODAL = 0x00000000;
+constexpr UINT MB_SETFOREGROUND = 0x00010000;
+constexpr UINT MB_TOPMOST = 0x00040000;
+
+// A modal box over `owner` (null: none, also before the process has any
+// window), with the text, the caption ("Error" when null), the icon and
+// the buttons of `type`. The owner's top-level window is disabled while the
+// box is up and activated again afterwards; the calling thread's messages
+// are handled meanwhile. Answered by the stylus on a button, by the keys
+// (Left/Right/Up/Down or Tab move between buttons, the action key presses
+// the focused one, which starts as MB_DEFBUTTONn says; Back answers IDCANCEL
+// where there is a Cancel button, IDOK for MB_OK and IDNO for MB_YESNO) or
+// by automation. Returns IDOK..IDNO, or 0 when the box could not be shown
+// (an unknown button set) or was taken down without an answer.
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+inline constexpr auto& MessageBox = MessageBoxW;
+// The device has no loudspeaker: each sound is recorded, with its type
+// (MB_OK, an MB_ICON* value or 0xFFFFFFFF for the simple beep), in the
+// device's sound log, which automation reads ("palvero-device sounds").
+BOOL MessageBeep(UINT type);

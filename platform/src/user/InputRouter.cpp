@@ -24,6 +24,14 @@ void InputRouter::Stylus(StylusAction action, int x, int y) {
     bool down = false;
     {
         Screen::Lock held = tree.Hold();
+        if (action == StylusAction::Down) state.swallowStylusUp = false;
+        if (action == StylusAction::Up && state.swallowStylusUp) {
+            // The release that ends a recognised tap-and-hold is not the
+            // program's.
+            state.swallowStylusUp = false;
+            state.stylusDown = false;
+            return;
+        }
         if (action == StylusAction::Down) state.stylusDown = true;
         if (action == StylusAction::Up) state.stylusDown = false;
         down = state.stylusDown || action == StylusAction::Up;

@@ -10,7 +10,8 @@
 // box, takes none). Pressing on a top-level window that is not active
 // activates it (WA_CLICKACTIVE) and brings it to the front, unless it has
 // WS_EX_NOACTIVATE. A Smartphone has no touch screen: the stylus does
-// nothing there.
+// nothing there. The release that ends a recognised tap-and-hold is dropped
+// (ShellSeams.h: SwallowStylusUp).
 //
 // Keys: the shell's key filter sees each key first (ShellSeams.h); then a
 // registered hot key takes it (WM_HOTKEY posted to its window or thread; the

@@ -32,6 +32,8 @@ public:
     HWND active = nullptr;
     HWND capture = nullptr;
     bool stylusDown = false;
+    // Set once a tap-and-hold was recognised: the stylus's release is dropped.
+    bool swallowStylusUp = false;
     struct HotKey {
         HWND window = nullptr;  // null: posted to the registering thread
         DWORD threadId = 0;

@@ -6,6 +6,7 @@
 #include "device/BusPayloadReader.h"
 #include "device/BusPayloadWriter.h"
 #include "device/DeviceBus.h"
+#include "host/Automation.h"
 #include "platform/kernel.h"
 #include "user/Activation.h"
 #include "user/InputState.h"
@@ -273,6 +274,8 @@ void RemoteWindows::Serve() {
     std::call_once(once, [] {
         DeviceBus& bus = DeviceBus::Instance();
         RegisterHandlers(bus);
+        // Automation reaches every process that shows windows.
+        Automation::Serve();
         bus.Listen();
     });
 }

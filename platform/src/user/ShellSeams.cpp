@@ -5,6 +5,8 @@
 
 #include "device/Device.h"
 #include "platform/kernel.h"
+#include "user/InputState.h"
+#include "user/WindowTree.h"
 
 namespace pal {
 
@@ -15,6 +17,7 @@ struct Seams {
     std::optional<RECT> workArea;
     ShellKeyFilter keyFilter;
     std::function<void()> foregroundListener;
+    std::function<void(HWND)> destroyListener;
 };
 
 Seams& TheSeams() {
@@ -83,6 +86,33 @@ void NotifyForegroundListener() {
         listener = seams.foregroundListener;
     }
     if (listener) listener();
+}
+
+void SetWindowDestroyListener(std::function<void(HWND window)> listener) {
+    Seams& seams = TheSeams();
+    std::lock_guard<std::mutex> guard(seams.lock);
+    seams.destroyListener = std::move(listener);
+}
+
+void NotifyWindowDestroying(HWND window) {
+    std::function<void(HWND)> listener;
+    {
+        Seams& seams = TheSeams();
+        std::lock_guard<std::mutex> guard(seams.lock);
+        listener = seams.destroyListener;
+    }
+    if (listener) listener(window);
+}
+
+bool SwallowStylusUp() {
+    // Under the screen lock, as the input router decides what to do with a
+    // stylus event.
+    WindowTree& tree = WindowTree::Instance();
+    Screen::Lock held = tree.Hold();
+    InputState& state = InputState::Instance();
+    if (!state.stylusDown) return false;
+    state.swallowStylusUp = true;
+    return true;
 }
 
 }  // namespace pal

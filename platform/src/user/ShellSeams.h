@@ -29,6 +29,12 @@
 //    with no lock held: invalidate the bar there.
 //  - A modal box disables its owner (EnableWindow) and runs its own
 //    GetMessage loop; the window manager needs nothing more.
+//  - A window about to be destroyed is reported to the destroy listener
+//    (SetWindowDestroyListener) on its thread before its WM_DESTROY, so that
+//    the shell takes down the menu bars made for it (a bar is owned by its
+//    window's top-level window, which would keep it alive otherwise).
+//  - Tap-and-hold: once the shell has recognised a hold, SwallowStylusUp
+//    makes the input router drop the stylus's next release (InputRouter.h).
 #pragma once
 
 #include <functional>
@@ -53,5 +59,13 @@ bool FilterKeyThroughShell(UINT virtualKey, bool down, WCHAR character);
 
 void SetForegroundListener(std::function<void()> listener);
 void NotifyForegroundListener();
+
+void SetWindowDestroyListener(std::function<void(HWND window)> listener);
+void NotifyWindowDestroying(HWND window);
+
+// With the stylus down: its next release is dropped and true is returned.
+// With the stylus up already: false, nothing changes (its release is on
+// its way to, or in, a queue).
+bool SwallowStylusUp();
 
 }  // namespace pal

@@ -69,6 +69,7 @@ void DestroyOwned(const std::shared_ptr<Window>& window, bool withParent) {
         }
     }
 
+    NotifyWindowDestroying(handle);
     CallWindowProcedure(handle, WM_DESTROY, 0, 0);
 
     // Children of this thread are destroyed with it. A child another thread
