@@ -48,6 +48,46 @@ const std::vector<ToolCommand>& ToolCommands() {
          "Prints the device's launch log, oldest first: one line per program the\n"
          "device was asked to start, as TIME<tab>PROGRAM<tab>ARGUMENTS<tab>ACTION.",
          RunLaunches},
+        {"sounds", "sounds",
+         "Prints the device's sound log, oldest first: one line per sound a program\n"
+         "made (MessageBeep), as TIME<tab>SOUND.",
+         RunSounds},
+        {"screenshot", "screenshot OUT.png [--pid PID]",
+         "Saves the screen of the program in front as a PNG, as a person sees it\n"
+         "(the top bar and the menu bar included).\n"
+         "--pid PID  the screen of that process instead",
+         RunScreenshot},
+        {"tap", "tap X Y [--pid PID]",
+         "Taps the stylus at the screen point X, Y (Pocket PC).",
+         RunTap},
+        {"hold", "hold X Y [--pid PID]",
+         "Holds the stylus still at X, Y long enough for tap-and-hold, then lifts it.",
+         RunHold},
+        {"key", "key NAME [--down|--up] [--pid PID]",
+         "Presses and releases a key (only presses it with --down, only releases it\n"
+         "with --up). NAME: left, right, up, down, action (enter), softleft (f1),\n"
+         "softright (f2), back (esc), talk (f3), end (f4), star (f8), pound (f9),\n"
+         "space, backspace, tab, or a letter or digit.",
+         RunKey},
+        {"text", "text STRING [--pid PID]",
+         "Types the characters of STRING, each as a key press and release.",
+         RunText},
+        {"softkey", "softkey left|right [--pid PID]",
+         "Presses a soft key of the menu bar in front; fails when it has none there.",
+         RunSoftKey},
+        {"windows", "windows [--json]",
+         "Prints the window tree of every program on the device: handle, class,\n"
+         "text, rectangle on the screen, visible, enabled and focus.",
+         RunWindows},
+        {"wait-idle", "wait-idle [--timeout MS]",
+         "Waits until no program on the device has messages, paints or loads left\n"
+         "(default time limit 10000 ms; fails when it runs out).",
+         RunWaitIdle},
+        {"msgbox", "msgbox [--answer BUTTON] [--json]",
+         "Prints the caption, text, icon and buttons of the message box in front;\n"
+         "with --answer presses its button BUTTON (ok, cancel, yes, no, retry,\n"
+         "abort, ignore). Fails when no message box is open.",
+         RunMessageBox},
     };
     return commands;
 }

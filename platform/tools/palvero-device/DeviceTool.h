@@ -37,6 +37,16 @@ int RunLaunches(ToolContext& context);
 int RunImport(ToolContext& context);
 int RunExport(ToolContext& context);
 int RunDelete(ToolContext& context);
+int RunSounds(ToolContext& context);
+int RunScreenshot(ToolContext& context);
+int RunTap(ToolContext& context);
+int RunHold(ToolContext& context);
+int RunKey(ToolContext& context);
+int RunText(ToolContext& context);
+int RunSoftKey(ToolContext& context);
+int RunWindows(ToolContext& context);
+int RunWaitIdle(ToolContext& context);
+int RunMessageBox(ToolContext& context);
 
 // Imports a PIM exchange document (PimCommands.cpp); `what` names it in
 // messages; `printIds` prints each item's place in it and object id. The
