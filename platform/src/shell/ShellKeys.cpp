@@ -73,7 +73,8 @@ bool ShellKeys::Filter(UINT virtualKey, bool down, WCHAR character) {
         route.owner = (flags & SHMBOF_NOTIFY) ? state->owner : nullptr;
         route.bar = byDefault && softKey ? bar : nullptr;
         route.passOn = byDefault && !softKey;
-        if (!route.owner && !route.bar) return false;
+        // Nothing to notify and nothing overridden: an ordinary key.
+        if (!route.owner && !route.bar && route.passOn) return false;
         route.taken = true;
         std::lock_guard<std::mutex> guard(routes.lock);
         routes.keys[virtualKey] = route;

@@ -84,7 +84,10 @@ private:
 
     std::mutex lock_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Menu>> menus_;
-    std::uint64_t next_ = 0x1000;
+    // Above every command id (a WORD), which an item opening a submenu takes
+    // from the submenu's handle: no search by command mistakes one for the
+    // other. Below 2^32, so a handle fits a 32-bit field.
+    std::uint64_t next_ = 0x10000000;
 };
 
 }  // namespace pal

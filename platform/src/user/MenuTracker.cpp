@@ -158,7 +158,7 @@ bool MenuTracker::Open(HMENU menu, int parentIndex, POINT at, UINT align) {
         const bool flipUp = !submenu && !(align & (TPM_BOTTOMALIGN | TPM_VCENTERALIGN)) && at.y - height >= area.top;
         top = flipUp ? at.y - height : area.bottom - height;
     }
-    top = std::max<int>(top, area.top);
+    top = std::max<int>(std::min<int>(top, area.bottom - height), area.top);
 
     HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupClass, nullptr, WS_POPUP | WS_BORDER, left,
                                   top, width, height, owner_, nullptr, nullptr, nullptr);

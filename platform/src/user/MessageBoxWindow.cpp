@@ -277,10 +277,11 @@ int MessageBoxWindow::Run(HWND owner, const std::u16string& text, const std::u16
                                   rect.top, rect.right - rect.left, rect.bottom - rect.top, top, nullptr, nullptr,
                                   &box);
     if (window) {
-        OpenMessageBoxes::Add({window, caption, text, type, box.buttons_});
         ShowWindow(window, SW_SHOW);
         SetForegroundWindow(window);
         SetFocus(window);
+        // Listed once it has the keys, so that automation's keys reach it.
+        OpenMessageBoxes::Add({window, caption, text, type, box.buttons_});
         MSG message;
         while (!box.answered_ && IsWindow(window)) {
             const BOOL got = GetMessageW(&message, nullptr, 0, 0);
