@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -107,7 +108,11 @@ TEST_F(ThreadedGdi, ObjectsDeletedWhileSelectedStayUsableUntilDeselected) {
                 ++drawn;
             }
         });
-    for (int i = 0; i < 40; ++i) {
+    // On a busy machine the painters may not have run at all after 40
+    // replacements: go on replacing until they have drawn (within a limit),
+    // so the race this test is about really happens.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < 40 || (drawn.load() < kThreads && std::chrono::steady_clock::now() < deadline); ++i) {
         HFONT next = makeFont(10 + i % 5);
         HFONT previous = slot.exchange(next);
         EXPECT_TRUE(DeleteObject(previous));
