@@ -1,18 +1,21 @@
 // palvero-rcgen: turns a resource manifest into C++ source holding the
 // resources' bytes and a table that registers itself with the layer
 // (modules/ProgramResources.h) before main() runs.
-//   palvero-rcgen MANIFEST OUTPUT.cpp [DEPFILE]
+//   palvero-rcgen MANIFEST OUTPUT.cpp [DEPFILE] [--search DIR]...
 //
 // The manifest: one resource per line, '#' comments, blank lines ignored.
 //   TYPE  ID  FILE     TYPE one of ICON, BITMAP, DIALOG, MENU, RCDATA,
 //                      ACCELERATOR; ID from 1 to 65535; FILE relative to the
-//                      manifest's folder
+//                      manifest's folder, or else to a --search folder (where
+//                      the build puts the files it makes, such as pictures
+//                      rendered from their sources)
 //   STRING    FILE     numbered texts in the NUMBER=Text form (no @language)
 // ICON files are .ico files, kept whole as the RT_GROUP_ICON resource of that
 // number; BITMAP files are .bmp files, kept without their 14-byte file header
 // as the platform keeps RT_BITMAP resources; the other types are kept as they
 // are.
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -125,11 +128,18 @@ std::string Generate(const std::string& manifest, const std::vector<Resource>& r
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: palvero-rcgen MANIFEST OUTPUT.cpp [DEPFILE]\n");
+    std::vector<std::string> positional, searchFolders;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--search" && i + 1 < argc)
+            searchFolders.push_back(argv[++i]);
+        else
+            positional.push_back(argv[i]);
+    }
+    if (positional.size() != 2 && positional.size() != 3) {
+        std::fprintf(stderr, "usage: palvero-rcgen MANIFEST OUTPUT.cpp [DEPFILE] [--search DIR]...\n");
         return 2;
     }
-    std::string manifest = argv[1], output = argv[2];
+    std::string manifest = positional[0], output = positional[1];
     std::string folder = manifest.find('/') == std::string::npos ? "." : manifest.substr(0, manifest.rfind('/'));
     std::string content;
     if (!pal::tools::ReadWholeFile(manifest, content)) {
@@ -178,6 +188,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::string file = folder + "/" + path, bytes;
+        for (size_t i = 0; i < searchFolders.size() && !std::ifstream(file).good(); ++i)
+            file = searchFolders[i] + "/" + path;
         inputs.push_back(file);
         if (!pal::tools::ReadWholeFile(file, bytes)) {
             errors.push_back(where + ": cannot read " + file);
@@ -218,12 +230,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "palvero-rcgen: cannot write %s\n", output.c_str());
         return 1;
     }
-    if (argc == 4) {
+    if (positional.size() == 3) {
         std::string dep = EscapeDepPath(output) + ":";
         dep += " " + EscapeDepPath(manifest);
         for (const auto& f : inputs) dep += " " + EscapeDepPath(f);
-        if (!pal::tools::WriteWholeFile(argv[3], dep + "\n")) {
-            std::fprintf(stderr, "palvero-rcgen: cannot write %s\n", argv[3]);
+        if (!pal::tools::WriteWholeFile(positional[2], dep + "\n")) {
+            std::fprintf(stderr, "palvero-rcgen: cannot write %s\n", positional[2].c_str());
             return 1;
         }
     }
