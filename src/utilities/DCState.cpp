@@ -1,6 +1,7 @@
 #include "utilities/DCState.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "platform/crt.h"
