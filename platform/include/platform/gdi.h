@@ -680,3 +680,33 @@ BOOL DestroyIcon(HICON icon);
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFreeBrush,
                 UINT flags);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+
+// ---------------------------------------------------------------------------
+// Pictures from a module's resources
+// ---------------------------------------------------------------------------
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT IMAGE_CURSOR = 2;  // the device has no cursor resources: always fails
+
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+// Width or height 0 means the system's icon size (SM_CXICON, SM_CYICON)
+// instead of the size of the resource's first image.
+constexpr UINT LR_DEFAULTSIZE = 0x0040;
+// Bitmaps are always DIB sections on this device; accepted and not needed.
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+
+// A bitmap resource (RT_BITMAP) as a DIB section of its own format, or an
+// icon resource (RT_GROUP_ICON) made from its image that suits width x height
+// best (that size exactly, else the smallest larger one, else the largest;
+// the deepest colour among equals), scaled to width x height when it has
+// another size. A null module is the program. Null, with
+// ERROR_RESOURCE_NAME_NOT_FOUND or ERROR_RESOURCE_DATA_NOT_FOUND, when the
+// resource is missing or damaged. The caller deletes what it gets
+// (DeleteObject, DestroyIcon).
+HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int height, UINT flags);
+inline constexpr auto& LoadImage = LoadImageW;
+// The icon at the system's icon size (SM_CXICON).
+HICON LoadIconW(HINSTANCE module, LPCWSTR name);
+inline constexpr auto& LoadIcon = LoadIconW;
+HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
+inline constexpr auto& LoadBitmap = LoadBitmapW;
