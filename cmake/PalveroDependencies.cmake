@@ -13,3 +13,5 @@ pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # The host's window, keys and stylus.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Pictures: BMP, JPEG, GIF and PNG decoding for the imaging library.
+pkg_check_modules(GDKPIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)

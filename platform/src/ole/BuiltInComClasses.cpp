@@ -1,3 +1,4 @@
+#include "imaging/ImagingFactory.h"
 #include "ole/ComClassRegistry.h"
 #include "pim/poom/Application.h"
 
@@ -7,6 +8,7 @@ namespace pal {
 // here (for example RegisterPimStoreClasses()). Keep one call per line.
 void RegisterBuiltInComClasses() {
     pim::RegisterPimStoreClasses();
+    imaging::RegisterImagingClasses();
 }
 
 }  // namespace pal
