@@ -74,3 +74,14 @@ struct IImagingFactory : IUnknown {
 protected:
     ~IImagingFactory() = default;
 };
+
+// ---------------------------------------------------------------------------
+// The shell's picture loaders (declared here beside the decoder they use)
+// ---------------------------------------------------------------------------
+// A .bmp file as a DIB section of its own format; null when the file cannot
+// be read or is no sound .bmp file.
+HBITMAP SHLoadDIBitmap(LPCWSTR path);
+// A BMP, JPEG, GIF or PNG file as a 24-bit DIB section of the picture's own
+// size, transparent parts on white; null when the file cannot be read, is
+// none of those formats, is damaged or exceeds the limits above.
+HBITMAP SHLoadImageFile(LPCWSTR path);
