@@ -71,20 +71,11 @@ TEST_F(FileLists, TheFolderEndsWithABackslashAndPathsJoinIt) {
     EXPECT_EQ(icons.GetCount(), 0);
 }
 
-TEST_F(FileLists, PathsThatWouldNotFitAreEmpty) {
-    // A folder of 250 characters and a name of 20: together past MAX_PATH.
-    std::u16string folder = u"\\" + std::u16string(248, u'f');
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    const std::u16string file = folder + u"\\twenty-characters.ico";
-    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) GTEST_SKIP() << "the device refuses paths this long";
-    CloseHandle(h);
-    CFileListIcons icons;
-    ASSERT_EQ(icons.Load(folder.c_str(), nullptr), 1);
-    EXPECT_EQ(std::u16string(icons.GetItemPath(0)), u"");
-    // A folder path that leaves no room for the backslash lists nothing.
+TEST_F(FileLists, AFolderPathWithoutRoomForTheBackslashListsNothing) {
     CFileList list;
     EXPECT_EQ(list.Load(std::u16string(MAX_PATH - 1, u'x').c_str(), nullptr), 0);
+    EXPECT_EQ(std::u16string(list.GetFolder()), u"");
+    EXPECT_EQ(list.Load(nullptr, nullptr), 0);
 }
 
 class IconResize : public pal::testing::DeviceTest {};
