@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <memory>
+#include <mutex>
 
 namespace pal::imaging {
 
@@ -17,6 +18,15 @@ using PixbufPtr = std::unique_ptr<GdkPixbuf, GObjectRelease>;
 struct ErrorRelease {
     void operator()(GError* error) const { g_error_free(error); }
 };
+
+// gdk-pixbuf finds and loads its decoder modules on first use, guarded by
+// GLib locks that the sanitizers cannot see; pictures are decoded one at a
+// time under this lock instead, which orders every use of gdk-pixbuf plainly.
+// Decoding is rare (once per picture and size), so nothing waits for long.
+std::mutex& DecoderLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 // Feeds the whole picture to a loader of its format, asking for the size
 // wanted; the loader is always closed, as gdk-pixbuf requires.
@@ -40,6 +50,7 @@ std::optional<gdi::ImagePixels> DecodePicture(const uint8_t* data, size_t size, 
                                               int width, int height) {
     if (!data || !WithinPictureLimits(width, height) || !WithinPictureLimits(header.width, header.height))
         return std::nullopt;
+    std::lock_guard<std::mutex> guard(DecoderLock());
     PixbufPtr pixbuf = Load(data, size, header, width, height);
     if (!pixbuf) return std::nullopt;
     // Decoders that cannot scale while decoding (and animations) give the

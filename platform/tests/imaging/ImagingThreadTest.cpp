@@ -25,6 +25,9 @@ TEST_F(ImagingThreads, PaintersShareOnePicture) {
         ASSERT_EQ(factory->CreateImageFromStream(stream, &image), S_OK);
         stream->Release();
     }
+    // The UI thread draws first, as it does in the program before any
+    // painter starts.
+    Canvas first(8, 8);
     constexpr int kThreads = 4;
     std::vector<int> good(kThreads, 0);
     std::vector<std::thread> painters;
