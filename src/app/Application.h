@@ -1,0 +1,182 @@
+// CApplication: the one application object, built by a static initialiser
+// before WinMain runs and destroyed by an exit handler after it returns
+// (AppGlobals.cpp). It holds the program's settings and state, and runs the
+// road from WinMain to the message loop and back:
+//
+//   starting   language module, command line, single-instance test
+//     -> forwarding (another instance runs: it gets the command; ends)
+//     -> headless   (the words open, edit and new; ends without a window)
+//     -> sole instance: settings loaded, main window made
+//   splash     main window shown, timers 501 and 502 pending
+//   running    start-up finished: title "Palvero", first view posted
+//   ending     quit message; the globals go, this object last
+//
+// Only the sole instance deletes a pending update package and saves the
+// settings files when it goes: a second start or a headless word must not
+// undo what the running instance keeps.
+//
+// Threads: everything here runs on the UI thread. Worker threads reach the
+// main window only through posted messages; they read the options, colours,
+// language texts and font caches, which outlive them.
+#pragma once
+
+#include "app/AppFolders.h"
+#include "app/AppOptions.h"
+#include "app/ColorScheme.h"
+#include "app/CommandLine.h"
+#include "app/ImageCache.h"
+#include "platform/shell.h"
+#include "platform/user.h"
+#include "utilities/DeviceInfo.h"
+
+class CFontCache;
+class CFontFamilies;
+class CInstanceMutex;
+
+constexpr WCHAR kProductName[] = u"Palvero";
+constexpr WCHAR kNoLanguageModuleText[] = u"Unable to load language resources.  Please re-install.";
+
+// Load flags: what has been loaded, and what has been started.
+constexpr DWORD LOADFLAG_APPTS = 0x1;
+constexpr DWORD LOADFLAG_CONTACTS = 0x2;
+constexpr DWORD LOADFLAG_TASKS = 0x4;
+constexpr DWORD LOADFLAG_APPTS_STARTED = 0x1000;
+constexpr DWORD LOADFLAG_CONTACTS_STARTED = 0x2000;
+constexpr DWORD LOADFLAG_TASKS_STARTED = 0x4000;
+
+class CApplication {
+public:
+    static constexpr int kVersionMajor = 1;
+    static constexpr int kVersionMinor = 0;
+    static constexpr int kBuildNumber = 3910;
+
+    CApplication();
+    ~CApplication();
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
+
+    // WinMain's work; 1 after the message loop ran, 0 when the process
+    // stopped earlier (forwarded, headless, no language module, a failure).
+    int Run(HINSTANCE instance, LPCWSTR commandLineText, int showCommand);
+    // Set when the process stopped because something failed (the window
+    // class or the main window could not be made, no view could be shown).
+    BOOL StartFailed() const { return startFailed; }
+
+    CAppOptions& GetOptions() { return options; }
+    CColorScheme& GetColors() { return colors; }
+    CDeviceInfo& GetDeviceInfo() { return deviceInfo; }
+    CImageCache& GetImageCache() { return imageCache; }
+    CCommandLine& GetCommandLine() { return commandLine; }
+    HINSTANCE GetAppInstance() const { return appInstance; }
+    HMODULE GetLanguageModule() const { return languageModule; }
+    HWND GetMainWindow() const { return mainWindow; }
+
+    // Text `id` of the language module, in place (alive until the module is
+    // freed after the message loop); `fallback`, or an empty text, when the
+    // module lacks it.
+    const WCHAR* GetResString(UINT id, const WCHAR* fallback);
+    // A message box of language texts; caption 0 is the product name.
+    int MessageBoxRes(HWND owner, UINT textId, UINT captionId, UINT flags);
+    // The first text, a line feed and the second.
+    int MessageBoxTwoTexts(HWND owner, UINT firstId, UINT secondId, UINT captionId, UINT flags);
+
+    // "1.00.3910": major, minor in two digits, build.
+    const WCHAR* GetVersionText();
+    static int GetBuildNumber() { return kBuildNumber; }
+    // Hands the Back key to the shell: the device returns to the previous
+    // program.
+    void NavigateBack();
+
+    // Folders and data files (AppFolders.h); built by LoadSettings.
+    const WCHAR* GetFolder(int index) { return folders.GetFolder(index); }
+    const WCHAR* GetDataFile(int index, BOOL nameOnly) const { return folders.GetDataFile(index, nameOnly); }
+    static const WCHAR* GetThemeFileName(int index) { return CAppFolders::GetThemeFileName(index); }
+
+    // Start-up pieces (see Run).
+    void RegisterViews();
+    void LoadSettings();
+    void InitHeadless();
+    int RunMessageLoop();
+    void DeleteUpdatePackage();
+    // Posts the command line's command to the running instance's main
+    // window (all commands with `all`, else only a goto); TRUE when
+    // something was posted.
+    BOOL ForwardCommandLine(HWND target, BOOL all);
+    // Frees the language module when it is a library of its own (after the
+    // message loop, once no worker thread reads its texts).
+    void FreeLanguageModule();
+
+    // The main window (MainWindow.cpp).
+    static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void PaintSplash(const PAINTSTRUCT& paint);
+    // Runs once: from timer 501, the first key release, or at once when
+    // "App.SplashDelay" is 0.
+    void FinishStartup();
+    BOOL IsStartupFinished() const { return startupFinished; }
+    int GetFirstViewId() const { return firstViewId; }
+
+    // Waits for the view manager: the registered views and the current view
+    // and date it will keep.
+    BOOL IsViewRegistered(int viewId) const;
+    int GetCurrentViewId() const { return currentViewId; }
+    DATE GetCurrentDate() const { return currentDate; }
+
+private:
+    // What the starting process does about another instance; TRUE when the
+    // running instance took the command and this process ends.
+    BOOL HandOverToRunningInstance();
+    BOOL RegisterMainWindowClass();
+    BOOL CreateMainWindow(int showCommand);
+    // Chooses the first view; FALSE when none is registered.
+    BOOL ChooseFirstView();
+    void SwitchView(int viewId);
+    void StepView(int direction);
+    void SetTitle(const WCHAR* text);
+
+    // Members in the order they are built.
+    CAppOptions options;
+    CColorScheme colors;
+    CDeviceInfo deviceInfo;
+    // Waits for the category table, the menu-extension host, the view
+    // manager and the PIM-store connection: they come here, in that order.
+    int currentViewId;  // a registered view id; what the view manager will hold
+    DATE currentDate;   // a whole day
+    int firstViewId;    // chosen at start-up, shown when start-up finishes
+    CCommandLine commandLine;
+    CImageCache imageCache;
+    // Waits for the seven views (Tasks, Contacts, Week, Agenda, Month, Today,
+    // Search): they come here.
+    CAppFolders folders;
+    HINSTANCE appInstance;
+    HMODULE languageModule;
+    WCHAR versionText[MAX_PATH];
+    HWND mainWindow;
+    HWND firstMenuBar;  // from window creation until the first view shows its own
+    SHACTIVATEINFO activateInfo;
+    BOOL startupFinished;
+    DWORD loadFlags;  // LOADFLAG_*
+    // This process went on as the only instance: it keeps the shared files.
+    BOOL soleInstance;
+    BOOL startFailed;
+};
+
+// The accessors; the objects are the globals of AppGlobals.cpp.
+CApplication& GetApp();
+CAppOptions& GetOptions();
+CColorScheme& GetColors();
+CDeviceInfo& GetDeviceInfo();
+CImageCache& GetImageCache();
+CFontCache& GetAppFontCache();
+CFontCache& GetSystemFontCache();
+CFontFamilies& GetFontFamilies();
+CInstanceMutex& GetInstanceMutex();
+HINSTANCE GetAppInstance();
+const WCHAR* GetProductName();
+// Text `id` of the language module; an empty text when it lacks it.
+const WCHAR* LoadResString(UINT id);
+
+// The first top-level window, in the platform's enumeration order, of the
+// thread that owns `window` (in whichever process) that is visible, enabled
+// and not WS_EX_NOACTIVATE; null when there is none.
+HWND FindActivePopup(HWND window);

@@ -1,0 +1,213 @@
+// The main window "Corv.Palvero": the one top-level window of the program.
+// It paints the splash until the first view covers it, finishes start-up,
+// and takes the private messages of the program's threads and of a second
+// instance. The views will be its children; until they exist the messages
+// meant for them stop here (each place says what it waits for).
+#include <algorithm>
+
+#include "app/AppMessages.h"
+#include "app/Application.h"
+#include "app/StartupChoices.h"
+#include "platform/commctrl.h"
+#include "utilities/DCState.h"
+#include "utilities/DateTime.h"
+#include "views/ViewIdTable.h"
+
+namespace {
+
+// The application object the main window works for, known from WM_CREATE
+// on.
+CApplication* windowApp = nullptr;
+
+// Covers `area` with copies of image `index` of `list`, from its top left
+// corner. Waits for the picture helpers' TileImage, which will do this.
+void TileImageList(HIMAGELIST list, int index, HDC dc, const RECT& area, SIZE tile) {
+    if (tile.cx <= 0 || tile.cy <= 0) return;
+    for (int y = area.top; y < area.bottom; y += tile.cy) {
+        for (int x = area.left; x < area.right; x += tile.cx) {
+            const int width = std::min<int>(tile.cx, area.right - x);
+            const int height = std::min<int>(tile.cy, area.bottom - y);
+            ImageList_DrawEx(list, index, dc, x, y, width, height, CLR_NONE, CLR_NONE, ILD_IMAGE);
+        }
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK CApplication::MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* app = create ? static_cast<CApplication*>(create->lpCreateParams) : nullptr;
+        if (app) {
+            windowApp = app;
+            app->mainWindow = window;
+            app->OnMessage(message, wParam, lParam);
+        }
+        return 0;
+    }
+    if (message == WM_INITMENUPOPUP) {
+        // Waits for the views: sent on to the current view's window, so that
+        // it sets its items' checks and states before the popup shows.
+        return 0;
+    }
+    if (!windowApp) return DefWindowProcW(window, message, wParam, lParam);
+    return windowApp->OnMessage(message, wParam, lParam);
+}
+
+LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+    case WM_CHAR:
+    case APPMSG_SELECT_VIEW:
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        // Waits for the views: each registered view's window is fitted to
+        // the client area.
+        return 0;
+    case WM_ACTIVATE:
+        // Waits for the views: when activated, the current view's window
+        // gets the focus. Until then the default processing gives it to the
+        // main window itself, so that a key release ends the splash.
+        SHHandleWMActivate(mainWindow, wParam, lParam, &activateInfo, 0);
+        return DefWindowProcW(mainWindow, message, wParam, lParam);
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        BeginPaint(mainWindow, &paint);
+        PaintSplash(paint);
+        EndPaint(mainWindow, &paint);
+        return 0;
+    }
+    case WM_SETTINGCHANGE:
+        SHHandleWMSettingChange(mainWindow, wParam, lParam, &activateInfo);
+        return 0;
+    case WM_KEYUP:
+        if (!startupFinished) FinishStartup();
+        return 0;
+    case WM_COMMAND:
+        // Waits for the views: posted on to the current view's window, which
+        // hands the shared commands back to the application.
+        return DefWindowProcW(mainWindow, message, wParam, lParam);
+    case WM_TIMER:
+        if (wParam == TIMER_SPLASH) {
+            KillTimer(mainWindow, TIMER_SPLASH);
+            if (!startupFinished) FinishStartup();
+            return 0;
+        }
+        if (wParam == TIMER_STATE_NOTIFY) {
+            KillTimer(mainWindow, TIMER_STATE_NOTIFY);
+            // Waits for the state broker: the date/time and synchronisation
+            // notifications are registered here.
+            return 0;
+        }
+        return DefWindowProcW(mainWindow, message, wParam, lParam);
+    case WM_EXITMENULOOP:
+        // Waits for the views: the current view hears of it after the
+        // default processing.
+        return DefWindowProcW(mainWindow, message, wParam, lParam);
+    case WM_HOTKEY:
+        // Waits for the views: posted on to the current view's window (the
+        // Back key reaches the views this way).
+        return 0;
+    case WM_HIBERNATE:
+        // Low on memory: the pictures and icons load again when next used.
+        imageCache.ReleaseAll();
+        return 0;
+    case APPMSG_PIM_CHANGED:
+    case APPMSG_APPTS_READY:
+    case APPMSG_CONTACTS_READY:
+    case APPMSG_TASKS_READY:
+    case APPMSG_STATE_CHANGED:
+    case APPMSG_UPDATE_DOWNLOADED:
+        // Wait for the PIM-store connection, the views, the state broker and
+        // the update check, whose messages these are.
+        return 0;
+    case APPMSG_SWITCH_VIEW:
+        SwitchView(static_cast<int>(wParam));
+        return 0;
+    case APPMSG_STEP_VIEW:
+        // -1 travels as a pointer-sized wParam.
+        StepView(static_cast<int>(static_cast<INT_PTR>(wParam)));
+        return 0;
+    case APPMSG_VIEW_RELOAD:
+        colors.Reload();
+        MessageBeep(MB_ICONASTERISK);
+        // Waits for the views: posted on to the current view.
+        return 0;
+    case APPMSG_SAVE_SETTINGS:
+        colors.Save();
+        options.Save();
+        return 0;
+    case APPMSG_RELOAD_SETTINGS:
+        MessageBeep(MB_ICONASTERISK);
+        options.Load();
+        imageCache.ReleaseImage(IMGCACHE_NOITEMS);
+        // Waits for the views: APPMSG_VIEW_RELOAD is posted to the current
+        // view.
+        return 0;
+    default:
+        return DefWindowProcW(mainWindow, message, wParam, lParam);
+    }
+}
+
+void CApplication::PaintSplash(const PAINTSTRUCT& paint) {
+    CDCState state(paint.hdc);
+    RECT client{};
+    GetClientRect(mainWindow, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    // Drawn off screen and copied at once, so the splash never flickers.
+    CDCState* buffer = state.CreateBuffer(width, height);
+    CDCState& target = buffer ? *buffer : state;
+
+    SIZE tileSize{};
+    int tileIndex = 0;
+    if (HIMAGELIST tile = imageCache.GetImage(IMGCACHE_TILE, &tileSize, &tileIndex))
+        TileImageList(tile, tileIndex, target, client, tileSize);
+    else
+        FillRect(target, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+
+    SIZE splashSize{};
+    int splashIndex = 0;
+    if (HIMAGELIST splash = imageCache.GetImage(IMGCACHE_SPLASH, &splashSize, &splashIndex))
+        ImageList_Draw(splash, splashIndex, target, (width - splashSize.cx) / 2, (height - splashSize.cy) / 2,
+                       ILD_TRANSPARENT);
+    if (buffer) state.BlitBuffer(0, 0);
+}
+
+void CApplication::FinishStartup() {
+    if (startupFinished) return;
+    KillTimer(mainWindow, TIMER_SPLASH);
+    SetTitle(kProductName);
+    startupFinished = TRUE;
+    // Waits for the default-application takeover and the view shortcuts:
+    // the offer to become the device's calendar, contacts and tasks program,
+    // and on Pocket PC the per-view shortcuts of a first run, come here.
+
+    int viewId = firstViewId;
+    DWORD day = 0;
+    if (commandLine.GetCommand() == CMDLINE_GOTO) {
+        const int gotoView = MapCalendarView(commandLine.GetViewId(), options.app.viewStartup.GetCurrent());
+        if (IsViewRegistered(gotoView)) {
+            viewId = gotoView;
+            day = DayNumber(commandLine.GetDate());
+        }
+    }
+    PostMessageW(mainWindow, APPMSG_SWITCH_VIEW, static_cast<WPARAM>(viewId), day);
+}
+
+void CApplication::SwitchView(int viewId) {
+    viewId = MapCalendarView(viewId, options.app.viewStartup.GetCurrent());
+    if (viewId == VIEW_NONE) viewId = currentViewId;
+    // A view that is not one of ours changes nothing.
+    if (!IsViewRegistered(viewId)) return;
+    currentViewId = viewId;
+    // Waits for the view manager and the views: the switch is recorded in
+    // the history, the view's window is shown with its own menu bar, and the
+    // first, empty menu bar then goes, once. Until a view brings a bar of its
+    // own, the first one stays.
+}
+
+void CApplication::SetTitle(const WCHAR* text) { SetWindowTextW(mainWindow, text); }
