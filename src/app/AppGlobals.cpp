@@ -1,33 +1,53 @@
-// The program's globals, built by static initialisers in this order before
-// WinMain runs and destroyed by exit handlers in the reverse order after it
-// returns: the application object first (so it goes last, saving its files),
-// then the two font caches, the font-family list and the single-instance
-// marker (made this early so that a second start sees it while the first is
-// still starting).
+// The program's globals: the application object, the two font caches, the
+// font-family list and the single-instance marker. Each is made on first
+// use and destroyed by an exit handler in the reverse order of making.
+// WinMain makes them first thing, in that order, so the application object
+// goes last (saving its files) and the marker exists before the program
+// looks for another instance. Made on first use rather than by static
+// initialisers, so that a test process that links a piece of the program
+// touches no device before it has opened its own.
 #include "app/Application.h"
 #include "app/SingleInstance.h"
 #include "utilities/FontCache.h"
 #include "utilities/FontFamilies.h"
 
-namespace {
+CApplication& GetApp() {
+    static CApplication app;
+    return app;
+}
 
-CApplication theApp;
-CFontCache appFontCache;
-CFontCache systemFontCache;
-CFontFamilies fontFamilies;
-CInstanceMutex instanceMutex;
+CFontCache& GetAppFontCache() {
+    static CFontCache cache;
+    return cache;
+}
 
-}  // namespace
+CFontCache& GetSystemFontCache() {
+    static CFontCache cache;
+    return cache;
+}
 
-CApplication& GetApp() { return theApp; }
-CAppOptions& GetOptions() { return theApp.GetOptions(); }
-CColorScheme& GetColors() { return theApp.GetColors(); }
-CDeviceInfo& GetDeviceInfo() { return theApp.GetDeviceInfo(); }
-CImageCache& GetImageCache() { return theApp.GetImageCache(); }
-CFontCache& GetAppFontCache() { return appFontCache; }
-CFontCache& GetSystemFontCache() { return systemFontCache; }
-CFontFamilies& GetFontFamilies() { return fontFamilies; }
-CInstanceMutex& GetInstanceMutex() { return instanceMutex; }
-HINSTANCE GetAppInstance() { return theApp.GetAppInstance(); }
+CFontFamilies& GetFontFamilies() {
+    static CFontFamilies families;
+    return families;
+}
+
+CInstanceMutex& GetInstanceMutex() {
+    static CInstanceMutex marker;
+    return marker;
+}
+
+void MakeGlobals() {
+    GetApp();
+    GetAppFontCache();
+    GetSystemFontCache();
+    GetFontFamilies();
+    GetInstanceMutex();
+}
+
+CAppOptions& GetOptions() { return GetApp().GetOptions(); }
+CColorScheme& GetColors() { return GetApp().GetColors(); }
+CDeviceInfo& GetDeviceInfo() { return GetApp().GetDeviceInfo(); }
+CImageCache& GetImageCache() { return GetApp().GetImageCache(); }
+HINSTANCE GetAppInstance() { return GetApp().GetAppInstance(); }
 const WCHAR* GetProductName() { return kProductName; }
-const WCHAR* LoadResString(UINT id) { return theApp.GetResString(id, nullptr); }
+const WCHAR* LoadResString(UINT id) { return GetApp().GetResString(id, nullptr); }

@@ -2,6 +2,7 @@
 
 #include "app/LanguageModule.h"
 #include "platform/crt.h"
+#include "utilities/DateText.h"
 #include "utilities/DateTime.h"
 #include "utilities/ScreenScale.h"
 #include "views/ViewIdTable.h"
@@ -64,6 +65,12 @@ int CApplication::MessageBoxTwoTexts(HWND owner, UINT firstId, UINT secondId, UI
     text.Append(GetResString(secondId, nullptr));
     const WCHAR* caption = captionId ? GetResString(captionId, kProductName) : kProductName;
     return MessageBoxW(owner, text.c_str(), caption, flags);
+}
+
+int CApplication::FormatDate(DATE date, const WCHAR* format, WCHAR* out, int size, BOOL forceWeek, BOOL weekLast) {
+    return FormatDateWithWeek(date, format, out, size, GetResString(1501, nullptr),
+                              static_cast<int>(options.cal.weekOne.GetCurrent()),
+                              static_cast<int>(options.cal.firstDayOfWeek.GetCurrent()), forceWeek, weekLast);
 }
 
 const WCHAR* CApplication::GetVersionText() {

@@ -1,6 +1,5 @@
-// CApplication: the one application object, built by a static initialiser
-// before WinMain runs and destroyed by an exit handler after it returns
-// (AppGlobals.cpp). It holds the program's settings and state, and runs the
+// CApplication: the one application object, made when WinMain starts and
+// destroyed by an exit handler after it returns (AppGlobals.cpp). It holds the program's settings and state, and runs the
 // road from WinMain to the message loop and back:
 //
 //   starting   language module, command line, single-instance test
@@ -79,6 +78,10 @@ public:
     int MessageBoxRes(HWND owner, UINT textId, UINT captionId, UINT flags);
     // The first text, a line feed and the second.
     int MessageBoxTwoTexts(HWND owner, UINT firstId, UINT secondId, UINT captionId, UINT flags);
+
+    // The program's extended date formatter (DateText.h) with the week label
+    // (text 1501), "Cal.WeekOne" and "Cal.1stDayOfWeek".
+    int FormatDate(DATE date, const WCHAR* format, WCHAR* out, int size, BOOL forceWeek, BOOL weekLast);
 
     // "1.00.3910": major, minor in two digits, build.
     const WCHAR* GetVersionText();
@@ -162,6 +165,8 @@ private:
 };
 
 // The accessors; the objects are the globals of AppGlobals.cpp.
+// MakeGlobals makes them all, in their order.
+void MakeGlobals();
 CApplication& GetApp();
 CAppOptions& GetOptions();
 CColorScheme& GetColors();

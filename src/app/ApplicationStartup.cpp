@@ -321,6 +321,7 @@ void CApplication::FreeLanguageModule() {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+    MakeGlobals();
     CApplication& app = GetApp();
     app.Run(instance, commandLine, showCommand);
     // Waits for the views: their worker threads are stopped here, before the

@@ -12,9 +12,9 @@
 constexpr WCHAR kInstanceMutexName[] = u"Corvanti Palvero";
 constexpr WCHAR kMainWindowClass[] = u"Corv.Palvero";
 
-// The marker: made when the object is built (a static initialiser of the
-// program, so it lands in the device the host options name), closed when it
-// goes.
+// The marker: made when the object is built (one global of the program, made
+// as WinMain starts; also from a static initialiser it lands in the device
+// the host options name), closed when it goes.
 class CInstanceMutex {
 public:
     CInstanceMutex();
