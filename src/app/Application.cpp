@@ -41,13 +41,16 @@ CApplication::~CApplication() {
     // with a CDeviceInfo of their own then.
     options.SetDeviceInfo(nullptr);
     colors.SetDeviceInfo(nullptr);
-    if (!soleInstance) {
+    if (soleInstance) {
+        categories.SaveInfoFile(GetDataFile(DATAFILE_CATEGORYINFO, FALSE));
+    } else {
         // Another instance keeps these files; this process's copies are not
         // to overwrite them.
         options.SetFile(nullptr);
         colors.SetFile(nullptr);
     }
-    // Waits for the category table: "categoryinfo.dat" is saved here first.
+    // The members go in the reverse order: the session logs off, and the
+    // colour and option sets save their files.
 }
 
 const WCHAR* CApplication::GetResString(UINT id, const WCHAR* fallback) {

@@ -24,6 +24,8 @@
 #include "app/ColorScheme.h"
 #include "app/CommandLine.h"
 #include "app/ImageCache.h"
+#include "pim/CategoryTable.h"
+#include "pim/PoomSession.h"
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "utilities/DeviceInfo.h"
@@ -65,6 +67,8 @@ public:
     CColorScheme& GetColors() { return colors; }
     CDeviceInfo& GetDeviceInfo() { return deviceInfo; }
     CImageCache& GetImageCache() { return imageCache; }
+    CCategoryTable& GetCategoryTable() { return categories; }
+    CPoomSession& GetPoomSession() { return session; }
     CCommandLine& GetCommandLine() { return commandLine; }
     HINSTANCE GetAppInstance() const { return appInstance; }
     HMODULE GetLanguageModule() const { return languageModule; }
@@ -105,8 +109,11 @@ public:
     // window (all commands with `all`, else only a goto); TRUE when
     // something was posted.
     BOOL ForwardCommandLine(HWND target, BOOL all);
-    // Frees the language module when it is a library of its own (after the
-    // message loop, once no worker thread reads its texts).
+    // After the message loop: stops every worker thread (the views', the
+    // PIM store's), so that none outlives what it reads.
+    void StopWorkers();
+    // Frees the language module when it is a library of its own (once no
+    // worker thread reads its texts).
     void FreeLanguageModule();
 
     // The main window (MainWindow.cpp).
@@ -118,6 +125,13 @@ public:
     void FinishStartup();
     BOOL IsStartupFinished() const { return startupFinished; }
     int GetFirstViewId() const { return firstViewId; }
+
+    // The data loads of start-up and of the main window, each run at most
+    // once per process; TRUE when this call started it.
+    BOOL StartAppointmentsLoad();
+    BOOL StartContactsLoad();
+    BOOL StartTasksLoad();
+    DWORD GetLoadFlags() const { return loadFlags; }
 
     // Waits for the view manager: the registered views and the current view
     // and date it will keep.
@@ -136,16 +150,24 @@ private:
     void SwitchView(int viewId);
     void StepView(int direction);
     void SetTitle(const WCHAR* text);
+    // Hands the PIM data layer the language module, the device's facts and
+    // the way to ask its questions.
+    void SetUpPimLayer();
+    void LogOnToPimStore();
+    void StartFirstViewLoad();
+    void OnPimChanged();
 
     // Members in the order they are built.
     CAppOptions options;
     CColorScheme colors;
     CDeviceInfo deviceInfo;
-    // Waits for the category table, the menu-extension host, the view
-    // manager and the PIM-store connection: they come here, in that order.
+    CCategoryTable categories;
+    // Waits for the menu-extension host and the view manager: they come
+    // here, in that order.
     int currentViewId;  // a registered view id; what the view manager will hold
     DATE currentDate;   // a whole day
     int firstViewId;    // chosen at start-up, shown when start-up finishes
+    CPoomSession session;  // logged on by the sole instance with the main window
     CCommandLine commandLine;
     CImageCache imageCache;
     // Waits for the seven views (Tasks, Contacts, Week, Agenda, Month, Today,

@@ -81,9 +81,7 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         return 0;
     }
     SetLanguageModule(languageModule);
-    // Waits for the appointment wrapper: the texts of its two questions (the
-    // meeting update, 1002, 5002, 5004; occurrence or series, 811, 5001)
-    // are handed to it here.
+    SetUpPimLayer();
 
     if (commandLineText && *commandLineText) commandLine.Parse(commandLineText);
     switch (commandLine.GetCommand()) {
@@ -94,7 +92,8 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         // and end it without a window. Waits for the PIM-store connection,
         // the preview dialog and the editors: open previews the item, edit
         // runs its editor (a contact: the platform's contact form), new runs
-        // the editor on a new item (NewItemTimes); an item id of 0, one the
+        // the editor on a new item of an hour from two hours on (at most
+        // 22:00) on the command line's day or today; an item id of 0, one the
         // store does not know, and the words note and voice do nothing.
         return 0;
     default:
@@ -119,8 +118,7 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         startFailed = TRUE;
         return 0;
     }
-    // Waits for the PIM-store connection and the views: the data the first
-    // view shows first starts loading here (contacts, tasks, or its days).
+    StartFirstViewLoad();
 
     SetTimer(mainWindow, TIMER_STATE_NOTIFY, kStateNotifyDelay, nullptr);
     const DWORD splashDelay = options.app.splashDelay.GetCurrent();
@@ -179,10 +177,12 @@ void CApplication::LoadSettings() {
 
     colors.SetDeviceInfo(&deviceInfo);
     colors.SetFile(GetDataFile(DATAFILE_COLORS, FALSE));
+    // Birthdays and anniversaries take the "Contact.Event" colour.
+    colors.SetContactEventHandler(
+        [this](COLORREF color) { categories.SetSpecialColor(CCategoryTable::kSpecialEvent, color); });
     colors.RegisterKeys(languageModule);
-    // Waits for the category table: the category names are read from the PIM
-    // volume (icons in the Assigned folder), then "categoryinfo.dat", and the
-    // colour set hands it the "Contact.Event" colour.
+    categories.Load(nullptr, GetFolder(APPFOLDER_ASSIGNED), FALSE);
+    categories.LoadInfoFile(GetDataFile(DATAFILE_CATEGORYINFO, FALSE));
 
     GetAppFontCache().SetDeviceInfo(&deviceInfo);
     GetSystemFontCache().SetDeviceInfo(&deviceInfo);
@@ -202,8 +202,8 @@ void CApplication::DeleteUpdatePackage() { folders.DeleteUpdatePackage(); }
 
 void CApplication::InitHeadless() {
     LoadSettings();
-    // Waits for the PIM-store connection (logged on without an owner window
-    // or notification window) and the dialog title bar's metrics.
+    session.Logon(nullptr);
+    // Waits for the dialog title bar: its metrics are set here.
 }
 
 BOOL CApplication::CreateMainWindow(int showCommand) {
@@ -211,10 +211,9 @@ BOOL CApplication::CreateMainWindow(int showCommand) {
                                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, appInstance, this);
     if (!window) return FALSE;
     mainWindow = window;
-    // Waits for the view manager (the main window, the saved "App.ViewOrder")
-    // and the PIM-store connection (logged on with the main window as the
-    // target of change notifications on all three folders, the appointment
-    // store's load flags 0xD3).
+    // Waits for the view manager: it gets the main window and applies the
+    // saved "App.ViewOrder" here.
+    LogOnToPimStore();
 
     SHMENUBARINFO bar{};
     bar.cbSize = sizeof bar;
@@ -313,6 +312,13 @@ BOOL CApplication::ForwardCommandLine(HWND target, BOOL all) {
     }
 }
 
+void CApplication::StopWorkers() {
+    // Waits for the views: their loader and painter threads are stopped
+    // here first.
+    // Logging off ends the appointment store's loader and lets the lists go.
+    session.Logoff();
+}
+
 void CApplication::FreeLanguageModule() {
     // A program file that holds its own texts is not a library of its own.
     if (languageModule && languageModule != appInstance) FreeLibrary(languageModule);
@@ -324,8 +330,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCo
     MakeGlobals();
     CApplication& app = GetApp();
     app.Run(instance, commandLine, showCommand);
-    // Waits for the views: their worker threads are stopped here, before the
-    // language module, the font caches and the image cache go.
+    // No worker thread may run once the language module, the font caches or
+    // the image cache goes.
+    app.StopWorkers();
     app.FreeLanguageModule();
     // The host makes this the process's exit status: a start that was
     // handed over, a headless word or the missing language module (the user

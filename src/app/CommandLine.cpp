@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pim/ItemKinds.h"
+#include "pim/PimDefs.h"
 #include "platform/crt.h"
 #include "utilities/DateTime.h"
 #include "views/ViewIdTable.h"

@@ -3,14 +3,13 @@
 // and takes the private messages of the program's threads and of a second
 // instance. The views will be its children; until they exist the messages
 // meant for them stop here (each place says what it waits for).
-#include <algorithm>
-
 #include "app/AppMessages.h"
 #include "app/Application.h"
 #include "app/StartupChoices.h"
 #include "platform/commctrl.h"
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"
+#include "utilities/DrawingHelpers.h"
 #include "views/ViewIdTable.h"
 
 namespace {
@@ -18,19 +17,6 @@ namespace {
 // The application object the main window works for, known from WM_CREATE
 // on.
 CApplication* windowApp = nullptr;
-
-// Covers `area` with copies of image `index` of `list`, from its top left
-// corner. Waits for the picture helpers' TileImage, which will do this.
-void TileImageList(HIMAGELIST list, int index, HDC dc, const RECT& area, SIZE tile) {
-    if (tile.cx <= 0 || tile.cy <= 0) return;
-    for (int y = area.top; y < area.bottom; y += tile.cy) {
-        for (int x = area.left; x < area.right; x += tile.cx) {
-            const int width = std::min<int>(tile.cx, area.right - x);
-            const int height = std::min<int>(tile.cy, area.bottom - y);
-            ImageList_DrawEx(list, index, dc, x, y, width, height, CLR_NONE, CLR_NONE, ILD_IMAGE);
-        }
-    }
-}
 
 }  // namespace
 
@@ -116,13 +102,28 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         imageCache.ReleaseAll();
         return 0;
     case APPMSG_PIM_CHANGED:
+        OnPimChanged();
+        return 0;
+    // The first data to arrive pulls in the next kind; each kind is loaded
+    // once. Waits for the views: each result is posted on to the current
+    // view (APPMSG_APPTS_LOADED, APPMSG_CONTACTS_LOADED, APPMSG_TASKS_LOADED
+    // with the same parameters).
     case APPMSG_APPTS_READY:
+        loadFlags |= LOADFLAG_APPTS;
+        if (!StartTasksLoad()) StartContactsLoad();
+        return 0;
     case APPMSG_CONTACTS_READY:
+        loadFlags |= LOADFLAG_CONTACTS;
+        if (!StartAppointmentsLoad()) StartTasksLoad();
+        return 0;
     case APPMSG_TASKS_READY:
+        loadFlags |= LOADFLAG_TASKS;
+        if (!StartAppointmentsLoad()) StartContactsLoad();
+        return 0;
     case APPMSG_STATE_CHANGED:
     case APPMSG_UPDATE_DOWNLOADED:
-        // Wait for the PIM-store connection, the views, the state broker and
-        // the update check, whose messages these are.
+        // Wait for the state broker and the update check, whose messages
+        // these are.
         return 0;
     case APPMSG_SWITCH_VIEW:
         SwitchView(static_cast<int>(wParam));
@@ -162,10 +163,9 @@ void CApplication::PaintSplash(const PAINTSTRUCT& paint) {
     CDCState* buffer = state.CreateBuffer(width, height);
     CDCState& target = buffer ? *buffer : state;
 
-    SIZE tileSize{};
     int tileIndex = 0;
-    if (HIMAGELIST tile = imageCache.GetImage(IMGCACHE_TILE, &tileSize, &tileIndex))
-        TileImageList(tile, tileIndex, target, client, tileSize);
+    if (HIMAGELIST tile = imageCache.GetImage(IMGCACHE_TILE, nullptr, &tileIndex))
+        TileImage(target, &client, tile, tileIndex);
     else
         FillRect(target, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 

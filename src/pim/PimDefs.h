@@ -10,6 +10,9 @@
 constexpr int ITEMKIND_APPOINTMENT = 1;
 constexpr int ITEMKIND_CONTACT = 2;
 constexpr int ITEMKIND_TASK = 3;
+// Item words the command line accepts for kinds this program does not make.
+constexpr int ITEMKIND_NOTE = 4;
+constexpr int ITEMKIND_VOICE = 5;
 
 // The store's default folders, as the change messages carry them in lParam.
 constexpr UINT PIMFOLDER_CALENDAR = 9;

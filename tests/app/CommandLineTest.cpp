@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "pim/ItemKinds.h"
+#include "pim/PimDefs.h"
 #include "views/ViewIdTable.h"
 
 namespace {

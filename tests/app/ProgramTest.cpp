@@ -161,6 +161,7 @@ TEST(ProgramTest, StartsWithTheSplashThenShowsPalveroWithItsMenuBarAndSavesItsFi
     EXPECT_EQ(program.Close(), 0);
     EXPECT_TRUE(fs::exists(device.ProgramFolder() / "palvero.dat"));
     EXPECT_TRUE(fs::exists(device.ProgramFolder() / "palverocolors.dat"));
+    EXPECT_TRUE(fs::exists(device.ProgramFolder() / "categoryinfo.dat"));
     for (const char* folder : {"Assigned", "Themes", "Views", "Updates", "Images"})
         EXPECT_TRUE(fs::is_directory(device.ProgramFolder() / folder)) << folder;
 }

@@ -161,6 +161,7 @@ TEST_F(SecondStartTest, EachCommandReachesTheRunningInstanceAsOnePostedMessage) 
     EXPECT_TRUE(fs::exists(device.HostPath("Program Files/Palvero/Updates/PalveroUpdate.cab")));
     EXPECT_FALSE(fs::exists(device.HostPath("Program Files/Palvero/palvero.dat")));
     EXPECT_FALSE(fs::exists(device.HostPath("Program Files/Palvero/palverocolors.dat")));
+    EXPECT_FALSE(fs::exists(device.HostPath("Program Files/Palvero/categoryinfo.dat")));
 }
 
 // The card would cover the view the second start asks for: it is closed as

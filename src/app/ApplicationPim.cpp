@@ -1,0 +1,142 @@
+// The application's side of the PIM data layer: what it hands the layer at
+// start, the log-on with the main window as the target of change
+// notifications, and the staged loads of appointments, contacts and tasks.
+#include "app/AppMessages.h"
+#include "app/Application.h"
+#include "app/IconSlot.h"
+#include "pim/AppointmentStore.h"
+#include "pim/OutlookMobileAppointment.h"
+#include "pim/OutlookMobileContactList.h"
+#include "pim/OutlookMobileTaskList.h"
+#include "pim/PimDevice.h"
+#include "pim/PimPrompt.h"
+#include "pim/PimText.h"
+#include "utilities/DateTime.h"
+#include "utilities/IconFile.h"
+#include "views/ViewIdTable.h"
+
+namespace {
+
+// Change notifications of the store's three folders: changes made in this
+// process and in others.
+constexpr DWORD kFolderNotifications = 3;
+// What the appointment store reads of each appointment besides its times:
+// subject, location, categories, meeting status and sensitivity.
+constexpr DWORD kAppointmentLoadFlags = 0xD3;
+
+UINT MessageBoxFlags(const PimPromptRequest& request) {
+    UINT flags = 0;
+    switch (request.buttons) {
+    case PimButtons::Ok: flags = MB_OK; break;
+    case PimButtons::OkCancel: flags = MB_OKCANCEL; break;
+    case PimButtons::YesNo: flags = MB_YESNO; break;
+    case PimButtons::YesNoCancel: flags = MB_YESNOCANCEL; break;
+    }
+    switch (request.icon) {
+    case PimIcon::Question: flags |= MB_ICONQUESTION; break;
+    case PimIcon::Information: flags |= MB_ICONINFORMATION; break;
+    case PimIcon::Exclamation: flags |= MB_ICONEXCLAMATION; break;
+    }
+    if (request.foreground) flags |= MB_SETFOREGROUND;
+    return flags;
+}
+
+PimAnswer AskWithMessageBox(const PimPromptRequest& request) {
+    const WCHAR* caption = request.caption ? request.caption : kProductName;
+    switch (MessageBoxW(request.owner, request.text, caption, MessageBoxFlags(request))) {
+    case IDOK: return PimAnswer::Ok;
+    case IDYES: return PimAnswer::Yes;
+    case IDNO: return PimAnswer::No;
+    default: return PimAnswer::Cancel;
+    }
+}
+
+// A category's icon file at the size class the program draws it at.
+HICON LoadCategoryIcon(const WCHAR* path, int size, int* actualSize) {
+    const int snapped = SnapIconSize(size, nullptr);
+    CIconFile file;
+    HICON icon = nullptr;
+    if (file.LoadFromFile(path, snapped, 0, TRUE, &icon) != ICONLOAD_OK) return nullptr;
+    if (actualSize) *actualSize = snapped;
+    return icon;
+}
+
+}  // namespace
+
+void CApplication::SetUpPimLayer() {
+    SetPimTextModule(languageModule);
+    SetPimDeviceFacts(deviceInfo.IsSmartphone(), deviceInfo.IsJapanese());
+    SetPimPromptHandler(AskWithMessageBox);
+    COutlookMobileAppointment::SetRecurrencePromptStrings(CRecurrencePromptStrings{811, 5001});
+    COutlookMobileAppointment::SetMeetingPromptStrings(CMeetingPromptStrings{nullptr, 1002, 5002, 5004});
+    categories.SetIconLoader(LoadCategoryIcon);
+    session.SetOptions(&options);
+}
+
+void CApplication::LogOnToPimStore() {
+    // The store's change messages reach the session's hidden window, a
+    // child of the main window; the session posts APPMSG_PIM_CHANGED here.
+    if (!session.Logon(mainWindow, TRUE, appInstance)) return;
+    session.SetNotifyTarget(mainWindow, APPMSG_PIM_CHANGED, &categories);
+    session.EnableNotifications(kFolderNotifications);
+    if (CAppointmentStore* store = session.GetAppointmentStore()) store->SetLoadFlags(kAppointmentLoadFlags);
+}
+
+void CApplication::StartFirstViewLoad() {
+    // Waits for the views: the first view's primary data kind decides, and a
+    // calendar view asks for its own days (a 42-day view for the coming
+    // week, a short one widened), without setting the load flags. Until then
+    // the view's id decides, and a calendar view loads the weeks around the
+    // current month.
+    switch (firstViewId) {
+    case VIEW_CONTACTS: StartContactsLoad(); break;
+    case VIEW_TASKS: StartTasksLoad(); break;
+    default: StartAppointmentsLoad(); break;
+    }
+}
+
+BOOL CApplication::StartAppointmentsLoad() {
+    if (loadFlags & (LOADFLAG_APPTS | LOADFLAG_APPTS_STARTED)) return FALSE;
+    CAppointmentStore* store = session.GetAppointmentStore();
+    if (!store) return FALSE;
+    loadFlags |= LOADFLAG_APPTS_STARTED;
+    // The current month and a week on either side.
+    SYSTEMTIME day{};
+    DateToSystemTime(currentDate, day);
+    const DATE first = MakeDate(day.wMonth, 1, day.wYear, 0, 0) - 7;
+    const DATE last = MakeDate(day.wMonth, DaysInMonth(day.wYear, day.wMonth), day.wYear, 0, 0) + 7;
+    store->SetVisibleRange(first, last);
+    store->RequestRange(first, last, mainWindow, APPMSG_APPTS_READY, 0);
+    return TRUE;
+}
+
+BOOL CApplication::StartContactsLoad() {
+    if (loadFlags & (LOADFLAG_CONTACTS | LOADFLAG_CONTACTS_STARTED)) return FALSE;
+    COutlookMobileContactList* contacts = session.GetContactList();
+    if (!contacts) return FALSE;
+    loadFlags |= LOADFLAG_CONTACTS_STARTED;
+    contacts->Load(TRUE, mainWindow, APPMSG_CONTACTS_READY);
+    return TRUE;
+}
+
+BOOL CApplication::StartTasksLoad() {
+    if (loadFlags & (LOADFLAG_TASKS | LOADFLAG_TASKS_STARTED)) return FALSE;
+    COutlookMobileTaskList* tasks = session.GetTaskList();
+    if (!tasks) return FALSE;
+    loadFlags |= LOADFLAG_TASKS_STARTED;
+    tasks->Load(TRUE, mainWindow, APPMSG_TASKS_READY);
+    return TRUE;
+}
+
+void CApplication::OnPimChanged() {
+    // The queue is filled on this thread (the session's hidden window), so
+    // nothing joins it between reading it and emptying it.
+    const int count = session.GetNotificationCount();
+    for (int i = 0; i < count; ++i) {
+        CPimNotification change{};
+        if (!session.GetNotification(i, &change)) continue;
+        // Waits for the view manager: {folder, item id, message} goes to the
+        // views that show that folder, in queue order.
+    }
+    session.ClearNotifications();
+}
