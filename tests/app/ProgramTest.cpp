@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
@@ -98,6 +99,16 @@ std::optional<Window> WaitForMainWindow(const fs::path& root, const std::string&
     return std::nullopt;
 }
 
+// The ASCII text of a UTF-16LE file (other characters dropped).
+std::string ReadAsciiUtf16(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        if (bytes[i + 1] == 0 && bytes[i] > 0) text.push_back(bytes[i]);
+    return text;
+}
+
 // A device made by palvero-device, with the program installed from the build.
 class ProgramDevice {
 public:
@@ -139,6 +150,8 @@ private:
 
 TEST(ProgramTest, StartsWithTheSplashThenShowsPalveroWithItsMenuBarAndSavesItsFilesAtExit) {
     ProgramDevice device;
+    // The longest splash, so that a slow machine still sees it.
+    device.WriteOptions("App.SplashDelay=5000\r\n");
     Program program(device.Root(), {});
     const auto splash = WaitForMainWindow(device.Root(), "Palvero 1.00.3910");
     ASSERT_TRUE(splash) << "no main window titled with the version during the splash";
@@ -159,7 +172,8 @@ TEST(ProgramTest, StartsWithTheSplashThenShowsPalveroWithItsMenuBarAndSavesItsFi
     EXPECT_EQ(main->rect[1], 26);
 
     EXPECT_EQ(program.Close(), 0);
-    EXPECT_TRUE(fs::exists(device.ProgramFolder() / "palvero.dat"));
+    // Written again at exit, now with the program's header.
+    EXPECT_NE(ReadAsciiUtf16(device.ProgramFolder() / "palvero.dat").find("Version=1.00.3910"), std::string::npos);
     EXPECT_TRUE(fs::exists(device.ProgramFolder() / "palverocolors.dat"));
     EXPECT_TRUE(fs::exists(device.ProgramFolder() / "categoryinfo.dat"));
     for (const char* folder : {"Assigned", "Themes", "Views", "Updates", "Images"})
@@ -169,10 +183,11 @@ TEST(ProgramTest, StartsWithTheSplashThenShowsPalveroWithItsMenuBarAndSavesItsFi
 TEST(ProgramTest, AKeyReleasedDuringTheSplashFinishesStartUpAtOnce) {
     ProgramDevice device;
     device.WriteOptions("App.SplashDelay=5000\r\n");
+    const auto started = std::chrono::steady_clock::now();
     Program program(device.Root(), {});
     ASSERT_TRUE(WaitForMainWindow(device.Root(), "Palvero 1.00.3910"));
     // Well past the default delay, the splash is still up.
-    std::this_thread::sleep_for(2s);
+    std::this_thread::sleep_until(started + 2500ms);
     ASSERT_EQ(MainWindows(device.Root()).at(0).text, "Palvero 1.00.3910");
     const auto pressed = std::chrono::steady_clock::now();
     ASSERT_EQ(Tool(device.Root(), {"key", "action"}).status, 0);
