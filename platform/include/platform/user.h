@@ -17,9 +17,13 @@ constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
 constexpr int SM_CXDLGFRAME = 7;
 constexpr int SM_CYDLGFRAME = 8;
+constexpr int SM_CYVTHUMB = 9;   // the shortest a vertical scroll bar's thumb gets
+constexpr int SM_CXHTHUMB = 10;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CYMENU = 15;
+constexpr int SM_CYVSCROLL = 20;  // the height of a vertical scroll bar's arrow
+constexpr int SM_CXHSCROLL = 21;
 constexpr int SM_CXFULLSCREEN = 16;
 constexpr int SM_CYFULLSCREEN = 17;
 constexpr int SM_CXEDGE = 45;
@@ -120,6 +124,14 @@ constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_GETDLGCODE = 0x0087;
+// The stylus on a window's non-client part (wParam the WM_NCHITTEST code,
+// lParam the screen point). The device posts them for its scroll bars only:
+// from the stylus's press there until its release, every move and the
+// release come to the same window as WM_NCMOUSEMOVE and WM_NCLBUTTONUP,
+// wherever the stylus goes. DefWindowProc runs the scroll bar with them.
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
@@ -618,6 +630,80 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // A DC of the whole window, non-client parts included; released with
 // ReleaseDC.
 HDC GetWindowDC(HWND window);
+
+// ---------------------------------------------------------------------------
+// A window's scroll bars (WS_VSCROLL, WS_HSCROLL), drawn by the device in the
+// non-client area
+// ---------------------------------------------------------------------------
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;  // scroll bar controls: the device has none
+constexpr int SB_BOTH = 3;
+
+// WM_VSCROLL / WM_HSCROLL: the code in the low word of wParam, the thumb's
+// position (its low 16 bits) in the high word for SB_THUMBTRACK and
+// SB_THUMBPOSITION, lParam null for a window's own scroll bar. A tap on an
+// arrow sends SB_LINEUP/SB_LINEDOWN, on the bar beside the thumb
+// SB_PAGEUP/SB_PAGEDOWN (both again and again while the stylus stays down),
+// a drag of the thumb SB_THUMBTRACK for each new position and
+// SB_THUMBPOSITION where it ends; SB_ENDSCROLL comes when the stylus is
+// lifted. Only the program moves the position (SetScrollInfo).
+constexpr WORD SB_LINEUP = 0;
+constexpr WORD SB_LINELEFT = 0;
+constexpr WORD SB_LINEDOWN = 1;
+constexpr WORD SB_LINERIGHT = 1;
+constexpr WORD SB_PAGEUP = 2;
+constexpr WORD SB_PAGELEFT = 2;
+constexpr WORD SB_PAGEDOWN = 3;
+constexpr WORD SB_PAGERIGHT = 3;
+constexpr WORD SB_THUMBPOSITION = 4;
+constexpr WORD SB_THUMBTRACK = 5;
+constexpr WORD SB_TOP = 6;
+constexpr WORD SB_LEFT = 6;
+constexpr WORD SB_BOTTOM = 7;
+constexpr WORD SB_RIGHT = 7;
+constexpr WORD SB_ENDSCROLL = 8;
+
+constexpr UINT SIF_RANGE = 0x0001;
+constexpr UINT SIF_PAGE = 0x0002;
+constexpr UINT SIF_POS = 0x0004;
+// The bar stays, disabled, when the new values leave nothing to scroll.
+constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
+constexpr UINT SIF_TRACKPOS = 0x0010;
+constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+struct SCROLLINFO {
+    UINT cbSize;  // sizeof(SCROLLINFO)
+    UINT fMask;   // SIF_*: the fields read or written
+    int nMin;
+    int nMax;
+    // The part of the range one page shows: 0..nMax - nMin + 1.
+    UINT nPage;
+    // nMin..nMax - max(nPage - 1, 0).
+    int nPos;
+    // While the thumb is dragged, where it is (GetScrollInfo only); nPos
+    // otherwise. The whole int, unlike the 16 bits of WM_VSCROLL's wParam.
+    int nTrackPos;
+};
+typedef SCROLLINFO* LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+
+// Callable from any thread, on any window of the process, without waiting
+// for the owner. A window made with WS_VSCROLL or WS_HSCROLL starts with the
+// range 0..100. SIF_RANGE or SIF_PAGE shows the bar when there is something
+// to scroll (nPage is 0 or not more than nMax - nMin) and takes it away when
+// not (or, with SIF_DISABLENOSCROLL, shows it disabled); the client area
+// then changes, and the owner gets WM_SIZE: at once when the caller is the
+// owner's thread, posted otherwise. Returns the new position.
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+// FALSE when the window has never had the bar.
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+// Returns the previous position.
+int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
+int GetScrollPos(HWND window, int bar);
+BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
+// Shows or takes away the bar (SB_BOTH: both) whatever its range.
+BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 
 // ---------------------------------------------------------------------------
 // Focus, activation, capture and the foreground window

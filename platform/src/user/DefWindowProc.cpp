@@ -5,6 +5,7 @@
 #include "platform/kernel.h"
 #include "user/InputState.h"
 #include "user/MessagePump.h"
+#include "user/ScrollBarInput.h"
 #include "user/ShellSeams.h"
 #include "user/WindowPosFlags.h"
 #include "user/WindowTree.h"
@@ -129,6 +130,15 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             return w ? reinterpret_cast<LRESULT>(w->font) : 0;
         }
         case WM_NCHITTEST: return HitTest(window, lParam);
+        case WM_NCLBUTTONDOWN:
+            ScrollBarInput::Press(window, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_NCMOUSEMOVE:
+            ScrollBarInput::Move(window, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_NCLBUTTONUP:
+            ScrollBarInput::Release(window, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
         case WM_ACTIVATE:
             // An activated window takes the focus unless its handling has put
             // it inside the window already.

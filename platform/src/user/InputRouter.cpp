@@ -6,10 +6,29 @@
 #include "user/InputState.h"
 #include "user/MessagePump.h"
 #include "user/PendingMessages.h"
+#include "user/ScrollBarGeometry.h"
 #include "user/ShellSeams.h"
 #include "user/WindowTree.h"
 
 namespace pal {
+
+namespace {
+
+// HTVSCROLL or HTHSCROLL when the screen point is on one of the window's
+// scroll bars, else 0. With the screen lock held.
+WPARAM ScrollBarHit(const WindowTree& tree, const Window& w, POINT screen) {
+    const RECT client = tree.ClientRectOnScreen(&w);
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        auto geometry = ScrollBarGeometry::OfWindow(w, client, bar);
+        if (!geometry) continue;
+        const RECT& r = geometry->Bar();
+        if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom)
+            return static_cast<WPARAM>(bar == SB_VERT ? HTVSCROLL : HTHSCROLL);
+    }
+    return 0;
+}
+
+}  // namespace
 
 void InputRouter::Stylus(StylusAction action, int x, int y) {
     if (Device::Current().GetProfile().IsSmartphone()) return;
@@ -22,6 +41,7 @@ void InputRouter::Stylus(StylusAction action, int x, int y) {
     HWND activate = nullptr;
     POINT client{};
     bool down = false;
+    WPARAM hit = 0;  // a scroll bar's hit-test code while the stylus holds it
     {
         Screen::Lock held = tree.Hold();
         if (action == StylusAction::Down) state.swallowStylusUp = false;
@@ -35,11 +55,23 @@ void InputRouter::Stylus(StylusAction action, int x, int y) {
         if (action == StylusAction::Down) state.stylusDown = true;
         if (action == StylusAction::Up) state.stylusDown = false;
         down = state.stylusDown || action == StylusAction::Up;
-        Window* w = tree.Get(state.capture);
+        if (action == StylusAction::Down) state.nonClientHold = nullptr;
+        Window* w = tree.Get(state.nonClientHold);
+        if (w) {
+            hit = state.nonClientHit;
+        } else {
+            w = tree.Get(state.capture);
+        }
         if (!w) {
             w = tree.WindowAt({x, y}, true);
             if (!w || (w->style & WS_DISABLED) || (tree.TopLevelOf(w)->style & WS_DISABLED)) return;
+            if (action == StylusAction::Down) hit = ScrollBarHit(tree, *w, {x, y});
+            if (hit) {
+                state.nonClientHold = w->handle;
+                state.nonClientHit = hit;
+            }
         }
+        if (action == StylusAction::Up) state.nonClientHold = nullptr;
         Window* top = tree.TopLevelOf(w);
         if (action == StylusAction::Down && !(top->exStyle & WS_EX_NOACTIVATE) && state.active != top->handle &&
             !(top->style & WS_DISABLED))
@@ -51,6 +83,13 @@ void InputRouter::Stylus(StylusAction action, int x, int y) {
     if (activate) {
         PendingMessages::PostOnly posted;
         ChangeActive(activate, WA_CLICKACTIVE, ForegroundClaim::Take);
+    }
+    if (hit) {
+        const UINT message = action == StylusAction::Down ? WM_NCLBUTTONDOWN
+                             : action == StylusAction::Up ? WM_NCLBUTTONUP
+                                                          : WM_NCMOUSEMOVE;
+        PostInput(target, message, hit, MAKELPARAM(x, y), {x, y}, 0);
+        return;
     }
     const UINT message = action == StylusAction::Down ? WM_LBUTTONDOWN
                          : action == StylusAction::Up ? WM_LBUTTONUP

@@ -9,9 +9,13 @@
 // to its parent; a disabled top-level window, such as the owner of a modal
 // box, takes none). Pressing on a top-level window that is not active
 // activates it (WA_CLICKACTIVE) and brings it to the front, unless it has
-// WS_EX_NOACTIVATE. A Smartphone has no touch screen: the stylus does
-// nothing there. The release that ends a recognised tap-and-hold is dropped
-// (ShellSeams.h: SwallowStylusUp).
+// WS_EX_NOACTIVATE. A press on a window's scroll bar (with no capture set)
+// starts a non-client hold: the press, every move and the release go to
+// that window as WM_NCLBUTTONDOWN, WM_NCMOUSEMOVE and WM_NCLBUTTONUP (wParam
+// HTVSCROLL or HTHSCROLL, lParam the screen point), wherever the stylus
+// goes. A Smartphone has no touch screen: the stylus does nothing there.
+// The release that ends a recognised tap-and-hold is dropped (ShellSeams.h:
+// SwallowStylusUp).
 //
 // Keys: the shell's key filter sees each key first (ShellSeams.h); then a
 // registered hot key takes it (WM_HOTKEY posted to its window or thread; the

@@ -42,6 +42,11 @@ public:
         UINT virtualKey = 0;
     };
     std::vector<HotKey> hotKeys;
+    // From a stylus press on a window's scroll bar until its release: the
+    // window, which gets every stylus message of the hold as a non-client
+    // one, and the WM_NCHITTEST code of the press.
+    HWND nonClientHold = nullptr;
+    WPARAM nonClientHit = 0;
 
     void SetStylus(LONG x, LONG y);
     POINT Stylus() const;

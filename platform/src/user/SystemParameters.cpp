@@ -36,8 +36,12 @@ int GetSystemMetrics(int index) {
     switch (index) {
         case SM_CXSCREEN: return p.screenWidth;
         case SM_CYSCREEN: return p.screenHeight;
-        case SM_CXVSCROLL: return scaled(13);
-        case SM_CYHSCROLL: return scaled(13);
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+        case SM_CYVSCROLL:
+        case SM_CXHSCROLL:
+        case SM_CYVTHUMB:
+        case SM_CXHTHUMB: return scaled(13);
         case SM_CYCAPTION: return scaled(26);
         case SM_CXBORDER:
         case SM_CYBORDER: return 1;

@@ -21,6 +21,7 @@
 
 #include "platform/user.h"
 #include "user/PixelRegion.h"
+#include "user/ScrollBarState.h"
 #include "user/WindowClass.h"
 
 namespace pal {
@@ -56,6 +57,9 @@ public:
     // Recomputed from the style when the window is made, resized, or told
     // SWP_FRAMECHANGED, so a style change alone does not move the client area.
     RECT frame{0, 0, 0, 0};
+    // The scroll bars' values, by SB_HORZ and SB_VERT; shown while the style
+    // has WS_HSCROLL / WS_VSCROLL.
+    ScrollBarState scrollBars[2];
     Window* parent = nullptr;      // children only
     HWND owner = nullptr;          // top-level windows made with a parent
     std::vector<Window*> children;  // the topmost first

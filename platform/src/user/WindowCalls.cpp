@@ -205,6 +205,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     window->extra.assign(static_cast<std::size_t>(cls->windowExtraBytes), 0);
     if (windowName) window->text = windowName;
     window->rect = InitialRect(style, x, y, width, height);
+    window->scrollBars[SB_HORZ].known = (style & WS_HSCROLL) != 0;
+    window->scrollBars[SB_VERT].known = (style & WS_VSCROLL) != 0;
     window->ComputeFrame();
     // Read now: once in the tree, other threads may move the window.
     const RECT r = window->rect;
