@@ -85,6 +85,9 @@ TextLayout::TextLayout(const Font& font, std::u16string_view original, const Opt
         pango_layout_set_width(layout, std::max(1, options.wrapWidth) * PANGO_SCALE);
     }
     AttrListPtr attributes(pango_attr_list_new());
+    // A word broken because it alone is wider than the line is broken as it
+    // stands: the platform draws no hyphen there.
+    pango_attr_list_insert(attributes.get(), pango_attr_insert_hyphens_new(FALSE));
     if (font.Underline()) pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (font.StrikeOut()) pango_attr_list_insert(attributes.get(), pango_attr_strikethrough_new(TRUE));
     if (options.underlineIndex >= 0 && options.underlineIndex < static_cast<int>(text.size())) {

@@ -4,6 +4,7 @@
 
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "user/SystemClasses.h"
 
 namespace pal {
 
@@ -57,6 +58,13 @@ std::shared_ptr<WindowClass> ClassTable::FindLocked(LPCWSTR nameOrAtom) const {
 }
 
 std::shared_ptr<WindowClass> ClassTable::Find(LPCWSTR nameOrAtom) const {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (auto cls = FindLocked(nameOrAtom)) return cls;
+    }
+    // A class the device has of its own is registered on first use (two
+    // threads may race to it: one registers, both find it).
+    RegisterSystemClass(nameOrAtom);
     std::lock_guard<std::mutex> guard(lock_);
     auto cls = FindLocked(nameOrAtom);
     if (!cls) SetLastError(ERROR_CLASS_DOES_NOT_EXIST);

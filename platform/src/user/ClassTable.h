@@ -17,7 +17,8 @@ public:
     // ERROR_INVALID_PARAMETER for a class without name or procedure.
     std::shared_ptr<WindowClass> Register(const WNDCLASSW& description);
     // A name or MAKEINTATOM value; null (and ERROR_CLASS_DOES_NOT_EXIST) when
-    // no such class is registered.
+    // no such class is registered. The device's own classes ("EDIT") are
+    // registered the first time they are asked for.
     std::shared_ptr<WindowClass> Find(LPCWSTR nameOrAtom) const;
     // Fails with ERROR_CLASS_HAS_WINDOWS while windows of the class exist.
     bool Unregister(LPCWSTR nameOrAtom);

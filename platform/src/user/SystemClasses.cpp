@@ -1,0 +1,29 @@
+#include "user/SystemClasses.h"
+
+#include "platform/crt.h"
+#include "user/EditControl.h"
+
+namespace pal {
+
+namespace {
+
+struct SystemClass {
+    const char16_t* name;
+    bool (*registerClass)();
+};
+
+constexpr SystemClass kSystemClasses[] = {
+    {u"EDIT", &EditControl::RegisterEditClass},
+};
+
+}  // namespace
+
+bool RegisterSystemClass(LPCWSTR nameOrAtom) {
+    if (!nameOrAtom || IS_INTRESOURCE(nameOrAtom)) return false;
+    for (const SystemClass& cls : kSystemClasses) {
+        if (_wcsicmp(cls.name, nameOrAtom) == 0) return cls.registerClass();
+    }
+    return false;
+}
+
+}  // namespace pal
