@@ -94,3 +94,33 @@ inline constexpr auto& RegDeleteKey = RegDeleteKeyW;
 inline constexpr auto& RegEnumKeyEx = RegEnumKeyExW;
 inline constexpr auto& RegEnumValue = RegEnumValueW;
 inline constexpr auto& RegQueryInfoKey = RegQueryInfoKeyW;
+
+// ---------------------------------------------------------------------------
+// The state and notification broker: a window is posted a message whenever a
+// registry value changes, in any process of the device.
+//
+// The device keeps its state values here: "Time" under HKEY_LOCAL_MACHINE
+// "System\State\DateTime" (the device's local time to the minute, a
+// FILETIME as REG_BINARY) changes at every minute of the device clock,
+// midnight included, and at once when the clock is set (SetLocalTime,
+// SetSystemTime) in any process; "Synchronizing" under
+// "System\State\ActiveSync" (REG_DWORD) is 0 unless something sets it.
+// ---------------------------------------------------------------------------
+PALVERO_DECLARE_HANDLE(HREGNOTIFY);
+
+// Accepted in the signature; the device's broker takes no condition.
+struct NOTIFICATIONCONDITION;
+
+// Watches `valueName` (null or empty: the default value) of `subKey` under
+// the root key `key` (HKEY_LOCAL_MACHINE ...; the key and value need not
+// exist yet). Whenever the value's type or data differ from what was last
+// seen, `message` is posted to `window` with wParam the new value when it is
+// a REG_DWORD (0 otherwise, and when the value is gone) and lParam
+// `userData`. A window that is gone ends the posting; the handle stays
+// until RegistryCloseNotification. E_INVALIDARG for a key that is not a root
+// key, a missing window or handle; E_NOTIMPL with a condition.
+HRESULT RegistryNotifyWindow(HKEY key, LPCWSTR subKey, LPCWSTR valueName, HWND window, UINT message, DWORD userData,
+                             NOTIFICATIONCONDITION* condition, HREGNOTIFY* notify);
+// After it returns nothing more is posted for the handle. E_INVALIDARG for a
+// handle that is not open.
+HRESULT RegistryCloseNotification(HREGNOTIFY notify);

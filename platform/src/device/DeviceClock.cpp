@@ -100,6 +100,12 @@ void DeviceClock::Unfreeze() {
     s.frozen = false;
 }
 
+void DeviceClock::AdoptOffsetSeconds(std::int64_t seconds) {
+    ClockState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.frozen) s.offset100ns = seconds * 10000000LL;
+}
+
 std::int64_t DeviceClock::OffsetSeconds() {
     ClockState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);

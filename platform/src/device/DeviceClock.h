@@ -33,6 +33,9 @@ public:
     static void Unfreeze();
     // Offset in seconds from the host's clock (not counting a freeze).
     static std::int64_t OffsetSeconds();
+    // Another process of the device set the clock: this one follows, to the
+    // offset that process recorded in the profile. A frozen clock stays.
+    static void AdoptOffsetSeconds(std::int64_t seconds);
 
     // Local wall-clock value (in FILETIME units) of a UTC instant, and back,
     // in the device's time zone.

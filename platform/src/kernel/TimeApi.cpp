@@ -8,6 +8,7 @@
 #include "device/DeviceClock.h"
 #include "kernel/HostError.h"
 #include "platform/kernel.h"
+#include "registry/DeviceStateKeeper.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ BOOL SetClock(std::uint64_t utc) {
     profile.clockOffsetSeconds = pal::DeviceClock::OffsetSeconds() + shift / 10000000LL;
     if (!pal::Device::Current().UpdateProfile(profile)) return pal::Fail(ERROR_ACCESS_DENIED);
     pal::DeviceClock::SetNowUtc(utc);
+    // The device's date and time value tells every process of the device.
+    pal::DeviceStateKeeper::ClockWasSet();
     return TRUE;
 }
 
