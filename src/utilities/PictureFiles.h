@@ -1,5 +1,5 @@
 // Picture and file names: whether a file exists, finding a picture by its
-// base name, the file name of a path.
+// base name, the file name of a path, deleting a file or folder safely.
 #pragma once
 
 #include "platform/types.h"
@@ -20,3 +20,10 @@ BOOL FindPictureFile(const WCHAR* folder, const WCHAR* name, WCHAR* out, size_t 
 // `out` empty, when the path is missing or the name does not fit in
 // `outSize` characters with its terminator.
 BOOL GetFileNameFromPath(const WCHAR* path, WCHAR* out, size_t outSize, BOOL stripExtension);
+
+// Deletes a file, or a folder with everything in it, through the shell's
+// file operation (silent, without confirmation). Refused (FALSE, nothing
+// deleted): a missing or empty path, a path with an empty, "." or ".."
+// component, the root, and the program's folder or any folder holding it.
+// TRUE when the operation reports success.
+BOOL DeleteFileViaShell(const WCHAR* path);

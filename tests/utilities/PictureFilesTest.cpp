@@ -383,4 +383,24 @@ TEST_F(PictureFiles, GradientsIncludeTheBottomRowAndSolidRectsRestoreTheDc) {
     EXPECT_EQ(GetBkColor(target.dc()), RGB(1, 2, 3));
 }
 
+TEST_F(PictureFiles, DeleteFileViaShellRefusesPathsThatWouldTakeTooMuch) {
+    // The program's folder, as the device's program module names it.
+    CreateDirectoryW(u"\\Program Files", nullptr);
+    CreateDirectoryW(u"\\Program Files\\Palvero", nullptr);
+    CreateDirectoryW(u"\\Program Files\\Palvero\\Images", nullptr);
+    CreateDirectoryW(u"\\Program Files\\Palvero\\Images\\Appt", nullptr);
+    WriteDeviceFile(u"\\Program Files\\Palvero\\Images\\Appt\\apptbkg.bmp", {1});
+    WriteDeviceFile(u"\\Program Files\\Palvero\\palvero.dat", {1});
+    const WCHAR* refused[] = {u"", u"\\", u"\\\\", u"\\Program Files", u"\\program files\\PALVERO\\",
+                              u"\\Program Files\\Palvero", u"\\Program Files\\Palvero\\Images\\..",
+                              u"\\Program Files\\Palvero\\.\\Images", u"\\Program Files\\\\Palvero\\Images"};
+    for (size_t i = 0; i < std::size(refused); ++i) EXPECT_FALSE(DeleteFileViaShell(refused[i])) << "path " << i;
+    EXPECT_FALSE(DeleteFileViaShell(nullptr));
+    EXPECT_TRUE(FileExists(u"\\Program Files\\Palvero\\Images\\Appt\\apptbkg.bmp"));
+    EXPECT_TRUE(DeleteFileViaShell(u"\\Program Files\\Palvero\\Images\\Appt\\"));
+    EXPECT_FALSE(FileExists(u"\\Program Files\\Palvero\\Images\\Appt"));
+    EXPECT_TRUE(FileExists(u"\\Program Files\\Palvero\\palvero.dat"));
+    EXPECT_FALSE(DeleteFileViaShell(u"\\Program Files\\Palvero\\Images\\Appt"));  // gone already
+}
+
 }  // namespace

@@ -148,6 +148,43 @@ typedef NMRGINFO* PNMRGINFO;
 DWORD SHRecognizeGesture(SHRGINFO* info);
 
 // ---------------------------------------------------------------------------
+// File operations
+// ---------------------------------------------------------------------------
+constexpr UINT FO_MOVE = 0x0001;
+constexpr UINT FO_COPY = 0x0002;
+constexpr UINT FO_DELETE = 0x0003;
+constexpr UINT FO_RENAME = 0x0004;
+
+typedef WORD FILEOP_FLAGS;
+constexpr FILEOP_FLAGS FOF_SILENT = 0x0004;          // no progress window
+constexpr FILEOP_FLAGS FOF_NOCONFIRMATION = 0x0010;  // no "are you sure?"
+constexpr FILEOP_FLAGS FOF_ALLOWUNDO = 0x0040;
+constexpr FILEOP_FLAGS FOF_NOERRORUI = 0x0400;
+
+struct SHFILEOPSTRUCTW {
+    HWND hwnd;
+    UINT wFunc;      // FO_*
+    LPCWSTR pFrom;   // paths, each with its terminator, then one more terminator
+    LPCWSTR pTo;     // not used by FO_DELETE
+    FILEOP_FLAGS fFlags;
+    BOOL fAnyOperationsAborted;  // set when a path could not be dealt with
+    LPVOID hNameMappings;
+    LPCWSTR lpszProgressTitle;
+};
+typedef SHFILEOPSTRUCTW* LPSHFILEOPSTRUCTW;
+
+// FO_DELETE only: deletes each path of pFrom, a file or a folder with all it
+// holds; wildcards in a path's last component delete every matching entry of
+// its folder. The device shows neither progress nor confirmations, whatever
+// the flags. Links are deleted as links and never followed. The root and
+// the storage cards' folders are refused (ERROR_ACCESS_DENIED). Returns 0
+// when everything was deleted, else the error of the first path that was
+// not (later paths are left alone); another operation gives
+// ERROR_INVALID_PARAMETER.
+int SHFileOperationW(LPSHFILEOPSTRUCTW operation);
+inline constexpr auto& SHFileOperation = SHFileOperationW;
+
+// ---------------------------------------------------------------------------
 // Start-up
 // ---------------------------------------------------------------------------
 // Registers the shell's extra controls; TRUE.

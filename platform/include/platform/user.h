@@ -772,6 +772,23 @@ constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 
 // ---------------------------------------------------------------------------
+// Cursors (a Pocket PC shows no pointer: its wait cursor is the busy
+// indicator; the cursor set is a state of the process)
+// ---------------------------------------------------------------------------
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
+
+// The system's cursors only (a null module): IDC_ARROW and IDC_WAIT; null
+// with ERROR_RESOURCE_NAME_NOT_FOUND for any other. The handles are shared
+// and never destroyed.
+HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name);
+inline constexpr auto& LoadCursor = LoadCursorW;
+// Makes `cursor` the device's cursor (null: none) and returns the one
+// before. One cursor for the whole process, as the device has one screen.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
+// ---------------------------------------------------------------------------
 // Focus, activation, capture and the foreground window
 // ---------------------------------------------------------------------------
 // Called for another thread's window, the focus moves at once and
