@@ -26,6 +26,7 @@ CApplication::CApplication()
       mainWindow(nullptr),
       firstMenuBar(nullptr),
       activateInfo{},
+      stateNotifications{},
       startupFinished(FALSE),
       loadFlags(0),
       soleInstance(FALSE),

@@ -26,6 +26,7 @@
 #include "app/ImageCache.h"
 #include "pim/CategoryTable.h"
 #include "pim/PoomSession.h"
+#include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "utilities/DeviceInfo.h"
@@ -124,6 +125,10 @@ public:
     // "App.SplashDelay" is 0.
     void FinishStartup();
     BOOL IsStartupFinished() const { return startupFinished; }
+    // Asks the state broker for APPMSG_STATE_CHANGED on every change of the
+    // date and time (lParam 1) and of the synchronisation state (2).
+    void RegisterStateNotifications();
+    void OnStateChanged(LPARAM which);
     int GetFirstViewId() const { return firstViewId; }
 
     // The data loads of start-up and of the main window, each run at most
@@ -179,6 +184,7 @@ private:
     HWND mainWindow;
     HWND firstMenuBar;  // from window creation until the first view shows its own
     SHACTIVATEINFO activateInfo;
+    HREGNOTIFY stateNotifications[2];  // date/time, synchronisation; from 20 s after start
     BOOL startupFinished;
     DWORD loadFlags;  // LOADFLAG_*
     // This process went on as the only instance: it keeps the shared files.

@@ -275,7 +275,10 @@ int CApplication::RunMessageLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    // Waits for the state notifications: their two handles are closed here.
+    for (HREGNOTIFY& notification : stateNotifications) {
+        if (notification) RegistryCloseNotification(notification);
+        notification = nullptr;
+    }
     return 1;
 }
 

@@ -84,8 +84,7 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (wParam == TIMER_STATE_NOTIFY) {
             KillTimer(mainWindow, TIMER_STATE_NOTIFY);
-            // Waits for the state broker: the date/time and synchronisation
-            // notifications are registered here.
+            RegisterStateNotifications();
             return 0;
         }
         return DefWindowProcW(mainWindow, message, wParam, lParam);
@@ -121,9 +120,10 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!StartAppointmentsLoad()) StartContactsLoad();
         return 0;
     case APPMSG_STATE_CHANGED:
+        OnStateChanged(lParam);
+        return 0;
     case APPMSG_UPDATE_DOWNLOADED:
-        // Wait for the state broker and the update check, whose messages
-        // these are.
+        // Waits for the update check, whose message this is.
         return 0;
     case APPMSG_SWITCH_VIEW:
         SwitchView(static_cast<int>(wParam));
@@ -196,6 +196,34 @@ void CApplication::FinishStartup() {
         }
     }
     PostMessageW(mainWindow, APPMSG_SWITCH_VIEW, static_cast<WPARAM>(viewId), day);
+}
+
+void CApplication::RegisterStateNotifications() {
+    RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", u"Time", mainWindow, APPMSG_STATE_CHANGED,
+                         1, nullptr, &stateNotifications[0]);
+    RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", u"Synchronizing", mainWindow,
+                         APPMSG_STATE_CHANGED, 2, nullptr, &stateNotifications[1]);
+}
+
+void CApplication::OnStateChanged(LPARAM which) {
+    if (which == 1) {
+        // Waits for the view manager: its clock tick with the local time
+        // now (a new day becomes the current date).
+        return;
+    }
+    if (which != 2) return;
+    // While the device synchronises, the store's changes come in floods:
+    // they are held back and handed on when it is done.
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    const LONG read = RegQueryValueExW(key, u"Synchronizing", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS || type != REG_DWORD) return;
+    if (value) session.PauseNotifications();
+    else session.ResumeNotifications();
 }
 
 void CApplication::SwitchView(int viewId) {

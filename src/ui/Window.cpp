@@ -178,11 +178,17 @@ LRESULT CWindow::Route(UINT message, WPARAM wParam, LPARAM lParam) {
         OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam));
         break;
     case WM_VSCROLL:
-        OnVScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
+    case WM_HSCROLL: {
+        const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(handle, bar, &info);
+        const HWND scrollBar = reinterpret_cast<HWND>(lParam);
+        if (bar == SB_VERT) OnVScroll(scrollBar, LOWORD(wParam), HIWORD(wParam), info);
+        else OnHScroll(scrollBar, LOWORD(wParam), HIWORD(wParam), info);
         break;
-    case WM_HSCROLL:
-        OnHScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
-        break;
+    }
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) != 0);
         break;
@@ -389,8 +395,8 @@ void CWindow::OnDeferredCall(LPARAM) {}
 void CWindow::OnSize(UINT, int, int) {}
 void CWindow::OnMove(int, int, POINT) {}
 void CWindow::OnWindowPosChanged(WINDOWPOS*) {}
-void CWindow::OnVScroll(HWND, int, int) {}
-void CWindow::OnHScroll(HWND, int, int) {}
+void CWindow::OnVScroll(HWND, int, int, const SCROLLINFO&) {}
+void CWindow::OnHScroll(HWND, int, int, const SCROLLINFO&) {}
 void CWindow::OnInitMenuPopup(HMENU, int, BOOL) {}
 void CWindow::OnEnterMenuLoop(WPARAM) {}
 void CWindow::OnExitMenuLoop(WPARAM) {}

@@ -149,8 +149,10 @@ protected:
     virtual void OnSize(UINT type, int width, int height);
     virtual void OnMove(int x, int y, POINT screen);
     virtual void OnWindowPosChanged(WINDOWPOS* position);
-    virtual void OnVScroll(HWND scrollBar, int code, int position);
-    virtual void OnHScroll(HWND scrollBar, int code, int position);
+    // The bar's code and 16-bit position, and the window's bar as
+    // GetScrollInfo reads it with SIF_ALL (whole-int positions).
+    virtual void OnVScroll(HWND scrollBar, int code, int position, const SCROLLINFO& info);
+    virtual void OnHScroll(HWND scrollBar, int code, int position, const SCROLLINFO& info);
     virtual void OnInitMenuPopup(HMENU menu, int index, BOOL systemMenu);
     virtual void OnEnterMenuLoop(WPARAM wParam);
     // Called after the default processing, whose result the message gets.

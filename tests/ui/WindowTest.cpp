@@ -84,6 +84,12 @@ protected:
     void OnTimer(UINT_PTR id) override { Record("OnTimer", {static_cast<long long>(id)}); }
     void OnDeferredCall(LPARAM parameter) override { Record("OnDeferredCall", {parameter}); }
     void OnSize(UINT type, int width, int height) override { Record("OnSize", {type, width, height}); }
+    void OnVScroll(HWND bar, int code, int position, const SCROLLINFO& info) override {
+        Record("OnVScroll", {N(bar), code, position, info.nMin, info.nMax, info.nPage, info.nPos});
+    }
+    void OnHScroll(HWND bar, int code, int position, const SCROLLINFO& info) override {
+        Record("OnHScroll", {N(bar), code, position, info.nMin, info.nMax, info.nPage, info.nPos});
+    }
     void OnInitMenuPopup(HMENU menu, int index, BOOL system) override {
         Record("OnInitMenuPopup", {N(menu), index, system});
     }
@@ -178,6 +184,15 @@ TEST_F(CWindowTest, EachMessageReachesItsOperationWithItsParametersUnpacked) {
     const HWND other = reinterpret_cast<HWND>(0x77);
     const HMENU menu = reinterpret_cast<HMENU>(0x66);
     NMHDR header{other, 12, 345};
+    // The window's vertical bar, whose state reaches OnVScroll with the
+    // message's position.
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    bar.nMax = 99;
+    bar.nPage = 10;
+    bar.nPos = 40;
+    SetScrollInfo(self, SB_VERT, &bar, FALSE);
 
     struct Case {
         const char* edge;
@@ -203,6 +218,10 @@ TEST_F(CWindowTest, EachMessageReachesItsOperationWithItsParametersUnpacked) {
          {"OnCtlColor", {N(other), 6}}},
         {"popup menu, index and system flag", WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(2, 1),
          {"OnInitMenuPopup", {N(menu), 2, 1}}},
+        {"vertical scroll with the bar's state", WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 41), 0,
+         {"OnVScroll", {0, SB_THUMBTRACK, 41, 0, 99, 10, 40}}},
+        {"horizontal scroll of a window without that bar", WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
+         reinterpret_cast<LPARAM>(other), {"OnHScroll", {N(other), SB_LINEDOWN, 0, 0, 0, 0, 0}}},
         {"menu loop entered", WM_ENTERMENULOOP, 1, 0, {"OnEnterMenuLoop", {1}}},
         {"dialog code", WM_GETDLGCODE, 0, 42, {"OnGetDlgCode", {42}}},
         {"help", WM_HELP, 0, 0, {"OnHelp", {}}},
