@@ -432,6 +432,17 @@ void MenuTracker::Loop() {
             Stylus(message.message, message.pt);
             continue;
         }
+        // A press on a window's scroll bar made before the capture was
+        // taken is the menu's too: outside it, it closes the menu. The
+        // non-client messages carry the point in screen coordinates.
+        if (message.message == WM_NCLBUTTONDOWN || message.message == WM_NCLBUTTONUP ||
+            message.message == WM_NCMOUSEMOVE) {
+            const UINT as = message.message == WM_NCLBUTTONDOWN ? WM_LBUTTONDOWN
+                            : message.message == WM_NCLBUTTONUP ? WM_LBUTTONUP
+                                                                : WM_MOUSEMOVE;
+            Stylus(as, POINT{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)});
+            continue;
+        }
         DispatchMessageW(&message);
     }
 }

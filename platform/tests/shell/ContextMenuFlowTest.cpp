@@ -29,6 +29,15 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (message == WM_CONTEXTMENU) {
         Log().Add({window, message, wParam, lParam});
+        if (GetWindowLongW(window, GWL_USERDATA)) {
+            // A press on the bar already queued when the menu opens, as the
+            // stylus makes it when it comes before the menu takes it.
+            RECT r;
+            GetWindowRect(window, &r);
+            const LPARAM at = MAKELPARAM(r.right - 3, r.bottom - 3);
+            PostMessageW(window, WM_NCLBUTTONDOWN, HTVSCROLL, at);
+            PostMessageW(window, WM_NCLBUTTONUP, HTVSCROLL, at);
+        }
         HMENU menu = CreatePopupMenu();
         AppendMenuW(menu, MF_STRING, kOpen, u"Open");
         AppendMenuW(menu, MF_STRING, kDelete, u"Delete");
@@ -122,6 +131,24 @@ TEST_F(ContextMenuFlowTest, ATapOnAScrollBarWhileTheMenuIsUpClosesItAndScrollsNo
     ASSERT_EQ(scrolls.size(), 2u);
     EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_LINEDOWN);
     EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_ENDSCROLL);
+}
+
+TEST_F(ContextMenuFlowTest, AScrollBarPressTakenByTheMenuLoopClosesTheMenu) {
+    SetWindowLongW(view_, GWL_USERDATA, 1);
+    POINT origin{0, 0};
+    ClientToScreen(view_, &origin);
+    {
+        UserThread user([&] {
+            InputRouter::Stylus(StylusAction::Down, origin.x + 20, origin.y + 20);
+            if (!Eventually([this] { return !Log().Of(view_, WM_CONTEXTMENU).empty(); }))
+                return ADD_FAILURE() << "no hold";
+            InputRouter::Stylus(StylusAction::Up, origin.x + 20, origin.y + 20);
+        });
+        EXPECT_TRUE(PumpUntil([this] { return !Chosen().empty(); }));
+    }
+    EXPECT_EQ(Chosen(), std::vector<WPARAM>{0u}) << "cancelled";
+    Pump();
+    EXPECT_TRUE(Log().Of(view_, WM_VSCROLL).empty());
 }
 
 }  // namespace
