@@ -1,0 +1,15 @@
+#include "views/ListDate.h"
+
+#include "app/AppOptions.h"
+#include "utilities/DateText.h"
+#include "utilities/DateTime.h"
+#include "views/ViewServices.h"
+
+void FormatListDate(DATE date, const WCHAR* picture, WCHAR* out, int size) {
+    if (size <= 0) return;
+    out[0] = 0;
+    const CAppOptions* options = ViewServices().options;
+    const int rule = options != nullptr ? static_cast<int>(options->cal.weekOne.GetCurrent()) : WEEKRULE_ISO;
+    const int firstDay = options != nullptr ? static_cast<int>(options->cal.firstDayOfWeek.GetCurrent()) : 0;
+    FormatDateWithWeek(date, picture, out, size, ViewText(1501), rule, firstDay, FALSE, FALSE);
+}

@@ -1,0 +1,25 @@
+#include "views/ViewServices.h"
+
+#include "options/Option.h"
+#include "views/ViewHost.h"
+
+namespace {
+
+CViewServices& Record() {
+    static CViewServices record;
+    return record;
+}
+
+}  // namespace
+
+void SetViewServices(const CViewServices& services) { Record() = services; }
+
+const CViewServices& ViewServices() { return Record(); }
+
+CViewHost& ViewHost() {
+    static CViewHost idle;
+    CViewHost* host = Record().host;
+    return host != nullptr ? *host : idle;
+}
+
+const WCHAR* ViewText(UINT id) { return LoadModuleString(Record().languageModule, id); }
