@@ -1,0 +1,273 @@
+#include "views/View.h"
+
+#include "app/AppOptions.h"
+#include "app/ImageCache.h"
+#include "pim/CategoryTable.h"
+#include "utilities/DCState.h"
+#include "utilities/DateTime.h"
+#include "utilities/DeviceInfo.h"
+#include "views/NewItemTimes.h"
+#include "views/ViewCommands.h"
+#include "views/ViewHost.h"
+#include "views/ViewNavigator.h"
+#include "views/ViewPainting.h"
+#include "views/ViewServices.h"
+
+namespace {
+
+HINSTANCE ProgramInstance() {
+    HINSTANCE instance = ViewServices().instance;
+    return instance != nullptr ? instance : GetModuleHandle(nullptr);
+}
+
+}  // namespace
+
+CView::CView() : worker(*this) {}
+
+CView::~CView() {
+    // The workers call into the view: they end before any of it goes.
+    StopWorkers();
+    for (HICON& icon : icons) {
+        if (icon != nullptr) DestroyIcon(icon);
+        icon = nullptr;
+    }
+    navBar.Destroy();
+}
+
+DWORD CView::GetFirstDay() { return DayNumber(Now()); }
+
+DWORD CView::GetLastDay() { return GetFirstDay(); }
+
+HICON CView::GetIcon(int size) {
+    if (iconGroup == 0) return nullptr;
+    for (int bucket = 0; bucket < 5; ++bucket) {
+        if (size > kIconSizes[bucket]) continue;
+        if (icons[bucket] == nullptr) {
+            const int pixels = kIconSizes[bucket];
+            icons[bucket] = static_cast<HICON>(
+                LoadImage(ProgramInstance(), MAKEINTRESOURCE(iconGroup), IMAGE_ICON, pixels, pixels, 0));
+        }
+        return icons[bucket];
+    }
+    return nullptr;
+}
+
+const WCHAR* CView::GetName() { return ViewText(static_cast<UINT>(nameTextId)); }
+
+const WCHAR* CView::GetShortName() {
+    const WCHAR* text = ViewText(static_cast<UINT>(shortNameTextId));
+    return (text != nullptr && *text != 0) ? text : GetName();
+}
+
+int CView::ShowSettings(HWND) { return CMD_ALL_OPTIONS; }
+
+int CView::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
+    if (out != nullptr) {
+        out->Clear();
+        out->Assign(&categoryFilter);
+    }
+    if (noCategories != nullptr) *noCategories = 0;
+    return out != nullptr ? out->GetCount() : 0;
+}
+
+void CView::SetCategoryFilter(const CCategoryItemsVariable*, int) {}
+
+int CView::GetNewAppointmentTimes(DATE* start, DATE* end, DATE day) {
+    if (day == DATE_NONE) day = GetCurrentDate();
+    if (day == DATE_NONE) day = Now();
+    GetDefaultAppointmentTimes(day, Now(), start, end);
+    return 1;
+}
+
+void CView::GetNewTaskDates(DATE* start, DATE* due) {
+    const DATE date = GetCurrentDate();
+    if (start != nullptr) *start = date;
+    if (due != nullptr) *due = date;
+}
+
+void CView::OnPimFolderChanged(UINT, CEOID, UINT) {}
+void CView::OnDayChanged(DATE) {}
+void CView::Refresh(int) {}
+void CView::OnAppointmentsLoaded(DWORD, DWORD) {}
+void CView::OnContactsLoaded() {}
+void CView::OnTasksLoaded() {}
+void CView::OnCurrentDateChanged(DATE) {}
+void CView::Reload() {}
+void CView::OnCategoryFilterChanged() {}
+void CView::Invalidate() {}
+void CView::UpdateTitle() {}
+void CView::UpdateMenuBar(int) {}
+void CView::InitDefaults() {}
+
+BOOL CView::Show(HWND) {
+    if (GetHandle() == nullptr) return FALSE;
+    ShowWindow(GetHandle(), SW_SHOW);
+    return TRUE;
+}
+
+BOOL CView::Hide() {
+    if (GetHandle() == nullptr) return FALSE;
+    ShowWindow(GetHandle(), SW_HIDE);
+    return TRUE;
+}
+
+int CView::PaintInBackground(CDCState*) { return 1; }
+
+int CView::LoadDataInBackground() {
+    SetDataReady(FALSE);
+    if (worker.IsStarted()) {
+        worker.Lock();
+        worker.Unlock();
+    }
+    return 1;
+}
+
+BOOL CView::HandleViewMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND main = manager != nullptr ? manager->GetMainWindow() : nullptr;
+    switch (message) {
+        case APPMSG_APPTS_LOADED:
+            OnAppointmentsLoaded(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
+            return TRUE;
+        case APPMSG_TASKS_LOADED:
+            OnTasksLoaded();
+            return TRUE;
+        case APPMSG_CONTACTS_LOADED:
+            OnContactsLoaded();
+            return TRUE;
+        case APPMSG_NAV_TODAY:
+            if (main != nullptr) PostMessage(main, WM_COMMAND, CMD_TODAY, 0);
+            return TRUE;
+        case APPMSG_NAV_GOTODATE:
+            if (main != nullptr) PostMessage(main, WM_COMMAND, CMD_GOTO_DATE, 0);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+LRESULT CView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HandleViewMessage(message, wParam, lParam)) SetHandled(1);
+    return 0;
+}
+
+void CView::OnHotKey(int, UINT modifiers, UINT virtualKey) {
+    // The Back key goes back on its release; the press does nothing.
+    if (virtualKey != VK_ESCAPE || (modifiers & MOD_KEYUP) == 0) return;
+    if (manager != nullptr) manager->GoBack(TRUE);
+    SetHandled(0);
+}
+
+void CView::OnEraseBkgnd(HDC) {
+    // The painter covers the whole window; erasing would only flicker.
+    SetHandled(1);
+}
+
+void CView::OnPaint(CDCState&, const PAINTSTRUCT&) {
+    // The painter thread draws; the window is validated by the caller.
+    RequestRepaint();
+    SetHandled(0);
+}
+
+BOOL CView::Activate(BOOL on, HWND parent) {
+    if (on) {
+        StartWorkers();
+        return Show(parent);
+    }
+    const BOOL hidden = Hide();
+    worker.ClearTaken();
+    return hidden;
+}
+
+void CView::StartWorkers() { worker.Start(); }
+
+void CView::StopWorkers() { worker.Stop(); }
+
+void CView::ResetWorkers() { worker.Reset(); }
+
+void CView::RunLoad() { LoadDataInBackground(); }
+
+void CView::RunPaint() {
+    const HWND window = GetWorkerWindow();
+    if (window == nullptr || !IsWindow(window)) return;
+    PaintWithWindowDC(window, [this](CDCState& dc) { PaintInBackground(&dc); });
+}
+
+DATE CView::GetCurrentDate() const { return manager != nullptr ? manager->GetCurrentDate() : DATE_NONE; }
+
+BOOL CView::IsNavBarWanted() const {
+    const CViewServices& services = ViewServices();
+    const BOOL touchScreen = services.device == nullptr || !services.device->IsSmartphone();
+    return touchScreen && services.options != nullptr && services.options->app.ppcNavBar.IsOn();
+}
+
+BOOL CView::HasNavBar() const { return IsNavBarWanted() && navBar.bar != nullptr; }
+
+BOOL CView::UpdateNavBar() {
+    const BOOL wanted = IsNavBarWanted();
+    BOOL changed = FALSE;
+    if (wanted && navBar.bar == nullptr && GetHandle() != nullptr) {
+        navBar.Create(GetHandle(), WS_CHILD | WS_VISIBLE, IDC_VIEW_NAVBAR, ProgramInstance());
+        changed = navBar.bar != nullptr;
+    }
+    if (wanted) {
+        navBar.FitToParent();
+    } else if (navBar.bar != nullptr) {
+        navBar.Destroy();
+        changed = TRUE;
+    }
+    contentTop.store(HasNavBar() ? navBar.height : 0, std::memory_order_relaxed);
+    return changed;
+}
+
+void CView::SetCaption(const WCHAR* text) {
+    const HWND main = manager != nullptr ? manager->GetMainWindow() : nullptr;
+    if (IsNavBarWanted() && navBar.bar != nullptr) {
+        navBar.SetTitle(text);
+        if (main != nullptr) SetWindowText(main, ViewServices().productName);
+        return;
+    }
+    if (main != nullptr) SetWindowText(main, text);
+}
+
+BOOL CView::GetTimeFilteredCategories(CCategoryItemsVariable* out) {
+    if (!timeFilterActive.load(std::memory_order_relaxed) || out == nullptr) return FALSE;
+    const CCategoryTable* table = ViewServices().categories;
+    return table != nullptr && table->GetTimeFilteredCategories(*out) > 0;
+}
+
+int CView::UpdateTimeFilter(int notify) {
+    const CCategoryTable* table = ViewServices().categories;
+    CCategoryItemsVariable hidden;
+    if (table != nullptr && table->GetTimeFilteredCategories(hidden) > 0) {
+        timeFilterActive.store(TRUE, std::memory_order_relaxed);
+        // A time-based filter replaces the name filter.
+        SetCategoryFilter(nullptr, 0);
+    } else {
+        timeFilterActive.store(FALSE, std::memory_order_relaxed);
+    }
+    if (notify) OnCategoryFilterChanged();
+    return 1;
+}
+
+BOOL CView::IsFilterActive(int noCategories) {
+    if (noCategories == 1 || categoryFilter.GetCount() > 0) return TRUE;
+    CCategoryItemsVariable hidden;
+    return GetTimeFilteredCategories(&hidden);
+}
+
+void CView::UpdateFilterStatus(int noCategories) {
+    const BOOL byName = noCategories == 1 || categoryFilter.GetCount() > 0;
+    CCategoryItemsVariable hidden;
+    const BOOL byTime = !byName && GetTimeFilteredCategories(&hidden);
+    const BOOL active = byName || byTime;
+    if (active && filterStatus.GetHandle() == nullptr && GetHandle() != nullptr)
+        filterStatus.Create(GetHandle(), IDC_VIEW_FILTERSTATUS, ProgramInstance());
+    const HWND window = filterStatus.GetHandle();
+    if (window == nullptr) return;
+    if (active) {
+        filterStatus.SetIcon(byName ? NAMEDICON_FILTER : NAMEDICON_CLOCK);
+        InvalidateRect(window, nullptr, FALSE);
+    }
+    filterStatus.Reposition();
+    ShowWindow(window, active ? SW_SHOW : SW_HIDE);
+}

@@ -1,0 +1,186 @@
+// CView: the base of the seven views. A view is a child window of the main
+// window (CWindow) with an identity (id, the PIM folders it shows, its icon
+// and names), two worker threads of its own (CViewWorker: a loader that
+// rebuilds its rows and a painter that draws them), a category filter with
+// its status icon, an optional navigation bar, and the view operations the
+// view manager and the main window call.
+//
+// Life cycle: constructed with the application object; registered with the
+// view manager; its window is made by its own Show on the first activation,
+// which also starts the workers; deactivation hides the window and leaves
+// the workers waiting; StopWorkers (at shut-down, right after the message
+// loop ends) stops and joins them for good, before anything they read goes.
+//
+// Threads: everything runs on the UI thread except LoadDataInBackground
+// (loader) and PaintInBackground (painter). The view lock guards the rows,
+// the item list and the style; the UI thread takes it for relayouts and to
+// copy what it needs of a row, never across a dialog or a menu.
+#pragma once
+
+#include <atomic>
+
+#include "pim/CategoryItemsVariable.h"
+#include "ui/FilterStatusWindow.h"
+#include "ui/NavBar.h"
+#include "ui/Window.h"
+#include "views/ViewMenus.h"
+#include "views/ViewWorker.h"
+
+class CDCState;
+class CViewNavigator;
+
+// Folder bits of a view (which PIM folders it shows).
+constexpr int VFOLDER_CONTACTS = 1;
+constexpr int VFOLDER_TASKS = 2;
+constexpr int VFOLDER_CALENDAR = 4;
+
+// What a view needs first at start-up.
+constexpr int VDATA_CONTACTS = 1;
+constexpr int VDATA_TASKS = 2;
+constexpr int VDATA_CALENDAR = 4;
+
+// Child ids of a view's windows.
+constexpr int IDC_VIEW_NAVBAR = 2000;
+constexpr int IDC_VIEW_FILTERSTATUS = 2001;
+
+class CView : public CWindow, protected CViewWorkerClient {
+public:
+    static constexpr int kIconSizes[5] = {16, 22, 32, 44, 64};
+
+    CView();
+    // Stops the workers (when StopWorkers has not), then lets the windows go.
+    virtual ~CView();
+
+    // --- View operations -------------------------------------------------
+    virtual DWORD GetFirstDay();
+    virtual DWORD GetLastDay();
+    virtual DWORD GetCachedFirstDay() { return cachedFirstDay.load(std::memory_order_relaxed); }
+    // The view's icon at the size bucket of `size` (16, 22, 32, 44, 64);
+    // null above 64 or without an icon group.
+    virtual HICON GetIcon(int size);
+    virtual const WCHAR* GetName();
+    virtual const WCHAR* GetShortName();
+    virtual int ShowSettings(HWND owner);
+    virtual int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories);
+    // `names` may be null (no name filter).
+    virtual void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories);
+    virtual int GetNewAppointmentTimes(DATE* start, DATE* end, DATE day);
+    virtual void GetNewTaskDates(DATE* start, DATE* due);
+    virtual void OnPimFolderChanged(UINT folder, CEOID oid, UINT message);
+    virtual void OnDayChanged(DATE day);
+    virtual void Refresh(int force);
+    virtual void OnAppointmentsLoaded(DWORD firstDay, DWORD lastDay);
+    virtual void OnContactsLoaded();
+    virtual void OnTasksLoaded();
+    virtual void OnCurrentDateChanged(DATE date);
+    virtual void Reload();
+    virtual void OnCategoryFilterChanged();
+    virtual void Invalidate();
+    virtual int IsFiltered() { return 0; }
+    virtual void UpdateTitle();
+    virtual void UpdateMenuBar(int force);
+    virtual void InitDefaults();
+    virtual BOOL Show(HWND parent);
+    virtual BOOL Hide();
+    // On the painter thread, with a DC of the whole window.
+    virtual int PaintInBackground(CDCState* dc);
+    // On the loader thread.
+    virtual int LoadDataInBackground();
+
+    // --- Window operations all views share -------------------------------
+    // The loaded-data and navigation-bar messages; TRUE when it was one.
+    // Every view's OnMessage asks this first.
+    BOOL HandleViewMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // --- Identity -------------------------------------------------------
+    int GetViewId() const { return viewId; }
+    int GetFolderMask() const { return folderMask; }
+    int GetPrimaryData() const { return primaryData; }
+    // The view manager sets itself when it registers the view.
+    void SetManager(CViewNavigator* owner) { manager = owner; }
+    CViewNavigator* GetManager() const { return manager; }
+
+    // --- Activation and the workers -------------------------------------
+    // On: starts the workers, then Show; off: Hide, and the taken flags go.
+    BOOL Activate(BOOL on, HWND parent);
+    void StartWorkers();
+    // Stops and joins both workers for good (idempotent).
+    void StopWorkers();
+    void ResetWorkers();
+    void RequestReload() { worker.RequestReload(); }
+    void RequestRepaint() { worker.RequestRepaint(); }
+    BOOL AreWorkersStarted() const { return worker.IsStarted(); }
+    BOOL IsWorkerBusy() const { return worker.IsBusy(); }
+    CViewWorker& GetWorker() { return worker; }
+
+    // The rows are complete and may be painted (published by the loader
+    // after it attached them).
+    BOOL IsDataReady() const { return dataReady.load(std::memory_order_acquire); }
+
+    // The view manager's current date; DATE_NONE without a manager.
+    DATE GetCurrentDate() const;
+
+    // --- Navigation bar, caption, filter status -------------------------
+    BOOL IsNavBarWanted() const;
+    BOOL HasNavBar() const;
+    // Where the view's content begins below the navigation bar; any thread
+    // (the loader lays the list out below the bar).
+    int GetNavBarHeight() const { return contentTop.load(std::memory_order_relaxed); }
+    BOOL UpdateNavBar();
+    void SetCaption(const WCHAR* text);
+    BOOL GetTimeFilteredCategories(CCategoryItemsVariable* out);
+    int UpdateTimeFilter(int notify);
+    BOOL IsFilterActive(int noCategories);
+    void UpdateFilterStatus(int noCategories);
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The list views only wake their painter.
+    void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override;
+    // The Back key's release goes back in the view history.
+    void OnHotKey(int id, UINT modifiers, UINT virtualKey) override;
+    void OnEraseBkgnd(HDC dc) override;
+
+    // CViewWorkerClient: the worker threads' entry into the view.
+    void RunLoad() override;
+    void RunPaint() override;
+
+    void SetDataReady(BOOL ready) { dataReady.store(ready, std::memory_order_release); }
+    // The view's window as the workers see it: set once it exists, never
+    // cleared (a destroyed window's handle is never used again, and every
+    // call on it fails harmlessly), while the window object's own handle
+    // belongs to the UI thread.
+    HWND GetWorkerWindow() const { return workerWindow.load(std::memory_order_acquire); }
+    void PublishWindow() { workerWindow.store(GetHandle(), std::memory_order_release); }
+
+    // Identity, set by InitDefaults.
+    int viewId = 0;
+    int folderMask = 0;
+    int primaryData = 0;
+    int iconGroup = 0;
+    int nameTextId = 0;
+    int shortNameTextId = 0;
+
+    int menuDirty = 1;
+    CViewNavigator* manager = nullptr;
+    HICON icons[5] = {};
+    HINSTANCE instance = nullptr;
+    BOOL shown = FALSE;
+    std::atomic<BOOL> timeFilterActive{FALSE};
+    std::atomic<DWORD> cachedFirstDay{0};  // written by the UI thread and the loader
+    CViewMenus menus;
+    CCategoryItemsVariable menuCategories;  // the filter menu's names; CMD_CATEGORY_FIRST + i is name i
+    int menuCategoryCount = 0;
+    // The names the view is filtered on (empty: no name filter). Changed on
+    // the UI thread only while the loader does not run a rebuild: under the
+    // view lock, which the loader holds while it reads it.
+    CCategoryItemsVariable categoryFilter;
+    CNavBar navBar;
+    CFilterStatusWindow filterStatus;
+
+private:
+    std::atomic<BOOL> dataReady{FALSE};
+    std::atomic<HWND> workerWindow{nullptr};
+    std::atomic<int> contentTop{0};  // the navigation bar's height while it is shown
+    CViewWorker worker;
+};

@@ -1,0 +1,729 @@
+#include "views/View_Agenda.h"
+
+#include <algorithm>
+
+#include "app/AppOptions.h"
+#include "app/ColorScheme.h"
+#include "pim/CategoryTable.h"
+#include "pim/OutlookMobileAppointment.h"
+#include "pim/PimActions.h"
+#include "pim/PimDefs.h"
+#include "pim/PoomSession.h"
+#include "platform/crt.h"
+#include "platform/shell.h"
+#include "utilities/DateText.h"
+#include "utilities/DeviceInfo.h"
+#include "utilities/FontCache.h"
+#include "views/ItemMenus.h"
+#include "views/NewItemTimes.h"
+#include "views/ViewCommands.h"
+#include "views/ViewHost.h"
+#include "views/ViewIdTable.h"
+#include "views/ViewItems.h"
+#include "views/ViewNavigator.h"
+#include "views/ViewServices.h"
+
+namespace {
+
+const CAppOptions& Options() { return *ViewServices().options; }
+
+constexpr int kMenuCategories = 4;
+
+int FontStyle(BOOL bold) { return bold ? FONTSTYLE_BOLD : FONTSTYLE_REGULAR; }
+
+}  // namespace
+
+CView_Agenda::CView_Agenda() { InitDefaults(); }
+
+CView_Agenda::~CView_Agenda() {
+    // The workers read the days and rows, which go before the base part.
+    StopWorkers();
+}
+
+void CView_Agenda::InitDefaults() {
+    viewId = VIEW_AGENDA;
+    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
+    primaryData = VDATA_CALENDAR;
+    iconGroup = 211;
+    nameTextId = 1300;
+    shortNameTextId = 1320;
+}
+
+int CView_Agenda::ClampDays(DWORD value) { return static_cast<int>(std::clamp<DWORD>(value, 1, kMaxDays)); }
+
+int CView_Agenda::DaysShown() const { return ClampDays(Options().agenda.days.GetCurrent()); }
+
+BOOL CView_Agenda::NoCategories() const { return Options().agenda.noCategories.IsOn(); }
+
+void CView_Agenda::BuildQuery(const CAppOptions& options, CDayQuery& query) {
+    query = CDayQuery();
+    query.kinds = DAYKIND_APPOINTMENTS;
+    if (options.cal.showEvents.IsOn()) query.kinds |= DAYKIND_CONTACTS;
+    if (options.agenda.tasks.IsOn()) {
+        query.kinds |= DAYKIND_TASKS;
+        query.tasksWholeSpan = TRUE;
+        query.includeCompleted = options.agenda.completedTasks.IsOn();
+        query.includeOverdue = options.agenda.overdueTasks.IsOn();
+        query.includeUndated = options.agenda.undatedTasks.IsOn();
+    }
+    query.sort1 = options.calTask.sort1.GetCurrent();
+    query.order1 = options.calTask.order1.GetCurrent();
+    query.sort2 = options.calTask.sort2.GetCurrent();
+    query.order2 = options.calTask.order2.GetCurrent();
+    query.sort3 = options.calTask.sort3.GetCurrent();
+    query.order3 = options.calTask.order3.GetCurrent();
+    query.markBusy = options.agenda.timeline.IsOn();
+    query.includeEndedToday = options.cal.pastAppts.GetCurrent() != 0;
+    query.markConflicts = TRUE;
+    query.markNotes = TRUE;
+}
+
+void CView_Agenda::BuildStyle(const CAppOptions& options, CItemListStyle& style) {
+    style = CItemListStyle();
+    style.wrapAppointments = options.agenda.wrapAppts.IsOn();
+    style.wrapTasks = options.agenda.wrapTasks.IsOn();
+    style.taskDateLine = TRUE;
+    style.compressed = options.agenda.compressed.IsOn();
+    style.timeline = options.agenda.timeline.IsOn();
+    style.locationLine = TRUE;
+    style.indicatorColors = options.app.indicatorColors.GetCurrent();
+    style.priorityIcons = options.icon.priority.IsOn();
+    const CeString format = options.agenda.date.GetText();
+    wcsncpy(style.dateFormat, format.c_str(), CItemListStyle::kDateFormatSize - 1);
+    style.dateFormat[CItemListStyle::kDateFormatSize - 1] = 0;
+    style.maxLines = 6;
+    const int textSize = static_cast<int>(options.agenda.textSize.GetCurrent());
+    style.textFont = {textSize, FontStyle(options.agenda.textBold.IsOn())};
+    style.dateFont = {static_cast<int>(options.agenda.dateSize.GetCurrent()), FontStyle(options.agenda.dateBold.IsOn())};
+    style.plainFont = {textSize, FONTSTYLE_REGULAR};
+    LoadListColors(style);
+}
+
+DWORD CView_Agenda::GetFirstDay() {
+    const DATE current = GetCurrentDate();
+    const DWORD first = DayNumber(current != DATE_NONE ? current : Now());
+    cachedFirstDay.store(first, std::memory_order_relaxed);
+    return first;
+}
+
+DWORD CView_Agenda::GetLastDay() { return GetFirstDay() + static_cast<DWORD>(DaysShown()) - 1; }
+
+void CView_Agenda::GetDayRange(int* first, int* last) {
+    if (first != nullptr) *first = static_cast<int>(GetFirstDay());
+    if (last != nullptr) *last = static_cast<int>(GetLastDay());
+}
+
+int CView_Agenda::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
+
+int CView_Agenda::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
+    const int count = CView::GetCategoryFilter(out, nullptr);
+    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
+    return count;
+}
+
+void CView_Agenda::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
+    // The loader reads the filter for its whole rebuild.
+    CViewWorker::CLockGuard guard(GetWorker());
+    categoryFilter.Clear();
+    if (names != nullptr) categoryFilter.Assign(names);
+    ViewServices().options->agenda.noCategories.SetCurrent(noCategories ? 1 : 0);
+}
+
+int CView_Agenda::GetNewAppointmentTimes(DATE* start, DATE* end, DATE) {
+    const CRowInfo row = GetSelectedRowInfo();
+    if (row.kind == VNODE_APPOINTMENT && !row.allDay && DayNumber(row.start) == DayNumber(row.end) &&
+        row.end != DATE_NONE) {
+        GetAppointmentTimesAfter(row.end, start, end);
+        return 1;
+    }
+    return CView::GetNewAppointmentTimes(start, end, row.IsValid() ? row.date : Now());
+}
+
+void CView_Agenda::GetNewTaskDates(DATE* start, DATE* due) {
+    const CRowInfo row = GetSelectedRowInfo();
+    const DATE date = row.IsValid() ? row.date : Now();
+    if (start != nullptr) *start = date;
+    if (due != nullptr) *due = date;
+}
+
+void CView_Agenda::OnPimFolderChanged(UINT, CEOID, UINT) {
+    SetDataReady(FALSE);
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.RememberSelection(TRUE);
+    }
+    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
+}
+
+void CView_Agenda::OnDayChanged(DATE day) {
+    const DWORD shown = DayNumber(day);
+    if (shown >= GetFirstDay() && shown <= GetLastDay()) RequestRepaint();
+}
+
+void CView_Agenda::Refresh(int) {
+    UpdateNavBar();
+    GetFirstDay();
+    UpdateMenuBar(0);
+    Reload();
+}
+
+void CView_Agenda::OnAppointmentsLoaded(DWORD firstDay, DWORD lastDay) {
+    if (lastDay >= GetFirstDay() && firstDay <= GetLastDay()) RequestReload();
+}
+
+void CView_Agenda::OnContactsLoaded() {
+    if (Options().cal.showEvents.IsOn()) RequestReload();
+}
+
+void CView_Agenda::OnTasksLoaded() {
+    if (Options().agenda.tasks.IsOn()) RequestReload();
+}
+
+void CView_Agenda::OnCurrentDateChanged(DATE) {
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.SetRestoreKey(0);
+    }
+    GetFirstDay();
+    Invalidate();
+    RequestDays();
+}
+
+void CView_Agenda::Reload() {
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.RememberSelection(FALSE);
+    }
+    UpdateTitle();
+    RequestReload();
+    UpdateFilterStatus(NoCategories() ? 1 : 0);
+}
+
+void CView_Agenda::OnCategoryFilterChanged() {
+    ViewServices().options->agenda.categories.SetText(categoryFilter.GetJoinedText());
+    UpdateMenuBar(0);
+    Reload();
+}
+
+void CView_Agenda::Invalidate() {
+    if (GetHandle() != nullptr) InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+void CView_Agenda::UpdateTitle() {
+    WCHAR first[64];
+    WCHAR last[64];
+    FormatShortDate(static_cast<DATE>(GetFirstDay()), first, 64);
+    FormatShortDate(static_cast<DATE>(GetLastDay()), last, 64);
+    WCHAR title[160];
+    swprintf(title, 160, u"%s-%s", first, last);
+    SetCaption(title);
+}
+
+void CView_Agenda::RequestDays() {
+    if (manager != nullptr)
+        manager->RequestDayRange(static_cast<DATE>(GetFirstDay()), static_cast<DATE>(GetLastDay()));
+    UpdateTitle();
+}
+
+void CView_Agenda::UpdateMenuBar(int force) {
+    if (!menuDirty && !force) return;
+    if (manager == nullptr || GetHandle() == nullptr) return;
+    CViewMenus fresh;
+    if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
+    // The right key only asks for the full menu, built when it is pressed.
+    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(462));
+    menus = fresh;
+    CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(menus.menuBar), FALSE, SHCMBF_HMENU);
+    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+    menuDirty = 0;
+}
+
+void CView_Agenda::BuildFullMenu() {
+    if (manager == nullptr) return;
+    menuDirty = 1;  // the next UpdateMenuBar puts the short bar back
+    const int noCategories = NoCategories() ? 1 : 0;
+    CViewMenus fresh;
+    if (!manager->CreateViewMenu(&fresh, IsFilterActive(noCategories), FALSE, FALSE)) return;
+    menus = fresh;
+    HMENU popup = menus.popup;
+    const CRowInfo row = GetSelectedRowInfo();
+
+    // In front of the separator whose command id is 0, in this order.
+    auto insert = [&](UINT flags, UINT_PTR id, const WCHAR* text) { InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text); };
+    const CDeviceInfo* device = ViewServices().device;
+    if (device != nullptr && device->IsLandscape()) {
+        HMENU newMenu = CreatePopupMenu();
+        AppendMenu(newMenu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(2408));
+        AppendMenu(newMenu, MF_STRING, CMD_NEW_TASK, ViewText(2409));
+        insert(MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu), ViewText(418));
+    } else {
+        insert(MF_STRING, CMD_NEW_APPOINTMENT, ViewText(480));
+        insert(MF_STRING, CMD_NEW_TASK, ViewText(481));
+    }
+    insert(MF_STRING | (row.kind == VNODE_TASK ? 0 : MF_GRAYED), CMD_TOGGLE_COMPLETE, ViewText(12002));
+    HMENU items = CreatePopupMenu();
+    switch (row.oid != 0 ? row.kind : VNODE_NONE) {
+        case VNODE_APPOINTMENT: AddAppointmentMenuItems(items, row.oid); break;
+        case VNODE_TASK: AddTaskMenuItems(items, row.oid, row.importance); break;
+        case VNODE_CONTACT: AddContactMenuItems(items, row.oid); break;
+        default: break;
+    }
+    if (GetMenuItemCount(items) <= 0) AppendMenu(items, MF_STRING, CMD_MENU_PLACEHOLDER, u"<>");
+    menus.itemPopup = items;
+    insert(MF_POPUP | (row.oid != 0 ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(items), ViewText(4301));
+    insert(MF_STRING, CMD_TODAY, ViewText(1700));
+    insert(MF_STRING, CMD_GOTO_DATE, ViewText(1701));
+
+    if (HMENU filter = menus.subPopup) {
+        const CCategoryTable* table = ViewServices().categories;
+        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(4300));
+        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(1402));
+        const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
+        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(1050));
+        const DWORD folders = MENUFOLDER_CALENDAR | (Options().agenda.tasks.IsOn() ? MENUFOLDER_TASKS : 0);
+        menuCategoryCount = AddCategoryMenuItems(filter, folders, menuCategories, kMenuCategories);
+        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(4301));
+        AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(filter, MF_STRING | (Options().agenda.tasks.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_TASKS,
+                   ViewText(4302));
+        CCategoryItemsVariable hidden;
+        if (!GetTimeFilteredCategories(&hidden)) {
+            if (noCategories) {
+                CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
+            } else {
+                if (categoryFilter.GetCount() == 0) CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
+                for (int i = 0; i < menuCategoryCount; ++i) {
+                    if (categoryFilter.Contains(menuCategories.GetItem(i)))
+                        CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
+                }
+            }
+        }
+    }
+    CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(menus.menuBar), FALSE, SHCMBF_HMENU);
+    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+}
+
+BOOL CView_Agenda::Show(HWND parent) {
+    shown = TRUE;
+    if (GetHandle() == nullptr) {
+        {
+            CViewWorker::CLockGuard guard(GetWorker());
+            categoryFilter.Parse(Options().agenda.categories.GetText());
+        }
+        Create(u"PV:Agenda", u"Agenda View", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 0, 0, 0, parent, nullptr,
+               nullptr, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        PublishWindow();
+        if (GetHandle() != nullptr) UpdateTimeFilter(0);
+    }
+    if (GetHandle() == nullptr) return FALSE;
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.SetWindow(GetHandle(), ViewServices().instance);
+        list.SetEmptyText(ViewText(10205));
+    }
+    UpdateMenuBar(1);
+    RequestDays();
+    FitToParent(TRUE);
+    UpdateNavBar();
+    UpdateFilterStatus(NoCategories() ? 1 : 0);
+    return CView::Show(parent);
+}
+
+BOOL CView_Agenda::Hide() {
+    DestroyMenuBar();
+    const BOOL hidden = CView::Hide();
+    GetWorker().ClearTaken();
+    return hidden;
+}
+
+int CView_Agenda::PaintInBackground(CDCState* dc) {
+    if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;
+    CViewWorker::CTryLockGuard guard(GetWorker());
+    if (!guard.owns()) return 1;  // the rebuild's invalidation paints again
+    list.Paint(*dc, nullptr);
+    return 1;
+}
+
+int CView_Agenda::LoadDataInBackground() {
+    SetDataReady(FALSE);
+    CViewWorker::CLockGuard guard(GetWorker());
+    const CAppOptions& options = Options();
+    const CViewServices& services = ViewServices();
+    CDayQuery query;
+    BuildQuery(options, query);
+    CCategoryItemsVariable hidden;
+    if (GetTimeFilteredCategories(&hidden)) {
+        query.filterMode = CATFILTER_EXCLUDE;
+        query.filterList = &hidden;
+    } else if (options.agenda.noCategories.IsOn()) {
+        query.filterMode = CATFILTER_UNCATEGORIZED;
+    } else {
+        query.filterMode = CATFILTER_ANY;
+        query.filterList = &categoryFilter;
+    }
+
+    rows.Clear();
+    const DWORD first = GetFirstDay();  // read once: the current date may move meanwhile
+    const int count = DaysShown();
+    for (int i = 0; i < count; ++i) {
+        if (services.session != nullptr) {
+            services.session->FillDay(first + static_cast<DWORD>(i), &days[i], &query);
+        } else {
+            days[i].Reset();
+            days[i].SetDay(first + static_cast<DWORD>(i));
+            days[i].headingDate = static_cast<DATE>(first + static_cast<DWORD>(i));
+        }
+        rows.AppendDay(&days[i], TRUE, services.findLinks);
+    }
+    CItemListStyle style;
+    BuildStyle(options, style);
+    list.Attach(&rows, &style);
+    SetDataReady(TRUE);
+    list.Layout(LAYOUT_RESTORE, 0, GetNavBarHeight(), nullptr);
+    if (const HWND window = GetWorkerWindow()) InvalidateRect(window, nullptr, FALSE);
+    return 1;
+}
+
+void CView_Agenda::Step(int count) {
+    if (count == 0 || manager == nullptr) return;
+    const DWORD before = GetFirstDay();
+    manager->AddDays(count);
+    if (GetFirstDay() != before) {
+        Invalidate();
+        {
+            CViewWorker::CLockGuard guard(GetWorker());
+            list.SetRestoreKey(0);
+        }
+        RequestDays();
+    } else {
+        Invalidate();
+    }
+}
+
+std::vector<CRowInfo> CView_Agenda::GetRowInfos() {
+    CViewWorker::CLockGuard guard(GetWorker());
+    std::vector<CRowInfo> infos;
+    if (!list.IsLaidOut()) return infos;
+    for (int i = 0; i < list.GetCount(); ++i) infos.push_back(list.GetRowInfo(i));
+    return infos;
+}
+
+CRowInfo CView_Agenda::GetSelectedRowInfo() {
+    CViewWorker::CLockGuard guard(GetWorker());
+    return list.IsLaidOut() ? list.GetSelectedInfo() : CRowInfo();
+}
+
+LRESULT CView_Agenda::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HandleViewMessage(message, wParam, lParam)) {
+        SetHandled(1);
+        return 0;
+    }
+    const int days = DaysShown();
+    switch (message) {
+        case APPMSG_ITEM_REFRESH:
+            if (wParam != 0) SaveCompletion(static_cast<CEOID>(wParam));
+            break;
+        case APPMSG_NAV_NEXT: Step(days); break;
+        case APPMSG_NAV_PREV: Step(-days); break;
+        case APPMSG_VIEW_RELOAD: Reload(); break;
+        default: return 0;
+    }
+    SetHandled(1);
+    return 0;
+}
+
+void CView_Agenda::OnCommand(int id, HWND control, int code) {
+    UpdateMenuBar(0);
+    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
+        SetHandled(0);
+        return;
+    }
+    if (static_cast<UINT>(id) == CMD_REBUILD_MENUS) {
+        BuildFullMenu();
+        // Open the right key's popup: a press and a release of its key.
+        if (HWND bar = GetMenuBar()) {
+            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
+            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
+        }
+        SetHandled(0);
+        return;
+    }
+    if (OnItemCommand(static_cast<UINT>(id), code, GetSelectedRowInfo())) SetHandled(0);
+}
+
+void CView_Agenda::OnNotify(NMHDR*, HWND, UINT_PTR, UINT code) {
+    if (code == GN_CONTEXTMENU) MessageBeep(MB_ICONQUESTION);
+}
+
+void CView_Agenda::OnSize(UINT, int, int) {
+    navBar.FitToParent();
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.Layout(LAYOUT_RESTORE, 0, GetNavBarHeight(), nullptr);
+    }
+    filterStatus.Reposition();
+    SetHandled(0);
+}
+
+void CView_Agenda::OnVScroll(HWND, int code, int) {
+    // The whole track position: the message carries only its low 16 bits.
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(GetHandle(), SB_VERT, &info);
+    CViewWorker::CLockGuard guard(GetWorker());
+    list.OnVScroll(code, info);
+    SetHandled(0);
+}
+
+void CView_Agenda::OnKeyDown(UINT virtualKey, LPARAM) {
+    const HWND main = manager != nullptr ? manager->GetMainWindow() : nullptr;
+    switch (virtualKey) {
+        case VK_TSTAR:
+        case VK_SPACE:
+            if (main != nullptr) PostMessage(main, WM_COMMAND, CMD_TODAY, 0);
+            break;
+        case VK_TPOUND:
+            if (main != nullptr) PostMessage(main, WM_COMMAND, CMD_SETTINGS, 0);
+            break;
+        case VK_RETURN:
+            OpenRow(GetSelectedRowInfo(), TRUE);
+            break;
+        case VK_LEFT: Step(-DaysShown()); break;
+        case VK_RIGHT: Step(DaysShown()); break;
+        case VK_UP: {
+            CViewWorker::CLockGuard guard(GetWorker());
+            list.SelectPrevious();
+            break;
+        }
+        case VK_DOWN: {
+            CViewWorker::CLockGuard guard(GetWorker());
+            list.SelectNext();
+            break;
+        }
+        default: return;
+    }
+    SetHandled(0);
+}
+
+void CView_Agenda::OnKeyUp(UINT, LPARAM) { UpdateMenuBar(0); }
+
+void CView_Agenda::OnLButtonDown(UINT, int x, int y, POINT) {
+    UpdateMenuBar(0);
+    BeginTap(x, y);
+    // Modal until the stylus lifts or the hold is recognised (then the
+    // context menu comes, and the release never does): no lock held.
+    RecognizeGesture(x, y, SHRG_NOTIFYPARENT);
+    SetHandled(0);
+}
+
+void CView_Agenda::BeginTap(int x, int y) {
+    CViewWorker::CLockGuard guard(GetWorker());
+    tap = Tap();
+    if (!list.IsLaidOut()) return;
+    const int before = list.GetSelectedIndex();
+    CViewNode* row = nullptr;
+    const int index = list.HitTest(x, y - GetNavBarHeight(), &row);
+    if (index < 0) return;
+    tap.index = index;
+    tap.oid = row->GetOid();
+    tap.wasSelected = index == before;
+    list.HitTestSelect(x, y - GetNavBarHeight(), nullptr);
+}
+
+void CView_Agenda::OnLButtonUp(UINT, int x, int y, POINT) {
+    EndTap(x, y);
+    SetHandled(0);
+}
+
+void CView_Agenda::EndTap(int x, int y) {
+    const Tap began = tap;
+    tap = Tap();
+    CRowInfo row;
+    BOOL inIcon = FALSE;
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        if (!list.IsLaidOut()) return;
+        CViewNode* node = list.HitTestIcon(x, y - GetNavBarHeight(), &inIcon);
+        if (node == nullptr) return;
+        row = list.GetRowInfo(list.GetRows()->IndexOf(node));
+    }
+    // Only a tap that began and ended on the same row counts; the rows may
+    // have been rebuilt in between, so the item must still be the same.
+    if (!row.IsValid() || row.index != began.index || row.oid != began.oid) return;
+    if (row.kind == VNODE_TASK && inIcon && began.wasSelected) {
+        ToggleComplete(row);
+    } else {
+        OpenRow(row, FALSE);
+    }
+}
+
+void CView_Agenda::OnSetFocus(HWND) { UpdateTitle(); }
+
+void CView_Agenda::OnContextMenu(HWND, int screenX, int screenY, int, int, BOOL fromKeyboard) {
+    if (fromKeyboard && GetHandle() != nullptr) {
+        POINT point = {0, 0};
+        ClientToScreen(GetHandle(), &point);
+        screenX = point.x;
+        screenY = point.y;
+    }
+    ShowItemMenu(GetSelectedRowInfo(), screenX, screenY);
+    SetHandled(0);
+}
+
+void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
+    if (!row.IsValid()) return;
+    HMENU menu = CreatePopupMenu();
+    switch (row.kind) {
+        case VNODE_APPOINTMENT:
+            AddAppointmentMenuItems(menu, row.oid);
+            break;
+        case VNODE_TASK: {
+            AppendMenu(menu, MF_STRING, CMD_TOGGLE_COMPLETE, ViewText(12002));
+            AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(12100));
+            AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(491));
+            AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(4701));
+            AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(4703));
+            AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_HIGH ? MF_CHECKED : 0), CMD_PRIORITY_HIGH,
+                       ViewText(473));
+            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_NORMAL ? MF_CHECKED : 0), CMD_PRIORITY_NORMAL,
+                       ViewText(474));
+            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_LOW ? MF_CHECKED : 0), CMD_PRIORITY_LOW,
+                       ViewText(475));
+            ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
+            break;
+        }
+        case VNODE_CONTACT:
+            AddContactMenuItems(menu, row.oid);
+            break;
+        case VNODE_HEADER:
+            AppendMenu(menu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(480));
+            AppendMenu(menu, MF_STRING, CMD_NEW_TASK, ViewText(481));
+            break;
+        default:
+            break;
+    }
+    // A contact's menu holds only extensions: none, no menu.
+    if (GetMenuItemCount(menu) > 0) TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, screenX, screenY, GetHandle(), nullptr);
+    DestroyMenu(menu);
+}
+
+void CView_Agenda::OpenRow(const CRowInfo& row, BOOL fromKey) {
+    const HWND main = manager != nullptr ? manager->GetMainWindow() : nullptr;
+    switch (row.kind) {
+        case VNODE_HEADER:
+            if (fromKey && main != nullptr) PostMessage(main, WM_COMMAND, CMD_GOTO_DATE, 0);
+            break;
+        case VNODE_APPOINTMENT: {
+            if (row.oid == 0) break;
+            DATE date = fromKey ? DATE_NONE : row.date;
+            DATE second = DATE_NONE;
+            if (fromKey) {
+                // The occurrence the store holds for the row's day.
+                date = CachedOccurrenceStart(row.oid, row.date);
+                second = date;
+            }
+            ViewHost().ShowPreview(GetHandle(), row.oid, ITEMKIND_APPOINTMENT, date, second);
+            break;
+        }
+        case VNODE_TASK:
+            if (row.oid != 0) ViewHost().ShowPreview(GetHandle(), row.oid, ITEMKIND_TASK, row.date, DATE_NONE);
+            break;
+        case VNODE_CONTACT:
+            if (row.oid != 0) ShowContactCard(GetHandle(), row.oid);
+            break;
+        default:
+            break;
+    }
+}
+
+void CView_Agenda::ToggleComplete(const CRowInfo& row) {
+    if (row.kind != VNODE_TASK || row.oid == 0) return;
+    {
+        // The row shows the new state at once; the cached task itself is
+        // the task list's and stays as the store has it until the store's
+        // change comes back.
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.SetShownComplete(row.oid, !row.complete);
+    }
+    Invalidate();
+    MessageBeep(MB_ICONEXCLAMATION);
+    if (GetHandle() != nullptr) PostMessage(GetHandle(), APPMSG_ITEM_REFRESH, static_cast<WPARAM>(row.oid), 0);
+}
+
+void CView_Agenda::SaveCompletion(CEOID oid) {
+    BOOL complete = FALSE;
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        if (!list.GetPendingComplete(oid, &complete)) return;
+    }
+    // The state shown, not a toggle: the store ends up as the row shows it
+    // even when the cached copy and the store differed.
+    const HRESULT result = SetTaskComplete(oid, complete ? TASKCOMPLETE_SET : TASKCOMPLETE_CLEAR);
+    if (FAILED(result)) {
+        {
+            CViewWorker::CLockGuard guard(GetWorker());
+            list.DropPendingComplete(oid);
+        }
+        Invalidate();
+        ShowPoomError(result, GetHandle());
+    }
+}
+
+BOOL CView_Agenda::OnItemCommand(UINT id, int code, const CRowInfo& row) {
+    CAppOptions& options = *ViewServices().options;
+    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
+        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
+        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
+        CCategoryItemsVariable one;
+        one.Add(menuCategories.GetItem(index));
+        SetCategoryFilter(&one, 0);
+        timeFilterActive.store(FALSE);
+        OnCategoryFilterChanged();
+        return TRUE;
+    }
+    switch (id) {
+        case CMD_ALL_CATEGORIES:
+            SetCategoryFilter(nullptr, 0);
+            timeFilterActive.store(FALSE);
+            OnCategoryFilterChanged();
+            return TRUE;
+        case CMD_CHOOSE_CATEGORIES: {
+            CCategoryItemsVariable chosen;
+            chosen.Assign(&categoryFilter);
+            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
+            SetCategoryFilter(&chosen, 0);
+            timeFilterActive.store(FALSE);
+            UpdateTimeFilter(0);
+            OnCategoryFilterChanged();
+            return TRUE;
+        }
+        case CMD_TOGGLE_NO_CATEGORIES:
+            SetCategoryFilter(nullptr, NoCategories() ? 0 : 1);
+            timeFilterActive.store(FALSE);
+            UpdateMenuBar(0);
+            OnCategoryFilterChanged();
+            return TRUE;
+        case CMD_TOGGLE_SHOW_TASKS:
+            options.agenda.tasks.SetCurrent(options.agenda.tasks.IsOn() ? 0 : 1);
+            OnCategoryFilterChanged();
+            return TRUE;
+        case CMD_TIME_FILTER:
+            UpdateTimeFilter(1);
+            return TRUE;
+        case CMD_TOGGLE_COMPLETE:
+            if (code != CMDCODE_REPOSTED) {
+                // Again once the menu has closed.
+                if (GetHandle() != nullptr)
+                    PostMessage(GetHandle(), WM_COMMAND, MAKEWPARAM(CMD_TOGGLE_COMPLETE, CMDCODE_REPOSTED), 0);
+                return TRUE;
+            }
+            ToggleComplete(row);
+            return TRUE;
+        default:
+            break;
+    }
+    if (row.oid == 0) return FALSE;
+    return RunItemCommand(id, row, GetHandle(), options.app.confirmOnDelete.IsOn());
+}

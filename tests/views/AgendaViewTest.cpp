@@ -1,0 +1,463 @@
+// The Agenda view end to end inside one process: a PIM store with known
+// items, the view's own worker threads, and a view manager of the test's
+// own. Rows of the shown days, the days clamped before they reach the store,
+// paging, new appointment times, a change in the store reaching the rows,
+// taps that select and toggle, and the workers stopped for good.
+#include "views/View_Agenda.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "ViewsTesting.h"
+#include "device/DeviceClock.h"
+#include "pim/AppointmentStore.h"
+#include "pim/ComRef.h"
+#include "pim/OutlookMobileTaskList.h"
+#include "pim/PimDefs.h"
+#include "pim/PoomSession.h"
+#include "platform/poom.h"
+#include "utilities/DateTime.h"
+#include "utilities/FontCache.h"
+#include "views/ViewCommands.h"
+#include "views/ViewHost.h"
+#include "views/ViewMenus.h"
+#include "views/ViewNavigator.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kApptsReady = 0x8003;
+
+// 2026-03-04 is a Wednesday.
+DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
+const DATE kToday = At(4);
+
+// What the view manager does for a view, and no more.
+class TestNavigator : public CViewNavigator {
+public:
+    DATE GetCurrentDate() const override { return current.load(); }
+    void AddDays(int days) override { current.store(current.load() + days); }
+    BOOL GoBack(BOOL) override {
+        ++backs;
+        return FALSE;
+    }
+    void RequestDayRange(DATE first, DATE last) override {
+        requested.emplace_back(first, last);
+        if (session != nullptr) {
+            if (CAppointmentStore* store = session->GetAppointmentStore())
+                store->RequestRange(first, last, main, kApptsReady, 0);
+        }
+    }
+    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
+        if (menus == nullptr) return FALSE;
+        *menus = CViewMenus();
+        menus->menuBar = CreateMenu();
+        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
+        if (!noPopup) {
+            menus->popup = CreatePopupMenu();
+            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
+            if (!noSubPopup) {
+                menus->subPopup = CreatePopupMenu();
+                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"View");
+            }
+            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
+        }
+        return TRUE;
+    }
+    HWND GetMainWindow() const override { return main; }
+
+    std::atomic<DATE> current{0};  // read by the view's loader thread
+    HWND main = nullptr;
+    CPoomSession* session = nullptr;
+    std::vector<std::pair<DATE, DATE>> requested;
+    int backs = 0;
+};
+
+// The main window's part: the store's answers go on to the view.
+HWND g_view = nullptr;
+std::vector<UINT> g_commands;
+
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kApptsReady) {
+        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
+        return 0;
+    }
+    if (message == WM_COMMAND) {
+        g_commands.push_back(LOWORD(wParam));
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// What the views asked of the rest of the program.
+class RecordingHost : public CViewHost {
+public:
+    struct Preview {
+        CEOID oid;
+        int kind;
+        DATE date;
+        DATE second;
+    };
+    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE second) override {
+        previews.push_back({oid, kind, date, second});
+    }
+    std::vector<Preview> previews;
+};
+
+class AgendaViewTest : public viewstest::ViewsTest {
+protected:
+    AgendaViewTest() { pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso("2026-03-04T08:00:00")); }
+    ~AgendaViewTest() override { pal::DeviceClock::Unfreeze(); }
+
+    void SetUp() override {
+        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
+                  S_OK);
+        ASSERT_EQ(app->Logon(0), S_OK);
+        fonts = std::make_unique<CFontCache>();
+        env.services.appFonts = fonts.get();
+        env.services.systemFonts = fonts.get();
+        env.options.agenda.days.SetCurrent(3);
+        env.options.app.ppcNavBar.SetCurrent(0);
+    }
+    void TearDown() override {
+        view.reset();
+        if (main != nullptr) DestroyWindow(main);
+        g_view = nullptr;
+        g_commands.clear();
+        SetViewServices(CViewServices());
+        session.reset();
+        if (app) app->Logoff();
+    }
+
+    // Starts the view over the store as it is now.
+    void Start() {
+        session = std::make_unique<CPoomSession>();
+        ASSERT_TRUE(session->Logon(nullptr));
+        session->GetTaskList()->Load(FALSE, nullptr, 0);
+        env.services.session = session.get();
+        env.services.host = &host;
+        SetViewServices(env.services);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = MainProc;
+        wc.lpszClassName = u"Test.Main";
+        RegisterClass(&wc);
+        main = CreateWindowEx(0, u"Test.Main", u"Palvero", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr,
+                              nullptr);
+        ASSERT_NE(main, nullptr);
+        navigator.main = main;
+        navigator.session = session.get();
+        navigator.current = kToday;
+        view = std::make_unique<CView_Agenda>();
+        view->SetManager(&navigator);
+        ASSERT_TRUE(view->Activate(TRUE, main));
+        g_view = view->GetHandle();
+        ASSERT_NE(g_view, nullptr);
+    }
+
+    // Handles this thread's messages until `done` holds (or 20 s pass).
+    bool PumpUntil(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < until) {
+            MSG message;
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+            if (done()) return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+    // Until the view has rows again and nothing is left to do.
+    bool Settle() {
+        return PumpUntil([&] { return view->IsDataReady() && !view->IsWorkerBusy() && !session->GetAppointmentStore()->IsBusy(); });
+    }
+    std::vector<CRowInfo> Rows() { return view->GetRowInfos(); }
+    int IndexOf(CEOID oid) {
+        const std::vector<CRowInfo> rows = Rows();
+        for (const CRowInfo& r : rows)
+            if (r.oid == oid) return r.index;
+        return -1;
+    }
+    // The top of a row in the view's client area.
+    int RowTop(int index) {
+        int top = 0;
+        for (int i = 0; i < index; ++i) top += RowHeight(i);
+        return top;
+    }
+    int RowHeight(int index) {
+        CViewWorker::CLockGuard guard(view->GetWorker());
+        return view->GetList().GetRows()->GetHeightAt(index);
+    }
+
+    CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end) {
+        CComRef<IDispatch> item;
+        EXPECT_EQ(app->CreateItem(olAppointmentItem, item.Out()), S_OK);
+        auto a = item.As<IAppointment>(IID_IAppointment);
+        CBstr s(subject);
+        a->put_Subject(s.Get());
+        a->put_Start(start);
+        a->put_End(end);
+        EXPECT_EQ(a->Save(), S_OK);
+        CEOID oid = 0;
+        a->get_Oid(&oid);
+        return oid;
+    }
+    CEOID NewTask(const WCHAR* subject, DATE due) {
+        CComRef<IDispatch> item;
+        EXPECT_EQ(app->CreateItem(olTaskItem, item.Out()), S_OK);
+        auto t = item.As<ITask>(IID_ITask);
+        CBstr s(subject);
+        t->put_Subject(s.Get());
+        t->put_DueDate(due);
+        EXPECT_EQ(t->Save(), S_OK);
+        CEOID oid = 0;
+        t->get_Oid(&oid);
+        return oid;
+    }
+    bool TaskComplete(CEOID oid) {
+        CComRef<IDispatch> item;
+        app->GetItemFromOid(oid, item.Out());
+        auto t = item.As<ITask>(IID_ITask);
+        VARIANT_BOOL complete = VARIANT_FALSE;
+        if (t) t->get_Complete(&complete);
+        return complete != VARIANT_FALSE;
+    }
+
+    CComRef<IPOutlookApp2> app;
+    RecordingHost host;
+    std::unique_ptr<CFontCache> fonts;
+    std::unique_ptr<CPoomSession> session;
+    TestNavigator navigator;
+    HWND main = nullptr;
+    std::unique_ptr<CView_Agenda> view;
+};
+
+TEST_F(AgendaViewTest, RowsOfTheShownDaysUnderTheirHeadings) {
+    const CEOID standup = NewAppointment(u"Standup", At(4, 9), At(4, 10));
+    const CEOID review = NewAppointment(u"Review", At(5, 14), At(5, 15));
+    NewAppointment(u"Next week", At(11, 9), At(11, 10));
+    const CEOID report = NewTask(u"Report", At(4));
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Rows().size() >= 6; }));
+    ASSERT_TRUE(Settle());
+    const std::vector<CRowInfo> rows = Rows();
+    struct Expected {
+        int kind;
+        CEOID oid;
+        DATE date;
+    } expected[] = {{VNODE_HEADER, 0, At(4)},          {VNODE_APPOINTMENT, standup, At(4)},
+                    {VNODE_TASK, report, At(4)},       {VNODE_HEADER, 0, At(5)},
+                    {VNODE_APPOINTMENT, review, At(5)}, {VNODE_HEADER, 0, At(6)}};
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].kind, expected[i].kind) << "row " << i;
+        EXPECT_EQ(rows[i].oid, expected[i].oid) << "row " << i;
+        EXPECT_EQ(DayNumber(rows[i].date), DayNumber(expected[i].date)) << "row " << i;
+    }
+    ASSERT_FALSE(navigator.requested.empty());
+    EXPECT_EQ(navigator.requested.front(), std::make_pair(At(4), At(6)));
+}
+
+TEST_F(AgendaViewTest, DaysAreClampedBeforeTheyReachTheStore) {
+    Start();
+    ASSERT_TRUE(Settle());
+    struct Case {
+        DWORD days;
+        int shown;
+    } cases[] = {{0, 1}, {1, 1}, {7, 7}, {8, 7}, {1000000, 7}};
+    for (const Case& c : cases) {
+        env.options.agenda.days.SetCurrent(c.days);
+        navigator.requested.clear();
+        view->OnCurrentDateChanged(navigator.current.load());
+        ASSERT_EQ(navigator.requested.size(), 1u) << c.days;
+        EXPECT_EQ(navigator.requested[0].first, kToday) << c.days;
+        EXPECT_EQ(navigator.requested[0].second, kToday + c.shown - 1) << c.days;
+        EXPECT_EQ(view->GetLastDay() - view->GetFirstDay() + 1, static_cast<DWORD>(c.shown)) << c.days;
+        view->RequestReload();
+        ASSERT_TRUE(Settle());
+        int headings = 0;
+        for (const CRowInfo& r : Rows()) headings += r.kind == VNODE_HEADER ? 1 : 0;
+        EXPECT_EQ(headings, c.shown) << c.days;
+    }
+}
+
+TEST_F(AgendaViewTest, RightAndLeftPageByTheShownDays) {
+    Start();
+    ASSERT_TRUE(Settle());
+    SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(navigator.current.load(), kToday + 3);
+    ASSERT_TRUE(Settle());
+    ASSERT_FALSE(Rows().empty());
+    EXPECT_EQ(DayNumber(Rows().front().date), DayNumber(kToday + 3));
+    EXPECT_EQ(navigator.requested.back(), std::make_pair(kToday + 3, kToday + 5));
+    SendMessage(view->GetHandle(), WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(navigator.current.load(), kToday);
+    // The star key asks the main window for today.
+    SendMessage(view->GetHandle(), WM_KEYDOWN, VK_F8, 0);
+    PumpUntil([] { return !g_commands.empty(); });
+    ASSERT_FALSE(g_commands.empty());
+    EXPECT_EQ(g_commands.back(), CMD_TODAY);
+}
+
+TEST_F(AgendaViewTest, NewAppointmentStartsOnTheHalfHourAfterTheSelectedOne) {
+    const CEOID standup = NewAppointment(u"Standup", At(4, 9), At(4, 10, 10));
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return IndexOf(standup) >= 0; }));
+    {
+        CViewWorker::CLockGuard guard(view->GetWorker());
+        view->GetList().Select(IndexOf(standup));
+    }
+    DATE start = 0;
+    DATE end = 0;
+    view->GetNewAppointmentTimes(&start, &end, DATE_NONE);
+    EXPECT_DOUBLE_EQ(start, At(4, 10, 30));
+    EXPECT_DOUBLE_EQ(end, At(4, 11, 30));
+    // On a heading: the day's default, today two hours from now.
+    {
+        CViewWorker::CLockGuard guard(view->GetWorker());
+        view->GetList().Select(0);
+    }
+    view->GetNewAppointmentTimes(&start, &end, DATE_NONE);
+    EXPECT_DOUBLE_EQ(start, At(4, 10));
+}
+
+TEST_F(AgendaViewTest, AChangeInTheStoreReachesTheRows) {
+    Start();
+    ASSERT_TRUE(Settle());
+    const CEOID added = NewAppointment(u"Added", At(4, 16), At(4, 17));
+    session->OnChangeMessage(PIMCHANGE_CREATED_LOCAL, added, PIMFOLDER_CALENDAR);
+    view->OnPimFolderChanged(PIMFOLDER_CALENDAR, added, PIMCHANGE_CREATED_LOCAL);
+    ASSERT_TRUE(PumpUntil([&] { return IndexOf(added) >= 0; }));
+    CComRef<IDispatch> item;
+    app->GetItemFromOid(added, item.Out());
+    item.As<IAppointment>(IID_IAppointment)->Delete();
+    session->OnChangeMessage(PIMCHANGE_DELETED_LOCAL, added, PIMFOLDER_CALENDAR);
+    view->OnPimFolderChanged(PIMFOLDER_CALENDAR, added, PIMCHANGE_DELETED_LOCAL);
+    ASSERT_TRUE(PumpUntil([&] { return IndexOf(added) < 0 && view->IsDataReady(); }));
+}
+
+TEST_F(AgendaViewTest, TappingATaskCheckBoxFirstSelectsThenToggles) {
+    NewAppointment(u"Standup", At(4, 9), At(4, 10));
+    const CEOID report = NewTask(u"Report", At(4));
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return IndexOf(report) >= 0; }));
+    ASSERT_TRUE(Settle());
+    const int index = IndexOf(report);
+    const int x = view->GetList().GetMetrics().margin + 1;
+    const int y = RowTop(index) + RowHeight(index) / 2;
+    view->BeginTap(x, y);
+    view->EndTap(x, y);
+    EXPECT_EQ(view->GetSelectedRowInfo().index, index);
+    EXPECT_FALSE(view->GetSelectedRowInfo().complete) << "the first tap only selects";
+    view->BeginTap(x, y);
+    view->EndTap(x, y);
+    EXPECT_TRUE(view->GetSelectedRowInfo().complete) << "shown at once";
+    ASSERT_TRUE(PumpUntil([&] { return TaskComplete(report); })) << "and saved through the view";
+    // A tap that ends on another row does nothing.
+    view->BeginTap(x, y);
+    view->EndTap(x, RowTop(0) + 1);
+    EXPECT_TRUE(view->GetSelectedRowInfo().complete);
+}
+
+TEST_F(AgendaViewTest, EnterAndTapsOpenTheRightThing) {
+    const CEOID standup = NewAppointment(u"Standup", At(4, 9), At(4, 10));
+    const CEOID report = NewTask(u"Report", At(4));
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return IndexOf(report) >= 0 && IndexOf(standup) >= 0; }));
+    ASSERT_TRUE(Settle());
+    auto select = [&](int index) {
+        CViewWorker::CLockGuard guard(view->GetWorker());
+        view->GetList().Select(index);
+    };
+    // Enter on an appointment: its cached occurrence's start, twice.
+    select(IndexOf(standup));
+    SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_EQ(host.previews.size(), 1u);
+    EXPECT_EQ(host.previews[0].oid, standup);
+    EXPECT_EQ(host.previews[0].kind, ITEMKIND_APPOINTMENT);
+    EXPECT_DOUBLE_EQ(host.previews[0].date, At(4, 9));
+    EXPECT_DOUBLE_EQ(host.previews[0].second, At(4, 9));
+    // A tap on a task (not on its check box): the task with its row's day.
+    const int index = IndexOf(report);
+    const int y = RowTop(index) + RowHeight(index) / 2;
+    view->BeginTap(100, y);
+    view->EndTap(100, y);
+    ASSERT_EQ(host.previews.size(), 2u);
+    EXPECT_EQ(host.previews[1].kind, ITEMKIND_TASK);
+    EXPECT_EQ(DayNumber(host.previews[1].date), DayNumber(kToday));
+    EXPECT_EQ(host.previews[1].second, DATE_NONE);
+    // Enter on a heading asks the main window for the go-to-date.
+    select(0);
+    SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    PumpUntil([] { return !g_commands.empty(); });
+    ASSERT_FALSE(g_commands.empty());
+    EXPECT_EQ(g_commands.back(), CMD_GOTO_DATE);
+    EXPECT_EQ(host.previews.size(), 2u);
+}
+
+TEST_F(AgendaViewTest, BackGoesBackOnItsRelease) {
+    Start();
+    SendMessage(view->GetHandle(), WM_HOTKEY, 0, MAKELPARAM(0, VK_ESCAPE));
+    EXPECT_EQ(navigator.backs, 0) << "the press does nothing";
+    SendMessage(view->GetHandle(), WM_HOTKEY, 0, MAKELPARAM(MOD_KEYUP, VK_ESCAPE));
+    EXPECT_EQ(navigator.backs, 1);
+}
+
+TEST_F(AgendaViewTest, StoppedWorkersStayStopped) {
+    Start();
+    ASSERT_TRUE(Settle());
+    view->StopWorkers();
+    EXPECT_EQ(view->GetWorker().GetState(), CViewWorker::State::stopped);
+    view->RequestReload();
+    view->RequestRepaint();
+    EXPECT_FALSE(view->IsWorkerBusy());
+    // Deactivating and activating again does not bring them back.
+    view->Activate(FALSE, main);
+    view->Activate(TRUE, main);
+    EXPECT_FALSE(view->AreWorkersStarted());
+    view.reset();  // nothing runs that could touch the view as it goes
+}
+
+// The UI thread reads and moves the selection, taps and lays out while the
+// loader rebuilds the rows again and again; every access to the rows is
+// under the view lock, so ThreadSanitizer finds nothing to report.
+TEST_F(AgendaViewTest, UiThreadAndLoaderShareTheRowsOnlyUnderTheLock) {
+    for (int d = 4; d <= 6; ++d) {
+        NewAppointment(u"Morning", At(d, 9), At(d, 10));
+        NewAppointment(u"Afternoon", At(d, 14), At(d, 15));
+    }
+    NewTask(u"Report", At(4));
+    Start();
+    ASSERT_TRUE(Settle());
+    std::atomic<bool> stop{false};
+    std::thread reloads([&] {
+        for (int i = 0; i < 200 && !stop; ++i) {
+            view->RequestReload();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        SendMessage(view->GetHandle(), WM_KEYDOWN, (i % 3) ? VK_DOWN : VK_UP, 0);
+        view->BeginTap(20, (i * 7) % 200);
+        view->EndTap(20, (i * 7) % 200 + 1);
+        DATE start = 0;
+        DATE end = 0;
+        view->GetNewAppointmentTimes(&start, &end, DATE_NONE);
+        view->GetRowInfos();
+        SendMessage(view->GetHandle(), WM_SIZE, 0, MAKELPARAM(240, 268));
+        MSG message;
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    }
+    stop = true;
+    reloads.join();
+    EXPECT_TRUE(Settle());
+}
+
+}  // namespace
