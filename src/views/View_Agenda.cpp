@@ -465,12 +465,7 @@ void CView_Agenda::OnSize(UINT, int, int) {
     SetHandled(0);
 }
 
-void CView_Agenda::OnVScroll(HWND, int code, int) {
-    // The whole track position: the message carries only its low 16 bits.
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    GetScrollInfo(GetHandle(), SB_VERT, &info);
+void CView_Agenda::OnVScroll(HWND, int code, int, const SCROLLINFO& info) {
     CViewWorker::CLockGuard guard(GetWorker());
     list.OnVScroll(code, info);
     SetHandled(0);

@@ -83,7 +83,7 @@ protected:
     void OnNotify(NMHDR* header, HWND from, UINT_PTR id, UINT code) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int width, int height) override;
-    void OnVScroll(HWND scrollBar, int code, int position) override;
+    void OnVScroll(HWND scrollBar, int code, int position, const SCROLLINFO& info) override;
     void OnKeyDown(UINT virtualKey, LPARAM lParam) override;
     void OnKeyUp(UINT virtualKey, LPARAM lParam) override;
     void OnLButtonDown(UINT keys, int x, int y, POINT screen) override;
