@@ -25,6 +25,13 @@ constexpr UINT APPMSG_APPTS_LOADED = 0x800A;
 constexpr UINT APPMSG_TASKS_LOADED = 0x800B;
 constexpr UINT APPMSG_CONTACTS_LOADED = 0x800C;
 
+// From a view's navigation bar to the view's window (0, 0): page forward or
+// back, go to today, open the go-to-date command.
+constexpr UINT APPMSG_NAV_NEXT = 0x8028;
+constexpr UINT APPMSG_NAV_PREV = 0x8029;
+constexpr UINT APPMSG_NAV_TODAY = 0x802A;
+constexpr UINT APPMSG_NAV_GOTODATE = 0x802B;
+
 // Timers of the main window; each is killed when it fires.
 constexpr UINT_PTR TIMER_SPLASH = 501;        // "App.SplashDelay" ms: start-up finishes
 constexpr UINT_PTR TIMER_STATE_NOTIFY = 502;  // 20 s after start: the state notifications are registered

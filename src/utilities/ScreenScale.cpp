@@ -84,4 +84,10 @@ int ScaledY(int value) {
 
 int Scaled2Pixels() { return ScaleMulDiv(2, GetScreenDpiX(), 96); }
 
+int GetScreenIconSize() {
+    const int dpi = GetScreenDpiX();
+    if (dpi > 131) return 32;
+    return dpi == 128 || dpi == 131 ? 22 : 16;
+}
+
 void ZeroRect(RECT& rect) { rect.left = rect.top = rect.right = rect.bottom = 0; }

@@ -44,5 +44,8 @@ int ScaledY(int value);
 
 // ScaleMulDiv(2, horizontal DPI, 96).
 int Scaled2Pixels();
+// The side of the icons drawn in the screen's controls: 22 pixels on the
+// 128- and 131-dpi screens, 32 above 131 dpi, 16 otherwise (horizontal DPI).
+int GetScreenIconSize();
 // All four coordinates 0.
 void ZeroRect(RECT& rect);
