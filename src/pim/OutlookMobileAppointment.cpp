@@ -8,6 +8,7 @@
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
 #include "pim/PoomSession.h"
+#include "pim/SessionFor.h"
 #include "pim/Recurrence.h"
 #include "platform/crt.h"
 #include "platform/locale.h"
@@ -45,24 +46,6 @@ DATE DateFromFileTime(const FILETIME& time) {
     if (!FileTimeToSystemTime(&time, &st)) return DATE_NONE;
     return SystemTimeToDate(st);
 }
-
-// A session given by the caller, or one made for this call that logs on at
-// first use and off when it goes.
-class SessionFor {
-public:
-    explicit SessionFor(CPoomSession* given) : session(given) {
-        if (!session) {
-            own = std::make_unique<CPoomSession>();
-            session = own.get();
-        }
-    }
-    CPoomSession& operator*() const { return *session; }
-    CPoomSession* operator->() const { return session; }
-
-private:
-    CPoomSession* session;
-    std::unique_ptr<CPoomSession> own;
-};
 
 CComRef<IAppointment> AppointmentById(CPoomSession& session, CEOID oid, HRESULT* result) {
     CComRef<IDispatch> item;
@@ -153,88 +136,46 @@ BOOL COutlookMobileAppointment::CoversDay(DWORD day) const {
     return DayNumber(start) <= day && DayNumber(end) >= day && end != static_cast<DATE>(day);
 }
 
-void COutlookMobileAppointment::ApplyProps(const CEPROPVAL* values, int count) {
-    if (!values) return;
-    for (int i = 0; i < count; ++i) {
-        const CEPROPVAL& v = values[i];
-        if (v.wFlags & CEDB_PROPNOTFOUND) continue;
-        switch (v.propid) {
-            case PIMPR_SUBJECT:
-                SetSubject(v.val.lpwstr);
-                break;
-            case PIMPR_SENSITIVITY:
-                sensitivity = static_cast<LONG>(v.val.ulVal);
-                break;
-            case PIMPR_IS_RECURRING:
-                SetFlag(ITEMFLAG_RECURRING, v.val.boolVal ? TRUE : FALSE);
-                recurrence.recurring = v.val.boolVal ? TRUE : FALSE;
-                break;
-            case PIMPR_REMINDER_SET:
-                SetFlag(ITEMFLAG_REMINDER, v.val.boolVal ? TRUE : FALSE);
-                break;
-            case PIMPR_REMINDER_SOUND_FILE:
-                ReplaceString(reminderSound, v.val.lpwstr);
-                break;
-            case PIMPR_REMINDER_OPTIONS:
-                reminderOptions = static_cast<LONG>(v.val.ulVal);
-                break;
-            case PIMPR_LOCATION:
-                SetLocation(v.val.lpwstr);
-                break;
-            case PIMPR_ALL_DAY_EVENT:
-                SetFlag(ITEMFLAG_ALLDAY, v.val.boolVal ? TRUE : FALSE);
-                break;
-            case PIMPR_BUSY_STATUS:
-                busyStatus = static_cast<LONG>(v.val.ulVal);
-                break;
-            case PIMPR_REMINDER_MINUTES_BEFORE_START:
-                reminderMinutes = static_cast<LONG>(v.val.ulVal);
-                if (start > 0 && start != DATE_NONE) {
-                    reminderTime = start;
-                    AddMinutes(reminderTime, -static_cast<int>(reminderMinutes));
-                }
-                break;
-            case PIMPR_MEETING_STATUS:
-                meetingStatus = static_cast<LONG>(v.val.ulVal);
-                break;
-            case PIMPR_MEETING_ORGANIZER_NAME:
-                ReplaceString(organizer, v.val.lpwstr);
-                break;
-            case PIMPR_DURATION:
-                duration = static_cast<LONG>(v.val.ulVal);
-                break;
-            case PIMPR_START:
-                start = DateFromFileTime(v.val.filetime);
-                break;
-            case PIMPR_END:
-                end = DateFromFileTime(v.val.filetime);
-                break;
-            case PIMPR_CATEGORIES:
-                if (v.val.lpwstr && *v.val.lpwstr) SetLoadedCategories(v.val.lpwstr);
-                break;
-            case PIMPR_BODY_TEXT:
-                SetLoadedNotes(v.val.lpwstr);
-                break;
-            default:
-                break;
-        }
+void COutlookMobileAppointment::ApplyProp(const CEPROPVAL& v) {
+    if (ApplyScheduleProp(v, subject, sensitivity, reminderOptions)) return;
+    switch (v.propid) {
+        case PIMPR_REMINDER_SOUND_FILE:
+            ReplaceString(reminderSound, v.val.lpwstr);
+            break;
+        case PIMPR_LOCATION:
+            SetLocation(v.val.lpwstr);
+            break;
+        case PIMPR_ALL_DAY_EVENT:
+            SetFlag(ITEMFLAG_ALLDAY, v.val.boolVal ? TRUE : FALSE);
+            break;
+        case PIMPR_BUSY_STATUS:
+            busyStatus = static_cast<LONG>(v.val.ulVal);
+            break;
+        case PIMPR_REMINDER_MINUTES_BEFORE_START:
+            reminderMinutes = static_cast<LONG>(v.val.ulVal);
+            if (start > 0 && start != DATE_NONE) {
+                reminderTime = start;
+                AddMinutes(reminderTime, -static_cast<int>(reminderMinutes));
+            }
+            break;
+        case PIMPR_MEETING_STATUS:
+            meetingStatus = static_cast<LONG>(v.val.ulVal);
+            break;
+        case PIMPR_MEETING_ORGANIZER_NAME:
+            ReplaceString(organizer, v.val.lpwstr);
+            break;
+        case PIMPR_DURATION:
+            duration = static_cast<LONG>(v.val.ulVal);
+            break;
+        case PIMPR_START:
+            start = DateFromFileTime(v.val.filetime);
+            break;
+        case PIMPR_END:
+            end = DateFromFileTime(v.val.filetime);
+            break;
+        default:
+            break;
     }
-}
-
-BOOL COutlookMobileAppointment::LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer,
-                                             BYTE* buffer, ULONG size, BOOL testNotes, UINT flags, ULONG* bytesOut) {
-    if (bytesOut) *bytesOut = 0;
-    if (!item) return FALSE;
-    CComRef<IAppointment> appointment;
-    item->QueryInterface(IID_IAppointment, appointment.OutVoid());
-    CComRef<IItem> props;
-    item->QueryInterface(IID_IItem, props.OutVoid());
-    if (!appointment || !props) return FALSE;
-    CEOID objectId = 0;
-    appointment->get_Oid(&objectId);
-    if (oid != 0) Clear();
-    if (flags & LOADFLAG_BODY) ReadBodyStream(props.Get());
-    return LoadProps(objectId, props.Get(), ids, count, callerBuffer, buffer, size, testNotes, bytesOut);
 }
 
 BOOL COutlookMobileAppointment::LoadFromTypedItem(IDispatch* item, HWND, BOOL clearFirst, BOOL readRecurrence,
@@ -256,21 +197,6 @@ BOOL COutlookMobileAppointment::LoadFromTypedItem(IDispatch* item, HWND, BOOL cl
     attendees.Load();
     attendees.item = nullptr;
     return LoadFromItem(item, kFullProps, kFullPropCount, FALSE, nullptr, 0, FALSE, flags, nullptr);
-}
-
-BOOL COutlookMobileAppointment::LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count,
-                                               CEOID objectId) {
-    if (oid != 0) {
-        objectId = oid;
-        Clear();
-    }
-    if (objectId == 0) return FALSE;
-    SessionFor s(session);
-    CComRef<IDispatch> item;
-    if (FAILED(s->GetItemFromOid(objectId, item.Out())) || !item) return FALSE;
-    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[20480]);
-    if (!buffer) return FALSE;
-    return LoadFromItem(item.Get(), ids, count, TRUE, buffer.get(), 20480, TRUE, 0, nullptr);
 }
 
 BOOL COutlookMobileAppointment::LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags,

@@ -41,7 +41,7 @@ public:
     // organizer, start, end and reminder time DATE_NONE, busy, 60 minutes,
     // a 15-minute lead time, marks and flags 0. The recurrence record, the
     // occurrence fields and the attendees stay.
-    void Clear();
+    void Clear() override;
     void SetSubject(const WCHAR* text) { subject = text; }
     void SetLocation(const WCHAR* text) { location = text; }
     // Null leaves the slot as it is; an empty text empties it.
@@ -57,10 +57,6 @@ public:
     BOOL IsAllDay() const { return HasFlag(0x2); }
     BOOL IsConflict() const { return conflict.load(std::memory_order_relaxed); }
 
-    void ApplyProps(const CEPROPVAL* values, int count) override;
-    BOOL LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId) override;
-    BOOL LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer, BYTE* buffer, ULONG size,
-                      BOOL testNotes, UINT flags, ULONG* bytesOut) override;
     BOOL LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags, const DATE* day) override;
     BOOL LoadFromTypedItem(IDispatch* item, HWND owner, BOOL clearFirst, BOOL readRecurrence, UINT flags) override;
     HRESULT Save(CPoomSession* session, HWND owner, BOOL asNew) override;
@@ -98,6 +94,10 @@ public:
     DATE occurrenceStart = 0;
     DATE occurrenceEnd = 0;
     CeString organizer;
+
+protected:
+    REFIID KindInterface() const override { return IID_IAppointment; }
+    void ApplyProp(const CEPROPVAL& value) override;
 
 private:
     HRESULT SaveExisting(CPoomSession& session, HWND owner);

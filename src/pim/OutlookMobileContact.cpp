@@ -8,6 +8,7 @@
 #include "pim/PimDevice.h"
 #include "pim/PimText.h"
 #include "pim/PoomSession.h"
+#include "pim/SessionFor.h"
 #include "platform/crt.h"
 #include "platform/locale.h"
 #include "utilities/DateTime.h"
@@ -60,6 +61,8 @@ namespace {
 constexpr CEOID kContactKind = 0x80000000u;
 constexpr DWORD kNoDay = 949998;
 constexpr UINT IDS_NUMBER_LABEL = 14000;
+// The store's texts of a contact fit this buffer.
+constexpr ULONG kPropsBufferBytes = 40960;
 
 std::mutex gDecoderLock;
 ContactPictureDecoder& Decoder() {
@@ -134,21 +137,6 @@ BOOL EventMatches(const SYSTEMTIME& event, DWORD eventDay, const SYSTEMTIME& day
     return TRUE;
 }
 
-class SessionFor {
-public:
-    explicit SessionFor(CPoomSession* given) : session(given) {
-        if (!session) {
-            own = std::make_unique<CPoomSession>();
-            session = own.get();
-        }
-    }
-    CPoomSession* operator->() const { return session; }
-
-private:
-    CPoomSession* session;
-    std::unique_ptr<CPoomSession> own;
-};
-
 // The picture's side: 32 pixels as the screen shows them.
 int PictureSide(int logPixels) { return MulDiv(32, logPixels, 96); }
 
@@ -205,43 +193,35 @@ CeString* COutlookMobileContact::Slot(CEPROPID id) {
 void COutlookMobileContact::ApplyProps(const CEPROPVAL* values, int count) {
     if (!values || count <= 0) return;
     loaded = TRUE;
+    COutlookMobilePIMItem::ApplyProps(values, count);
+}
+
+void COutlookMobileContact::ApplyProp(const CEPROPVAL& v) {
+    // Of a name pair only the id the user interface language chooses fills
+    // the field, whichever arrives last.
     const BOOL japanese = IsPimJapanese();
-    for (int i = 0; i < count; ++i) {
-        const CEPROPVAL& v = values[i];
-        if (v.wFlags & CEDB_PROPNOTFOUND) continue;
-        // Of a name pair only the id the user interface language chooses
-        // fills the field, whichever arrives last.
-        bool otherOfPair = false;
-        for (const NamePair& pair : {kFileAs, kCompany, kFirst, kLast})
-            if (v.propid == (japanese ? pair.normal : pair.japanese)) otherOfPair = true;
-        if (otherOfPair) continue;
-        switch (v.propid) {
-            case PIMPR_BIRTHDAY:
-                DateField(v.val.filetime, birthday, birthdayDay);
-                continue;
-            case PIMPR_ANNIVERSARY:
-                DateField(v.val.filetime, anniversary, anniversaryDay);
-                continue;
-            case PIMPR_SMARTPROP:
-                preferredId = v.val.ulVal;
-                continue;
-            case PIMPR_RECENT:
-                recent = v.val.boolVal ? TRUE : FALSE;
-                continue;
-            case PIMPR_OID:
-                recordId = v.val.ulVal;
-                continue;
-            case PIMPR_CATEGORIES:
-                if (v.val.lpwstr && *v.val.lpwstr) SetLoadedCategories(v.val.lpwstr);
-                continue;
-            case PIMPR_BODY_TEXT:
-                SetLoadedNotes(v.val.lpwstr);
-                continue;
-            default:
-                break;
-        }
-        if (CeString* slot = Slot(v.propid)) *slot = v.val.lpwstr;
+    for (const NamePair& pair : {kFileAs, kCompany, kFirst, kLast})
+        if (v.propid == (japanese ? pair.normal : pair.japanese)) return;
+    switch (v.propid) {
+        case PIMPR_BIRTHDAY:
+            DateField(v.val.filetime, birthday, birthdayDay);
+            return;
+        case PIMPR_ANNIVERSARY:
+            DateField(v.val.filetime, anniversary, anniversaryDay);
+            return;
+        case PIMPR_SMARTPROP:
+            preferredId = v.val.ulVal;
+            return;
+        case PIMPR_RECENT:
+            recent = v.val.boolVal ? TRUE : FALSE;
+            return;
+        case PIMPR_OID:
+            recordId = v.val.ulVal;
+            return;
+        default:
+            break;
     }
+    if (CeString* slot = Slot(v.propid)) *slot = v.val.lpwstr;
 }
 
 BOOL COutlookMobileContact::GetPropText(CEPROPID id, CeString& out) const {
@@ -394,23 +374,12 @@ void COutlookMobileContact::FormatEventCaption(BOOL withName, const SYSTEMTIME& 
     out = caption;
 }
 
-BOOL COutlookMobileContact::LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer,
-                                         BYTE* buffer, ULONG size, BOOL testNotes, UINT flags, ULONG* bytesOut) {
-    if (bytesOut) *bytesOut = 0;
-    if (!item) return FALSE;
-    CComRef<IContact> contact;
-    item->QueryInterface(IID_IContact, contact.OutVoid());
-    CComRef<IItem> props;
-    item->QueryInterface(IID_IItem, props.OutVoid());
-    if (!contact || !props) return FALSE;
-    CEOID objectId = 0;
-    contact->get_Oid(&objectId);
-    if (oid != 0) Clear();
+void COutlookMobileContact::LoadStreams(IItem* item, UINT flags) {
     if (flags & LOADFLAG_PICTURE) {
         CComRef<IStream> stream;
         ULARGE_INTEGER end{};
         const LARGE_INTEGER zero{};
-        if (SUCCEEDED(props->OpenProperty(PIMPR_PICTURE, GENERIC_READ, stream.Out())) && stream &&
+        if (SUCCEEDED(item->OpenProperty(PIMPR_PICTURE, GENERIC_READ, stream.Out())) && stream &&
             SUCCEEDED(stream->Seek(zero, STREAM_SEEK_END, &end)) && end.QuadPart != 0) {
             stream->Seek(zero, STREAM_SEEK_SET, nullptr);
             if (picture) DeleteObject(picture);
@@ -430,8 +399,7 @@ BOOL COutlookMobileContact::LoadFromItem(IDispatch* item, const CEPROPID* ids, i
             }
         }
     }
-    if (flags & LOADFLAG_BODY) ReadBodyStream(props.Get());
-    return LoadProps(objectId, props.Get(), ids, count, callerBuffer, buffer, size, testNotes, bytesOut);
+    COutlookMobilePIMItem::LoadStreams(item, flags);
 }
 
 BOOL COutlookMobileContact::LoadFromTypedItem(IDispatch* item, HWND, BOOL clearFirst, BOOL, UINT flags) {
@@ -447,31 +415,8 @@ BOOL COutlookMobileContact::LoadFromTypedItem(IDispatch* item, HWND, BOOL clearF
     return result;
 }
 
-BOOL COutlookMobileContact::LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags, const DATE*) {
-    const CEOID id = objectId ? objectId : oid;
-    if (!id) return FALSE;
-    SessionFor s(session);
-    CComRef<IDispatch> item;
-    if (FAILED(s->GetItemFromOid(id, item.Out())) || !item) return FALSE;
-    Clear();
-    return LoadFromTypedItem(item.Get(), owner, FALSE, FALSE, flags);
-}
-
 BOOL COutlookMobileContact::LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId) {
-    if (oid != 0) {
-        objectId = oid;
-        Clear();
-    }
-    if (objectId == 0) return FALSE;
-    SessionFor s(session);
-    CComRef<IDispatch> item;
-    if (FAILED(s->GetItemFromOid(objectId, item.Out())) || !item) return FALSE;
-    // The store's texts fit a 40960-byte buffer; a contact that does not is
-    // read into a buffer the store sizes instead of being left out.
-    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[40960]);
-    if (!buffer) return FALSE;
-    if (LoadFromItem(item.Get(), ids, count, TRUE, buffer.get(), 40960, TRUE, 0, nullptr)) return TRUE;
-    return LoadFromItem(item.Get(), ids, count, FALSE, nullptr, 0, TRUE, 0, nullptr);
+    return LoadPropsByOidWith(session, ids, count, objectId, kPropsBufferBytes);
 }
 
 void COutlookMobileContact::LoadFromRecord(void*, const CEPROPVAL* values, int count) {

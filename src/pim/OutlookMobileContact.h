@@ -40,7 +40,7 @@ public:
     ~COutlookMobileContact() override;
 
     // Every field emptied (the picture deleted), no dates, no marks.
-    void Clear();
+    void Clear() override;
 
     // The cached text of a property (both ids of a name pair give the one
     // field; the notes; the categories; birthday and anniversary as the
@@ -88,11 +88,10 @@ public:
     static BOOL IsSmsProperty(CEPROPID id);
     static BOOL IsWebProperty(CEPROPID id);
 
+    // Marks the contact loaded, even when no value was found.
     void ApplyProps(const CEPROPVAL* values, int count) override;
+    // Contacts load into a larger buffer: their many texts.
     BOOL LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId) override;
-    BOOL LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer, BYTE* buffer, ULONG size,
-                      BOOL testNotes, UINT flags, ULONG* bytesOut) override;
-    BOOL LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags, const DATE* day) override;
     BOOL LoadFromTypedItem(IDispatch* item, HWND owner, BOOL clearFirst, BOOL readRecurrence, UINT flags) override;
     // Contacts are not written back: E_NOTIMPL.
     HRESULT Save(CPoomSession* session, HWND owner, BOOL asNew) override;
@@ -124,6 +123,12 @@ public:
     BOOL recent = FALSE;  // PIMPR_RECENT, carried
     BOOL loaded = FALSE;
     CEOID recordId = 0;
+
+protected:
+    REFIID KindInterface() const override { return IID_IContact; }
+    void ApplyProp(const CEPROPVAL& value) override;
+    // The picture (LOADFLAG_PICTURE) besides the body.
+    void LoadStreams(IItem* item, UINT flags) override;
 
 private:
     const CeString* Slot(CEPROPID id) const;

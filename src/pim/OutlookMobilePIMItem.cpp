@@ -4,6 +4,7 @@
 
 #include "pim/ComRef.h"
 #include "pim/PimDefs.h"
+#include "pim/SessionFor.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
 
@@ -14,6 +15,9 @@ namespace {
 // for more exactly when the notes have 5 characters or more (the platform's
 // 26 bytes with its 16-byte value).
 constexpr ULONG kShortNotesBytes = sizeof(CEPROPVAL) + 10;
+
+// The buffer appointments and tasks load their property lists into.
+constexpr ULONG kPropsBufferBytes = 20480;
 
 }  // namespace
 
@@ -90,6 +94,102 @@ BOOL COutlookMobilePIMItem::LoadProps(CEOID objectId, IItem* item, const CEPROPI
     }
     if (testNotes) hasNotes.store(ItemHasNotes(item), std::memory_order_relaxed);
     return loaded;
+}
+
+void COutlookMobilePIMItem::ApplyProps(const CEPROPVAL* values, int count) {
+    if (!values) return;
+    for (int i = 0; i < count; ++i) {
+        const CEPROPVAL& v = values[i];
+        if (v.wFlags & CEDB_PROPNOTFOUND) continue;
+        if (!ApplySharedProp(v)) ApplyProp(v);
+    }
+}
+
+BOOL COutlookMobilePIMItem::ApplySharedProp(const CEPROPVAL& v) {
+    switch (v.propid) {
+        case PIMPR_CATEGORIES:
+            if (v.val.lpwstr && *v.val.lpwstr) SetLoadedCategories(v.val.lpwstr);
+            return TRUE;
+        case PIMPR_BODY_TEXT:
+            SetLoadedNotes(v.val.lpwstr);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+BOOL COutlookMobilePIMItem::ApplyScheduleProp(const CEPROPVAL& v, CeString& subject, LONG& sensitivity,
+                                              LONG& reminderOptions) {
+    switch (v.propid) {
+        case PIMPR_SUBJECT:
+            subject = v.val.lpwstr;
+            return TRUE;
+        case PIMPR_SENSITIVITY:
+            sensitivity = static_cast<LONG>(v.val.ulVal);
+            return TRUE;
+        case PIMPR_IS_RECURRING:
+            SetFlag(ITEMFLAG_RECURRING, v.val.boolVal ? TRUE : FALSE);
+            recurrence.recurring = v.val.boolVal ? TRUE : FALSE;
+            return TRUE;
+        case PIMPR_REMINDER_SET:
+            SetFlag(ITEMFLAG_REMINDER, v.val.boolVal ? TRUE : FALSE);
+            return TRUE;
+        case PIMPR_REMINDER_OPTIONS:
+            reminderOptions = static_cast<LONG>(v.val.ulVal);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+BOOL COutlookMobilePIMItem::LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer,
+                                         BYTE* buffer, ULONG size, BOOL testNotes, UINT flags, ULONG* bytesOut) {
+    if (bytesOut) *bytesOut = 0;
+    if (!item) return FALSE;
+    CComRef<IUnknown> typed;
+    item->QueryInterface(KindInterface(), typed.OutVoid());
+    CComRef<IItem> props;
+    item->QueryInterface(IID_IItem, props.OutVoid());
+    if (!typed || !props) return FALSE;
+    CEOID objectId = 0;
+    props->get_Oid(&objectId);
+    if (oid != 0) Clear();
+    LoadStreams(props.Get(), flags);
+    return LoadProps(objectId, props.Get(), ids, count, callerBuffer, buffer, size, testNotes, bytesOut);
+}
+
+void COutlookMobilePIMItem::LoadStreams(IItem* item, UINT flags) {
+    if (flags & LOADFLAG_BODY) ReadBodyStream(item);
+}
+
+BOOL COutlookMobilePIMItem::LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags, const DATE*) {
+    const CEOID id = objectId ? objectId : oid;
+    if (!id) return FALSE;
+    SessionFor s(session);
+    CComRef<IDispatch> item;
+    if (FAILED(s->GetItemFromOid(id, item.Out())) || !item) return FALSE;
+    Clear();
+    return LoadFromTypedItem(item.Get(), owner, FALSE, TRUE, flags);
+}
+
+BOOL COutlookMobilePIMItem::LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId) {
+    return LoadPropsByOidWith(session, ids, count, objectId, kPropsBufferBytes);
+}
+
+BOOL COutlookMobilePIMItem::LoadPropsByOidWith(CPoomSession* session, const CEPROPID* ids, int count,
+                                               CEOID objectId, ULONG bufferBytes) {
+    if (oid != 0) {
+        objectId = oid;
+        Clear();
+    }
+    if (objectId == 0) return FALSE;
+    SessionFor s(session);
+    CComRef<IDispatch> item;
+    if (FAILED(s->GetItemFromOid(objectId, item.Out())) || !item) return FALSE;
+    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[bufferBytes]);
+    if (!buffer) return FALSE;
+    if (LoadFromItem(item.Get(), ids, count, TRUE, buffer.get(), bufferBytes, TRUE, 0, nullptr)) return TRUE;
+    return LoadFromItem(item.Get(), ids, count, FALSE, nullptr, 0, TRUE, 0, nullptr);
 }
 
 HRESULT COutlookMobilePIMItem::ReadBodyStream(IItem* item) {

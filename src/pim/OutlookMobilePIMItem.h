@@ -32,20 +32,23 @@ public:
     COutlookMobilePIMItem(const COutlookMobilePIMItem&) = delete;
     COutlookMobilePIMItem& operator=(const COutlookMobilePIMItem&) = delete;
 
+    // Every field of the kind back to its empty state.
+    virtual void Clear() = 0;
     // Copies property values into the fields by id; values the store marks
     // not found are passed over.
-    virtual void ApplyProps(const CEPROPVAL* values, int count) = 0;
-    // Fetches the item by id and loads those properties.
-    virtual BOOL LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId) = 0;
+    virtual void ApplyProps(const CEPROPVAL* values, int count);
+    // Fetches the item by id (the wrapper's own when it has one, which it
+    // then clears) and loads those properties, the notes mark included.
+    virtual BOOL LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId);
     // Loads from a store item (an IDispatch of the item's kind): with
     // `callerBuffer` into `buffer` (`size` bytes), else into a buffer the
     // store allocates; `testNotes` asks whether the item has notes; the
-    // bytes used come back in *bytesOut.
-    virtual BOOL LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer, BYTE* buffer,
-                              ULONG size, BOOL testNotes, UINT flags, ULONG* bytesOut) = 0;
+    // bytes used come back in *bytesOut. FALSE for an item of another kind.
+    BOOL LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer, BYTE* buffer, ULONG size,
+                      BOOL testNotes, UINT flags, ULONG* bytesOut);
     // Loads the item by id (0: the wrapper's own) in full; a recurring
     // appointment asks for the occurrence on `day` (null: today).
-    virtual BOOL LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags, const DATE* day) = 0;
+    virtual BOOL LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags, const DATE* day);
     virtual BOOL LoadFromTypedItem(IDispatch* item, HWND owner, BOOL clearFirst, BOOL readRecurrence, UINT flags) = 0;
     // Writes the wrapper to the store: a new item with `asNew` or without an
     // id, else the existing one. The store's result; S_FALSE when the user
@@ -113,6 +116,29 @@ public:
     std::unique_ptr<BYTE[]> bodyBytes;
     CRecurrenceInfo recurrence;
 
+protected:
+    // The typed interface of the kind (IID_IAppointment, IID_ITask,
+    // IID_IContact): LoadFromItem takes only items that have it.
+    virtual REFIID KindInterface() const = 0;
+    // One found property value of the kind's own into its field.
+    virtual void ApplyProp(const CEPROPVAL& value) = 0;
+    // The streams LoadFromItem reads before the properties: the raw body
+    // with LOADFLAG_BODY.
+    virtual void LoadStreams(IItem* item, UINT flags);
+    // The properties appointments and tasks both keep: subject,
+    // sensitivity, recurring and reminder marks, reminder options. TRUE
+    // when `value` was one of them.
+    BOOL ApplyScheduleProp(const CEPROPVAL& value, CeString& subject, LONG& sensitivity, LONG& reminderOptions);
+    // LoadPropsByOid with a buffer of `bufferBytes`; an item whose values do
+    // not fit is read into a buffer the store sizes instead of being left
+    // out.
+    BOOL LoadPropsByOidWith(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId,
+                            ULONG bufferBytes);
+
 private:
+    // Categories and notes, which every kind keeps here; TRUE when `value`
+    // was one of them.
+    BOOL ApplySharedProp(const CEPROPVAL& value);
+
     CeString loadedCategories;
 };

@@ -7,6 +7,7 @@
 #include "pim/ComRef.h"
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
+#include "pim/SessionFor.h"
 #include "pim/PtrList.h"
 #include "pim/Recurrence.h"
 #include "platform/crt.h"
@@ -62,22 +63,6 @@ int CompareDates(DATE mine, DATE theirs) {
     if (theirs == DATE_NONE) return 1;
     return Sign(mine - theirs);
 }
-
-class SessionFor {
-public:
-    explicit SessionFor(CPoomSession* given) : session(given) {
-        if (!session) {
-            own = std::make_unique<CPoomSession>();
-            session = own.get();
-        }
-    }
-    CPoomSession* operator->() const { return session; }
-    CPoomSession& operator*() const { return *session; }
-
-private:
-    CPoomSession* session;
-    std::unique_ptr<CPoomSession> own;
-};
 
 void FormatShort(DATE date, WCHAR* out, int size) {
     SYSTEMTIME st{};
@@ -268,66 +253,40 @@ void SortTasks(CPtrList& list, int key1, int order1, int key2, int order2, int k
     for (size_t i = 0; i < tasks.size(); ++i) list.Data()[slots[i]] = tasks[i];
 }
 
-void COutlookMobileTask::ApplyProps(const CEPROPVAL* values, int count) {
-    if (!values) return;
-    for (int i = 0; i < count; ++i) {
-        const CEPROPVAL& v = values[i];
-        if (v.wFlags & CEDB_PROPNOTFOUND) continue;
-        switch (v.propid) {
-            case PIMPR_SUBJECT:
-                SetSubject(v.val.lpwstr);
-                break;
-            case PIMPR_SENSITIVITY:
-                sensitivity = static_cast<LONG>(v.val.ulVal);
-                break;
-            case PIMPR_IS_RECURRING:
-                SetFlag(ITEMFLAG_RECURRING, v.val.boolVal ? TRUE : FALSE);
-                recurrence.recurring = v.val.boolVal ? TRUE : FALSE;
-                break;
-            case PIMPR_REMINDER_SET:
-                SetFlag(ITEMFLAG_REMINDER, v.val.boolVal ? TRUE : FALSE);
-                break;
-            case PIMPR_REMINDER_OPTIONS:
-                reminderOptions = static_cast<LONG>(v.val.ulVal);
-                break;
-            case PIMPR_IMPORTANCE:
-                importance = static_cast<LONG>(v.val.ulVal);
-                break;
-            case PIMPR_TEAM_TASK:
-                SetFlag(ITEMFLAG_ALLDAY, v.val.boolVal ? TRUE : FALSE);
-                break;
-            case PIMPR_START_DATE:
-                FromFileTime(v.val.filetime, start, startDate);
-                break;
-            case PIMPR_DUE_DATE:
-                FromFileTime(v.val.filetime, due, dueDate);
-                break;
-            case PIMPR_DATE_COMPLETED:
-                FromFileTime(v.val.filetime, completed, completionDate);
-                if (completionDate >= 0.0 && completionDate <= static_cast<DATE>(DATE_LAST_DAY))
-                    SetFlag(ITEMFLAG_COMPLETE, TRUE);
-                break;
-            case PIMPR_OID:
-                recordId = v.val.ulVal;
-                break;
-            case PIMPR_CATEGORIES:
-                if (v.val.lpwstr && *v.val.lpwstr) SetLoadedCategories(v.val.lpwstr);
-                break;
-            case PIMPR_BODY_TEXT:
-                SetLoadedNotes(v.val.lpwstr);
-                break;
-            case PIMPR_COMPLETE:
-                SetFlag(ITEMFLAG_COMPLETE, v.val.boolVal ? TRUE : FALSE);
-                break;
-            case PIMPR_REMINDER_TIME:
-                FromFileTime(v.val.filetime, reminder, reminderTime);
-                break;
-            case PIMPR_RECURRING_REGENERATING:
-                SetFlag(ITEMFLAG_ALTRECURRENCE, v.val.boolVal ? TRUE : FALSE);
-                break;
-            default:
-                break;
-        }
+void COutlookMobileTask::ApplyProp(const CEPROPVAL& v) {
+    if (ApplyScheduleProp(v, subject, sensitivity, reminderOptions)) return;
+    switch (v.propid) {
+        case PIMPR_IMPORTANCE:
+            importance = static_cast<LONG>(v.val.ulVal);
+            break;
+        case PIMPR_TEAM_TASK:
+            SetFlag(ITEMFLAG_ALLDAY, v.val.boolVal ? TRUE : FALSE);
+            break;
+        case PIMPR_START_DATE:
+            FromFileTime(v.val.filetime, start, startDate);
+            break;
+        case PIMPR_DUE_DATE:
+            FromFileTime(v.val.filetime, due, dueDate);
+            break;
+        case PIMPR_DATE_COMPLETED:
+            FromFileTime(v.val.filetime, completed, completionDate);
+            if (completionDate >= 0.0 && completionDate <= static_cast<DATE>(DATE_LAST_DAY))
+                SetFlag(ITEMFLAG_COMPLETE, TRUE);
+            break;
+        case PIMPR_OID:
+            recordId = v.val.ulVal;
+            break;
+        case PIMPR_COMPLETE:
+            SetFlag(ITEMFLAG_COMPLETE, v.val.boolVal ? TRUE : FALSE);
+            break;
+        case PIMPR_REMINDER_TIME:
+            FromFileTime(v.val.filetime, reminder, reminderTime);
+            break;
+        case PIMPR_RECURRING_REGENERATING:
+            SetFlag(ITEMFLAG_ALTRECURRENCE, v.val.boolVal ? TRUE : FALSE);
+            break;
+        default:
+            break;
     }
 }
 
@@ -336,22 +295,6 @@ void COutlookMobileTask::LoadFromRecord(void*, const CEPROPVAL* values, int coun
     if (oid != 0) Clear();
     ApplyProps(values, count);
     oid = recordId | kTaskKind;
-}
-
-BOOL COutlookMobileTask::LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer, BYTE* buffer,
-                                      ULONG size, BOOL testNotes, UINT flags, ULONG* bytesOut) {
-    if (bytesOut) *bytesOut = 0;
-    if (!item) return FALSE;
-    CComRef<ITask> task;
-    item->QueryInterface(IID_ITask, task.OutVoid());
-    CComRef<IItem> props;
-    item->QueryInterface(IID_IItem, props.OutVoid());
-    if (!task || !props) return FALSE;
-    CEOID objectId = 0;
-    task->get_Oid(&objectId);
-    if (oid != 0) Clear();
-    if (flags & LOADFLAG_BODY) ReadBodyStream(props.Get());
-    return LoadProps(objectId, props.Get(), ids, count, callerBuffer, buffer, size, testNotes, bytesOut);
 }
 
 BOOL COutlookMobileTask::LoadFromTypedItem(IDispatch* item, HWND, BOOL clearFirst, BOOL readRecurrence, UINT flags) {
@@ -369,30 +312,6 @@ BOOL COutlookMobileTask::LoadFromTypedItem(IDispatch* item, HWND, BOOL clearFirs
     CBstr text;
     if (SUCCEEDED(task->get_Categories(text.Out()))) SetLoadedCategories(text.Text());
     return loaded;
-}
-
-BOOL COutlookMobileTask::LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags, const DATE*) {
-    const CEOID id = objectId ? objectId : oid;
-    if (!id) return FALSE;
-    SessionFor s(session);
-    CComRef<IDispatch> item;
-    if (FAILED(s->GetItemFromOid(id, item.Out())) || !item) return FALSE;
-    Clear();
-    return LoadFromTypedItem(item.Get(), owner, FALSE, TRUE, flags);
-}
-
-BOOL COutlookMobileTask::LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId) {
-    if (oid != 0) {
-        objectId = oid;
-        Clear();
-    }
-    if (objectId == 0) return FALSE;
-    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[20480]);
-    if (!buffer) return FALSE;
-    SessionFor s(session);
-    CComRef<IDispatch> item;
-    if (FAILED(s->GetItemFromOid(objectId, item.Out())) || !item) return FALSE;
-    return LoadFromItem(item.Get(), ids, count, TRUE, buffer.get(), 20480, TRUE, 0, nullptr);
 }
 
 HRESULT COutlookMobileTask::Save(CPoomSession* session, HWND, BOOL asNew) {

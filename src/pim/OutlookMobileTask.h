@@ -26,7 +26,7 @@ public:
     ~COutlookMobileTask() override;
 
     // Every field empty: no subject, no dates, normal importance.
-    void Clear();
+    void Clear() override;
     void SetSubject(const WCHAR* text) { subject = text; }
     // With a date the task is complete on it; without, not complete.
     void SetCompleteDate(const SYSTEMTIME* date);
@@ -71,11 +71,6 @@ public:
     // Fills the task from a tasks-database record.
     void LoadFromRecord(void* unused, const CEPROPVAL* values, int count);
 
-    void ApplyProps(const CEPROPVAL* values, int count) override;
-    BOOL LoadPropsByOid(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId) override;
-    BOOL LoadFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL callerBuffer, BYTE* buffer, ULONG size,
-                      BOOL testNotes, UINT flags, ULONG* bytesOut) override;
-    BOOL LoadByOid(CPoomSession* session, HWND owner, CEOID objectId, UINT flags, const DATE* day) override;
     BOOL LoadFromTypedItem(IDispatch* item, HWND owner, BOOL clearFirst, BOOL readRecurrence, UINT flags) override;
     HRESULT Save(CPoomSession* session, HWND owner, BOOL asNew) override;
     int GetItemType() const override;
@@ -96,6 +91,10 @@ public:
     LONG sensitivity = 0;
     LONG reminderOptions = 0;  // as read; never written back
     CEOID recordId = 0;
+
+protected:
+    REFIID KindInterface() const override { return IID_ITask; }
+    void ApplyProp(const CEPROPVAL& value) override;
 };
 
 // Sorts tasks by three keys (see COutlookMobileTask::Compare): with order

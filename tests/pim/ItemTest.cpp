@@ -2,11 +2,19 @@
 // and its sentences, the item list's chain, and the attendee list.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
 #include "PoomFixture.h"
 #include "pim/AttendeeList.h"
+#include "pim/OutlookMobileAppointment.h"
+#include "pim/OutlookMobileContact.h"
 #include "pim/OutlookMobileTask.h"
 #include "pim/OutlookMobileTaskList.h"
 #include "pim/PimDefs.h"
+#include "pim/PoomSession.h"
 #include "pim/Recurrence.h"
 #include "utilities/DateText.h"
 
@@ -38,6 +46,67 @@ TEST(ItemNotes, ShortNotesWithALineBreakAreKept) {
         EXPECT_EQ(std::u16string(task.GetNotes()), c.kept ? std::u16string(c.text) : u"") << c.edge;
         EXPECT_TRUE(task.notesChanged) << c.edge;
     }
+}
+
+class LoadingById : public PoomFixture {
+protected:
+    // A saved item of the kind with `notes` as its body.
+    template <typename T>
+    CEOID Saved(int type, REFIID iid, const WCHAR* subject, const std::u16string& notes) {
+        auto item = Create<T>(type, iid);
+        CBstr body(notes.c_str());
+        item->put_Body(body.Get());
+        if constexpr (std::is_same_v<T, IContact>) {
+            CBstr name(subject);
+            item->put_FileAs(name.Get());
+        } else {
+            CBstr name(subject);
+            item->put_Subject(name.Get());
+        }
+        EXPECT_EQ(item->Save(), S_OK);
+        CEOID oid = 0;
+        item->get_Oid(&oid);
+        return oid;
+    }
+};
+
+// An item whose values do not fit the wrapper's fixed buffer is still
+// loaded (into a buffer the store sizes), for every kind.
+TEST_F(LoadingById, ValuesLargerThanTheBufferStillLoad) {
+    const std::u16string small = u"Short notes";
+    const std::u16string large(30000, u'x');  // 60000 bytes: more than any kind's buffer
+    const CEPROPID ids[] = {PIMPR_SUBJECT, PIMPR_FILEAS, PIMPR_BODY_TEXT};
+    struct Case {
+        const char* kind;
+        std::function<CEOID(const std::u16string&)> save;
+        std::function<std::unique_ptr<COutlookMobilePIMItem>()> make;
+    };
+    const Case cases[] = {
+        {"appointment",
+         [&](const std::u16string& n) { return Saved<IAppointment>(olAppointmentItem, IID_IAppointment, u"Meet", n); },
+         [] { return std::make_unique<COutlookMobileAppointment>(); }},
+        {"task", [&](const std::u16string& n) { return Saved<ITask>(olTaskItem, IID_ITask, u"Meet", n); },
+         [] { return std::make_unique<COutlookMobileTask>(); }},
+        {"contact", [&](const std::u16string& n) { return Saved<IContact>(olContactItem, IID_IContact, u"Meet", n); },
+         [] { return std::make_unique<COutlookMobileContact>(); }},
+    };
+    CPoomSession session;
+    for (const Case& c : cases) {
+        for (const std::u16string* notes : {&small, &large}) {
+            const CEOID oid = c.save(*notes);
+            auto item = c.make();
+            ASSERT_TRUE(item->LoadPropsByOid(&session, ids, 3, oid)) << c.kind << " " << notes->size();
+            EXPECT_EQ(item->oid, oid) << c.kind;
+            CeString title;
+            item->GetTitle(title);
+            EXPECT_EQ(std::u16string(title), u"Meet") << c.kind;
+            EXPECT_EQ(std::u16string(item->GetNotes()), *notes) << c.kind;
+            EXPECT_TRUE(item->HasNotes()) << c.kind;
+        }
+    }
+    // An id the store does not hold loads nothing.
+    COutlookMobileTask missing;
+    EXPECT_FALSE(missing.LoadPropsByOid(&session, ids, 3, 0x12345));
 }
 
 class Recurrence : public PoomFixture {
