@@ -293,6 +293,12 @@ TEST_F(AgendaViewTest, RightAndLeftPageByTheShownDays) {
     ASSERT_TRUE(Settle());
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_EQ(navigator.current.load(), kToday + 3);
+    // The old rows stay until the store answers for the new days: until
+    // then nothing is busy yet.
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::vector<CRowInfo> rows = Rows();
+        return !rows.empty() && DayNumber(rows.front().date) == DayNumber(kToday + 3);
+    }));
     ASSERT_TRUE(Settle());
     ASSERT_FALSE(Rows().empty());
     EXPECT_EQ(DayNumber(Rows().front().date), DayNumber(kToday + 3));
