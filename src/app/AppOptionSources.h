@@ -24,8 +24,9 @@ struct CAppViewChoice {
 struct CAppOptionSources {
     // The view manager's order table, every entry (switched-off views too),
     // in table order, and its text form (CViewManager::ExportOrder and
-    // FormatOrder). Waits for the view manager: its default order, Today,
-    // Agenda, Week, Month, Tasks, Contacts and Search.
+    // FormatOrder); the application fills both. Without it (the schema on
+    // its own), the program's default order, Today, Agenda, Week, Month,
+    // Tasks, Contacts and Search.
     std::vector<CAppViewChoice> views = {{2, 1303, CeString()}, {1, 1300, CeString()}, {3, 1301, CeString()},
                                          {6, 1302, CeString()}, {8, 1306, CeString()}, {9, 1307, CeString()},
                                          {11, 1310, CeString()}};

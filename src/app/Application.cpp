@@ -9,17 +9,14 @@
 
 namespace {
 
-// The views start-up registers, in their default order. Waits for the view
-// manager, which will hold them.
-constexpr int kRegisteredViews[] = {VIEW_TODAY, VIEW_AGENDA, VIEW_WEEK,    VIEW_MONTH,
-                                    VIEW_TASKS, VIEW_CONTACTS, VIEW_SEARCH};
+// The default order of the views, Week current.
+constexpr int kDefaultOrder[] = {VIEW_TODAY, VIEW_AGENDA, VIEW_WEEK,    VIEW_MONTH,
+                                 VIEW_TASKS, VIEW_CONTACTS, VIEW_SEARCH};
 
 }  // namespace
 
 CApplication::CApplication()
-    : currentViewId(VIEW_NONE),
-      currentDate(0.0),
-      firstViewId(VIEW_NONE),
+    : firstViewId(VIEW_NONE),
       appInstance(nullptr),
       languageModule(nullptr),
       versionText{},
@@ -84,30 +81,11 @@ const WCHAR* CApplication::GetVersionText() {
 
 void CApplication::NavigateBack() { SHNavigateBack(); }
 
-BOOL CApplication::IsViewRegistered(int viewId) const {
-    for (int id : kRegisteredViews)
-        if (id == viewId) return TRUE;
-    return FALSE;
-}
-
-void CApplication::StepView(int direction) {
-    // Waits for the view manager: it steps through the enabled views of the
-    // user's order, wrapping, and records the switch in its history.
-    constexpr int count = static_cast<int>(sizeof kRegisteredViews / sizeof kRegisteredViews[0]);
-    int index = -1;
-    for (int i = 0; i < count; ++i)
-        if (kRegisteredViews[i] == currentViewId) index = i;
-    if (direction >= 0) index = index < 0 ? 0 : (index + 1) % count;
-    else index = index <= 0 ? count - 1 : index - 1;
-    SwitchView(kRegisteredViews[index]);
-}
-
 void CApplication::RegisterViews() {
-    // Waits for the view manager and the views: the seven are registered in
-    // the order Today, Agenda, Week, Month, Tasks, Contacts, Search, which is
-    // also the default order, with Week current.
-    currentViewId = VIEW_WEEK;
-    SYSTEMTIME today{};
-    GetToday(today);
-    currentDate = SystemTimeToDate(today);
+    if (viewManager.CountViews(TRUE) > 0) return;  // once per process
+    // Registered in the default order, Today, Agenda, Week, Month, Tasks,
+    // Contacts, Search. Waits for the Today, Week, Month, Tasks, Contacts and
+    // Search views: each is registered here in its place.
+    viewManager.Register(&agendaView);
+    viewManager.SetOrder(VIEW_WEEK, kDefaultOrder, static_cast<int>(sizeof kDefaultOrder / sizeof kDefaultOrder[0]));
 }

@@ -14,6 +14,10 @@
 // settings files when it goes: a second start or a headless word must not
 // undo what the running instance keeps.
 //
+// Shut-down stops every worker thread right after the message loop, before
+// the language module, the font caches, the font-family list or the image
+// cache goes: the views' loaders and painters read all of them.
+//
 // Threads: everything here runs on the UI thread. Worker threads reach the
 // main window only through posted messages; they read the options, colours,
 // language texts and font caches, which outlive them.
@@ -30,6 +34,9 @@
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "utilities/DeviceInfo.h"
+#include "views/ViewHost.h"
+#include "views/ViewManager.h"
+#include "views/View_Agenda.h"
 
 class CFontCache;
 class CFontFamilies;
@@ -46,14 +53,15 @@ constexpr DWORD LOADFLAG_APPTS_STARTED = 0x1000;
 constexpr DWORD LOADFLAG_CONTACTS_STARTED = 0x2000;
 constexpr DWORD LOADFLAG_TASKS_STARTED = 0x4000;
 
-class CApplication {
+// The views' host: the shared commands come back here from every view.
+class CApplication : public CViewHost {
 public:
     static constexpr int kVersionMajor = 1;
     static constexpr int kVersionMinor = 0;
     static constexpr int kBuildNumber = 3910;
 
     CApplication();
-    ~CApplication();
+    ~CApplication() override;
     CApplication(const CApplication&) = delete;
     CApplication& operator=(const CApplication&) = delete;
 
@@ -71,6 +79,7 @@ public:
     CCategoryTable& GetCategoryTable() { return categories; }
     CPoomSession& GetPoomSession() { return session; }
     CCommandLine& GetCommandLine() { return commandLine; }
+    CViewManager& GetViewManager() { return viewManager; }
     HINSTANCE GetAppInstance() const { return appInstance; }
     HMODULE GetLanguageModule() const { return languageModule; }
     HWND GetMainWindow() const { return mainWindow; }
@@ -93,7 +102,7 @@ public:
     static int GetBuildNumber() { return kBuildNumber; }
     // Hands the Back key to the shell: the device returns to the previous
     // program.
-    void NavigateBack();
+    void NavigateBack() override;
 
     // Folders and data files (AppFolders.h); built by LoadSettings.
     const WCHAR* GetFolder(int index) { return folders.GetFolder(index); }
@@ -116,6 +125,9 @@ public:
     // Frees the language module when it is a library of its own (once no
     // worker thread reads its texts).
     void FreeLanguageModule();
+    // What WinMain does once Run returns, in this order: StopWorkers, then
+    // FreeLanguageModule. The exit handlers then take the globals.
+    void Shutdown();
 
     // The main window (MainWindow.cpp).
     static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -138,11 +150,12 @@ public:
     BOOL StartTasksLoad();
     DWORD GetLoadFlags() const { return loadFlags; }
 
-    // Waits for the view manager: the registered views and the current view
-    // and date it will keep.
-    BOOL IsViewRegistered(int viewId) const;
-    int GetCurrentViewId() const { return currentViewId; }
-    DATE GetCurrentDate() const { return currentDate; }
+    // The shared commands every view hands back (CMD_EXIT, CMD_NEXT_VIEW,
+    // CMD_TODAY ...). Sets *handled to 1 for a command it knows, else 0;
+    // returns 1 for a menu-extension command, else 0.
+    int OnCommand(int id, BOOL* handled);
+    // CViewHost: a view's WM_COMMAND, TRUE when it was a shared command.
+    BOOL OnSharedCommand(HWND view, int id, HWND control, int code) override;
 
 private:
     // What the starting process does about another instance; TRUE when the
@@ -150,10 +163,12 @@ private:
     BOOL HandOverToRunningInstance();
     BOOL RegisterMainWindowClass();
     BOOL CreateMainWindow(int showCommand);
-    // Chooses the first view; FALSE when none is registered.
+    // Chooses the first view; FALSE when no view can be shown.
     BOOL ChooseFirstView();
+    // Hands the views the application's shared objects; once more when the
+    // main window exists (no worker runs before the first switch).
+    void SetUpViewServices();
     void SwitchView(int viewId);
-    void StepView(int direction);
     void SetTitle(const WCHAR* text);
     // Hands the PIM data layer the language module, the device's facts and
     // the way to ask its questions.
@@ -167,16 +182,16 @@ private:
     CColorScheme colors;
     CDeviceInfo deviceInfo;
     CCategoryTable categories;
-    // Waits for the menu-extension host and the view manager: they come
-    // here, in that order.
-    int currentViewId;  // a registered view id; what the view manager will hold
-    DATE currentDate;   // a whole day
+    // Waits for the menu-extension host: it comes here.
+    CViewManager viewManager;  // also holds the current view and date
     int firstViewId;    // chosen at start-up, shown when start-up finishes
     CPoomSession session;  // logged on by the sole instance with the main window
     CCommandLine commandLine;
     CImageCache imageCache;
-    // Waits for the seven views (Tasks, Contacts, Week, Agenda, Month, Today,
-    // Search): they come here.
+    // The views, in the order Tasks, Contacts, Week, Agenda, Month, Today,
+    // Search. Waits for the Tasks, Contacts, Week, Month, Today and Search
+    // views: they come here, each in its place.
+    CView_Agenda agendaView;
     CAppFolders folders;
     HINSTANCE appInstance;
     HMODULE languageModule;

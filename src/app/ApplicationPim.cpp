@@ -13,7 +13,10 @@
 #include "pim/PimText.h"
 #include "utilities/DateTime.h"
 #include "utilities/IconFile.h"
+#include "views/View.h"
 #include "views/ViewIdTable.h"
+
+#include <vector>
 
 namespace {
 
@@ -83,16 +86,33 @@ void CApplication::LogOnToPimStore() {
 }
 
 void CApplication::StartFirstViewLoad() {
-    // Waits for the views: the first view's primary data kind decides, and a
-    // calendar view asks for its own days (a 42-day view for the coming
-    // week, a short one widened), without setting the load flags. Until then
-    // the view's id decides, and a calendar view loads the weeks around the
-    // current month.
-    switch (firstViewId) {
-    case VIEW_CONTACTS: StartContactsLoad(); break;
-    case VIEW_TASKS: StartTasksLoad(); break;
-    default: StartAppointmentsLoad(); break;
+    CView* view = viewManager.FindView(firstViewId);
+    if (!view) return;
+    switch (view->GetPrimaryData()) {
+    case VDATA_CONTACTS: StartContactsLoad(); return;
+    case VDATA_TASKS: StartTasksLoad(); return;
+    case VDATA_CALENDAR: break;
+    default: return;
     }
+    // The days the view shows first: a month view (42 days) starts with the
+    // coming week, a view of a few days is widened; the store keeps one span
+    // on either side. This request leaves the load flags alone: the staged
+    // loads still run once each.
+    CAppointmentStore* store = session.GetAppointmentStore();
+    if (!store) return;
+    DATE first = static_cast<DATE>(view->GetFirstDay());
+    DATE last = static_cast<DATE>(view->GetLastDay());
+    const int days = static_cast<int>(last - first) + 1;
+    if (days == 42) {
+        first = static_cast<DATE>(DayNumber(Now()));
+        last = first + 6;
+    } else if (days < 5) {
+        first -= 2;
+        last += 5;
+    }
+    const DATE span = last - first + 1;
+    store->SetVisibleRange(first - span, last + span);
+    store->RequestRange(first, last, mainWindow, APPMSG_APPTS_READY, 0);
 }
 
 BOOL CApplication::StartAppointmentsLoad() {
@@ -102,7 +122,7 @@ BOOL CApplication::StartAppointmentsLoad() {
     loadFlags |= LOADFLAG_APPTS_STARTED;
     // The current month and a week on either side.
     SYSTEMTIME day{};
-    DateToSystemTime(currentDate, day);
+    DateToSystemTime(viewManager.GetCurrentDate(), day);
     const DATE first = MakeDate(day.wMonth, 1, day.wYear, 0, 0) - 7;
     const DATE last = MakeDate(day.wMonth, DaysInMonth(day.wYear, day.wMonth), day.wYear, 0, 0) + 7;
     store->SetVisibleRange(first, last);
@@ -129,14 +149,16 @@ BOOL CApplication::StartTasksLoad() {
 }
 
 void CApplication::OnPimChanged() {
-    // The queue is filled on this thread (the session's hidden window), so
-    // nothing joins it between reading it and emptying it.
+    // Taken out of the queue before the views hear of them: a view that
+    // reacts may run code that queues further changes, which then wait for
+    // the next APPMSG_PIM_CHANGED instead of being emptied unseen.
+    std::vector<CPimNotification> changes;
     const int count = session.GetNotificationCount();
     for (int i = 0; i < count; ++i) {
         CPimNotification change{};
-        if (!session.GetNotification(i, &change)) continue;
-        // Waits for the view manager: {folder, item id, message} goes to the
-        // views that show that folder, in queue order.
+        if (session.GetNotification(i, &change)) changes.push_back(change);
     }
     session.ClearNotifications();
+    for (const CPimNotification& change : changes)
+        viewManager.NotifyPimChange(change.folder, change.oid, change.message);
 }

@@ -15,6 +15,7 @@
 #include "utilities/FontFamilies.h"
 #include "utilities/ScreenScale.h"
 #include "views/ViewIdTable.h"
+#include "views/ViewServices.h"
 
 namespace {
 
@@ -158,7 +159,18 @@ void CApplication::LoadSettings() {
     folders.Build(programPath);
     folders.CreateFolders();
 
+    // The views name themselves with the language module's texts.
+    SetUpViewServices();
     CAppOptionSources sources;
+    // Every entry of the view manager's order, switched-off views too, and
+    // the order's text as the default of "App.ViewOrder".
+    sources.views.clear();
+    CViewOrderEntry* entries = nullptr;
+    const int viewCount = viewManager.ExportOrder(nullptr, &entries, TRUE);
+    for (int i = 0; entries && i < viewCount; ++i)
+        sources.views.push_back(CAppViewChoice{entries[i].viewId, 0, CeString(entries[i].name)});
+    if (entries) LocalFree(entries);
+    viewManager.FormatOrder(sources.viewOrderText, FALSE);
     WCHAR face[LF_FACESIZE] = {};
     GetAppFontCache().GetFaceName(face);
     sources.fontFace = face;
@@ -168,8 +180,6 @@ void CApplication::LoadSettings() {
     sources.imagesFolder = GetFolder(APPFOLDER_IMAGES);
     sources.screenDpi = GetScreenDpiX();
     sources.deviceInfo = &deviceInfo;
-    // Waits for the view manager: its order table and text replace the
-    // default order the sources start with.
     options.SetSources(sources);
     options.SetDeviceInfo(&deviceInfo);
     options.SetFile(GetDataFile(DATAFILE_OPTIONS, FALSE));
@@ -211,8 +221,9 @@ BOOL CApplication::CreateMainWindow(int showCommand) {
                                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, appInstance, this);
     if (!window) return FALSE;
     mainWindow = window;
-    // Waits for the view manager: it gets the main window and applies the
-    // saved "App.ViewOrder" here.
+    viewManager.SetMainWindow(mainWindow);
+    SetUpViewServices();
+    viewManager.ParseOrder(VIEW_NONE, options.app.viewOrder.GetText().c_str());
     LogOnToPimStore();
 
     SHMENUBARINFO bar{};
@@ -255,15 +266,16 @@ BOOL CApplication::ChooseFirstView() {
     inputs.gotoView = MapCalendarView(commandLine.GetViewId(), options.app.viewStartup.GetCurrent());
     inputs.startupView = options.app.viewStartup.GetCurrent();
     inputs.lastView = options.app.viewLast.GetCurrent();
-    inputs.currentView = currentViewId;
-    const int chosen = ChooseFirstViewId(inputs, [this](int id) { return IsViewRegistered(id) != FALSE; });
+    inputs.currentView = viewManager.GetCurrentId();
+    // Only a view the user has switched on can be shown.
+    const int chosen = ChooseFirstViewId(inputs, [this](int id) { return viewManager.IsViewEnabled(id) != FALSE; });
     if (chosen == VIEW_NONE) return FALSE;
     firstViewId = chosen;
     // The goto's day becomes the current date whether or not its view is
     // one of ours (the command line keeps only days of the years 1900 to
     // 2999).
     if (commandLine.GetCommand() == CMDLINE_GOTO && commandLine.GetDate() > 0.0)
-        currentDate = static_cast<DATE>(DayNumber(commandLine.GetDate()));
+        viewManager.SetCurrentDate(commandLine.GetDate(), FALSE);
     return TRUE;
 }
 
@@ -299,7 +311,7 @@ BOOL CApplication::ForwardCommandLine(HWND target, BOOL all) {
     case CMDLINE_NONE: {
         RegisterViews();
         LoadSettings();
-        // Waits for the view manager: the saved "App.ViewOrder" is applied.
+        viewManager.ParseOrder(VIEW_NONE, options.app.viewOrder.GetText().c_str());
         SYSTEMTIME today{};
         GetToday(today);
         return PostMessageW(target, APPMSG_SWITCH_VIEW, options.app.viewStartup.GetCurrent(),
@@ -316,8 +328,12 @@ BOOL CApplication::ForwardCommandLine(HWND target, BOOL all) {
 }
 
 void CApplication::StopWorkers() {
-    // Waits for the views: their loader and painter threads are stopped
-    // here first.
+    // The views' loaders read the PIM lists that the log-off frees: they
+    // stop first.
+    for (int i = 0; i < CViewManager::kMaxViews; ++i) {
+        CView* view = viewManager.FindView(viewManager.GetOrderId(i));
+        if (view) view->StopWorkers();
+    }
     // Logging off ends the appointment store's loader and lets the lists go.
     session.Logoff();
 }
@@ -327,16 +343,43 @@ void CApplication::FreeLanguageModule() {
     if (languageModule && languageModule != appInstance) FreeLibrary(languageModule);
     languageModule = nullptr;
     SetLanguageModule(nullptr);
+    // The views' texts went with it.
+    SetUpViewServices();
+}
+
+void CApplication::Shutdown() {
+    // No worker thread may run once the language module, the font caches or
+    // the image cache goes.
+    StopWorkers();
+    FreeLanguageModule();
+}
+
+void CApplication::SetUpViewServices() {
+    CViewServices services;
+    services.options = &options;
+    services.colors = &colors;
+    services.device = &deviceInfo;
+    services.categories = &categories;
+    services.images = &imageCache;
+    services.appFonts = &GetAppFontCache();
+    services.systemFonts = &GetSystemFontCache();
+    services.session = &session;
+    services.host = this;
+    // Waits for the text linker: the rows' web, mail and phone links are
+    // found with it.
+    services.findLinks = nullptr;
+    services.instance = appInstance;
+    services.languageModule = languageModule;
+    services.mainWindow = mainWindow;
+    services.productName = kProductName;
+    SetViewServices(services);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
     MakeGlobals();
     CApplication& app = GetApp();
     app.Run(instance, commandLine, showCommand);
-    // No worker thread may run once the language module, the font caches or
-    // the image cache goes.
-    app.StopWorkers();
-    app.FreeLanguageModule();
+    app.Shutdown();
     // The host makes this the process's exit status: a start that was
     // handed over, a headless word or the missing language module (the user
     // was told) ended as they should.

@@ -1,8 +1,8 @@
 // The main window "Corv.Palvero": the one top-level window of the program.
 // It paints the splash until the first view covers it, finishes start-up,
 // and takes the private messages of the program's threads and of a second
-// instance. The views will be its children; until they exist the messages
-// meant for them stop here (each place says what it waits for).
+// instance. The views are its children; the view manager shows one at a
+// time, and the messages meant for the shown view go on to it.
 #include "app/AppMessages.h"
 #include "app/Application.h"
 #include "app/StartupChoices.h"
@@ -10,6 +10,7 @@
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"
 #include "utilities/DrawingHelpers.h"
+#include "views/View.h"
 #include "views/ViewIdTable.h"
 
 namespace {
@@ -32,8 +33,10 @@ LRESULT CALLBACK CApplication::MainWndProc(HWND window, UINT message, WPARAM wPa
         return 0;
     }
     if (message == WM_INITMENUPOPUP) {
-        // Waits for the views: sent on to the current view's window, so that
-        // it sets its items' checks and states before the popup shows.
+        // Sent on, not posted: the view sets its items' checks and states
+        // before the popup shows.
+        const CView* view = windowApp ? windowApp->viewManager.GetCurrentView() : nullptr;
+        if (view && view->GetHandle()) return SendMessageW(view->GetHandle(), message, wParam, lParam);
         return 0;
     }
     if (!windowApp) return DefWindowProcW(window, message, wParam, lParam);
@@ -50,15 +53,21 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:
-        // Waits for the views: each registered view's window is fitted to
-        // the client area.
+        viewManager.ResizeAll();
         return 0;
-    case WM_ACTIVATE:
-        // Waits for the views: when activated, the current view's window
-        // gets the focus. Until then the default processing gives it to the
-        // main window itself, so that a key release ends the splash.
+    case WM_ACTIVATE: {
+        const WORD state = LOWORD(wParam);
+        const BOOL activated = state == WA_ACTIVE || state == WA_CLICKACTIVE;
         SHHandleWMActivate(mainWindow, wParam, lParam, &activateInfo, 0);
+        // Until a view shows, the default processing gives the focus to the
+        // main window itself, so that a key release ends the splash.
+        const CView* view = viewManager.GetCurrentView();
+        if (activated && view && view->GetHandle() && IsWindowVisible(view->GetHandle())) {
+            viewManager.FocusCurrent();
+            return 0;
+        }
         return DefWindowProcW(mainWindow, message, wParam, lParam);
+    }
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         BeginPaint(mainWindow, &paint);
@@ -72,10 +81,19 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
         if (!startupFinished) FinishStartup();
         return 0;
-    case WM_COMMAND:
-        // Waits for the views: posted on to the current view's window, which
-        // hands the shared commands back to the application.
+    case WM_COMMAND: {
+        // The current view carries out its own commands and hands the shared
+        // ones back (OnSharedCommand); before a view shows they are the
+        // application's alone.
+        const CView* view = viewManager.GetCurrentView();
+        if (view && view->GetHandle()) {
+            viewManager.PostToCurrentView(message, wParam, lParam);
+        } else {
+            BOOL handled = FALSE;
+            OnCommand(LOWORD(wParam), &handled);
+        }
         return DefWindowProcW(mainWindow, message, wParam, lParam);
+    }
     case WM_TIMER:
         if (wParam == TIMER_SPLASH) {
             KillTimer(mainWindow, TIMER_SPLASH);
@@ -88,13 +106,15 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return DefWindowProcW(mainWindow, message, wParam, lParam);
-    case WM_EXITMENULOOP:
-        // Waits for the views: the current view hears of it after the
-        // default processing.
-        return DefWindowProcW(mainWindow, message, wParam, lParam);
+    case WM_EXITMENULOOP: {
+        const LRESULT result = DefWindowProcW(mainWindow, message, wParam, lParam);
+        const CView* view = viewManager.GetCurrentView();
+        if (view && view->GetHandle()) SendMessageW(view->GetHandle(), message, wParam, lParam);
+        return result;
+    }
     case WM_HOTKEY:
-        // Waits for the views: posted on to the current view's window (the
-        // Back key reaches the views this way).
+        // The Back key reaches the views this way.
+        viewManager.PostToCurrentView(message, wParam, lParam);
         return 0;
     case WM_HIBERNATE:
         // Low on memory: the pictures and icons load again when next used.
@@ -104,20 +124,21 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnPimChanged();
         return 0;
     // The first data to arrive pulls in the next kind; each kind is loaded
-    // once. Waits for the views: each result is posted on to the current
-    // view (APPMSG_APPTS_LOADED, APPMSG_CONTACTS_LOADED, APPMSG_TASKS_LOADED
-    // with the same parameters).
+    // once. Each result goes on to the current view.
     case APPMSG_APPTS_READY:
         loadFlags |= LOADFLAG_APPTS;
         if (!StartTasksLoad()) StartContactsLoad();
+        viewManager.PostToCurrentView(APPMSG_APPTS_LOADED, wParam, lParam);
         return 0;
     case APPMSG_CONTACTS_READY:
         loadFlags |= LOADFLAG_CONTACTS;
         if (!StartAppointmentsLoad()) StartTasksLoad();
+        viewManager.PostToCurrentView(APPMSG_CONTACTS_LOADED, wParam, lParam);
         return 0;
     case APPMSG_TASKS_READY:
         loadFlags |= LOADFLAG_TASKS;
         if (!StartAppointmentsLoad()) StartContactsLoad();
+        viewManager.PostToCurrentView(APPMSG_TASKS_LOADED, wParam, lParam);
         return 0;
     case APPMSG_STATE_CHANGED:
         OnStateChanged(lParam);
@@ -130,12 +151,13 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case APPMSG_STEP_VIEW:
         // -1 travels as a pointer-sized wParam.
-        StepView(static_cast<int>(static_cast<INT_PTR>(wParam)));
+        if (static_cast<INT_PTR>(wParam) < 0) viewManager.ShowPrevView();
+        else viewManager.ShowNextView();
         return 0;
     case APPMSG_VIEW_RELOAD:
         colors.Reload();
         MessageBeep(MB_ICONASTERISK);
-        // Waits for the views: posted on to the current view.
+        viewManager.PostToCurrentView(APPMSG_VIEW_RELOAD, wParam, lParam);
         return 0;
     case APPMSG_SAVE_SETTINGS:
         colors.Save();
@@ -145,8 +167,7 @@ LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         MessageBeep(MB_ICONASTERISK);
         options.Load();
         imageCache.ReleaseImage(IMGCACHE_NOITEMS);
-        // Waits for the views: APPMSG_VIEW_RELOAD is posted to the current
-        // view.
+        viewManager.PostToCurrentView(APPMSG_VIEW_RELOAD, 1, 0);
         return 0;
     default:
         return DefWindowProcW(mainWindow, message, wParam, lParam);
@@ -190,7 +211,7 @@ void CApplication::FinishStartup() {
     DWORD day = 0;
     if (commandLine.GetCommand() == CMDLINE_GOTO) {
         const int gotoView = MapCalendarView(commandLine.GetViewId(), options.app.viewStartup.GetCurrent());
-        if (IsViewRegistered(gotoView)) {
+        if (viewManager.IsViewEnabled(gotoView)) {
             viewId = gotoView;
             day = DayNumber(commandLine.GetDate());
         }
@@ -207,8 +228,8 @@ void CApplication::RegisterStateNotifications() {
 
 void CApplication::OnStateChanged(LPARAM which) {
     if (which == 1) {
-        // Waits for the view manager: its clock tick with the local time
-        // now (a new day becomes the current date).
+        // A new day becomes the current date.
+        viewManager.OnClockTick(Now());
         return;
     }
     if (which != 2) return;
@@ -228,14 +249,14 @@ void CApplication::OnStateChanged(LPARAM which) {
 
 void CApplication::SwitchView(int viewId) {
     viewId = MapCalendarView(viewId, options.app.viewStartup.GetCurrent());
-    if (viewId == VIEW_NONE) viewId = currentViewId;
-    // A view that is not one of ours changes nothing.
-    if (!IsViewRegistered(viewId)) return;
-    currentViewId = viewId;
-    // Waits for the view manager and the views: the switch is recorded in
-    // the history, the view's window is shown with its own menu bar, and the
-    // first, empty menu bar then goes, once. Until a view brings a bar of its
-    // own, the first one stays.
+    // A view that is not one of ours, or is switched off, changes nothing.
+    if (!viewManager.SwitchTo(viewId, TRUE)) return;
+    // The view shows its own menu bar now; until one did, the first one
+    // stayed.
+    if (firstMenuBar) {
+        DestroyWindow(firstMenuBar);
+        firstMenuBar = nullptr;
+    }
 }
 
 void CApplication::SetTitle(const WCHAR* text) { SetWindowTextW(mainWindow, text); }

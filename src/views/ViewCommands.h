@@ -7,7 +7,8 @@
 
 // Shared commands (carried out by the application's command handler; the
 // views put them into their menus and post some to the main window).
-constexpr UINT CMD_EXIT = 10000;
+constexpr UINT CMD_EXIT = 10000;  // IDOK (1) too
+constexpr UINT CMD_ABOUT = 10001;
 constexpr UINT CMD_SETTINGS = 10003;
 constexpr UINT CMD_NEXT_VIEW = 11001;
 constexpr UINT CMD_TODAY = 11006;
@@ -42,6 +43,9 @@ constexpr UINT CMD_REBUILD_MENUS = 14048;
 constexpr UINT CMD_EXTENSIONS_APPOINTMENT = 20000;
 constexpr UINT CMD_EXTENSIONS_TASK = 25000;
 constexpr UINT CMD_EXTENSIONS_CONTACT = 30000;
+// Every command of the PIM menu extensions.
+constexpr UINT CMD_EXTENSION_FIRST = 20000;
+constexpr UINT CMD_EXTENSION_LAST = 34999;
 
 // Private messages to a view's window.
 constexpr UINT APPMSG_ITEM_REFRESH = 5024;        // wParam: a task's id whose completion to save

@@ -9,3 +9,5 @@ BOOL CViewHost::ChooseCategories(HWND, CCategoryItemsVariable&, const WCHAR*) { 
 int CViewHost::ShowViewSettings(int, HWND) { return CMD_ALL_OPTIONS; }
 
 int CViewHost::AddMenuExtensions(HMENU, CEOID, int, UINT) { return 0; }
+
+void CViewHost::NavigateBack() {}

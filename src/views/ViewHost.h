@@ -1,6 +1,7 @@
 // CViewHost: what the views ask of the rest of the program that lies outside
 // the views: the shared commands of the main window, the preview dialog, the
-// category manager, the views' settings pages and the PIM menu extensions.
+// category manager, the views' settings pages, the PIM menu extensions and
+// the Back key's way out of the program.
 // The application derives from it and hands it to the views (ViewServices);
 // each default does nothing, so the views run (and are tested) without them.
 #pragma once
@@ -31,4 +32,7 @@ public:
     // Appends the PIM menu extensions for the item (ITEMKIND_*) with command
     // ids from `firstId`; the number of items added.
     virtual int AddMenuExtensions(HMENU menu, CEOID oid, int itemKind, UINT firstId);
+    // The Back key with no view left in the history: the device returns to
+    // the previous program.
+    virtual void NavigateBack();
 };

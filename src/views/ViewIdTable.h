@@ -1,6 +1,7 @@
-// View ids and the view-id table: each id's command-line keyword. Only 1, 2,
-// 3, 6, 8, 9 and 11 are views of this program; the others are words the
-// command line accepts ("calendar" stands for the start-up calendar view).
+// View ids and the view-id table: each id's command-line keyword and the
+// numbers of its short-name and name texts. Only 1, 2, 3, 6, 8, 9 and 11 are
+// views of this program; the others are words the command line accepts
+// ("calendar" stands for the start-up calendar view).
 #pragma once
 
 #include "platform/types.h"
@@ -23,3 +24,8 @@ constexpr int VIEW_CALENDAR = 12;
 int ViewIdFromKeyword(const WCHAR* keyword);
 // The id's keyword; an empty text for an id not in the table.
 const WCHAR* ViewIdToKeyword(int viewId);
+// The id's short-name and name texts from the language module: an empty
+// text when the module lacks it (and for the ids without one, "year" and
+// "calendar"); "<>" for an id not in the table.
+const WCHAR* GetViewShortNameById(int viewId);
+const WCHAR* GetViewNameById(int viewId);

@@ -1,0 +1,75 @@
+// The commands every view shares: each view hands back the ones it does not
+// carry out itself, and the main window those that arrive before a view
+// shows.
+#include "app/Application.h"
+#include "utilities/DateTime.h"
+#include "views/View.h"
+#include "views/ViewCommands.h"
+#include "views/ViewIdTable.h"
+
+int CApplication::OnCommand(int id, BOOL* handled) {
+    const UINT command = static_cast<UINT>(id);
+    BOOL known = TRUE;
+    int result = 0;
+    if (command >= CMD_EXTENSION_FIRST && command <= CMD_EXTENSION_LAST) {
+        // Waits for the PIM menu extensions: their host runs the command for
+        // the item it remembered when it built the menu, with the main window
+        // as owner.
+        result = 1;
+    } else {
+        switch (command) {
+        case IDOK:
+        case CMD_EXIT:
+            // The window's destruction ends the message loop.
+            PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+            break;
+        case CMD_ABOUT:
+            // Waits for the about dialog: it runs over the main window.
+            break;
+        case CMD_SETTINGS:
+            // Waits for the settings pages: the current view's own page (or,
+            // when it has none or asks for them, the general options) runs
+            // over the main window; then the option and colour files are
+            // saved and the views refreshed.
+            break;
+        case CMD_NEXT_VIEW:
+            viewManager.ShowNextView();
+            break;
+        case CMD_TODAY: {
+            SYSTEMTIME today{};
+            GetToday(today);
+            viewManager.SetCurrentDate(SystemTimeToDate(today), TRUE);
+            break;
+        }
+        case CMD_GOTO_DATE:
+            // Waits for the date picker: its date, when it ends with one,
+            // becomes the current date and the current view is told.
+            break;
+        case CMD_SELECT_VIEW: {
+            const int chosen = viewManager.PickView(nullptr);
+            if (chosen != VIEW_NONE && chosen != viewManager.GetCurrentId()) SwitchView(chosen);
+            break;
+        }
+        case CMD_NEW_TASK:
+            // Waits for the task editor: a new task from the current date, or
+            // the current view's proposed dates, with its category filter.
+            break;
+        case CMD_NEW_APPOINTMENT:
+            // Waits for the appointment editor: a new appointment of an hour
+            // from the current date, or the current view's proposed times,
+            // with its category filter when "App.ApplyFilterOnNew" is on.
+            break;
+        default:
+            known = FALSE;
+            break;
+        }
+    }
+    if (handled) *handled = known;
+    return result;
+}
+
+BOOL CApplication::OnSharedCommand(HWND, int id, HWND, int) {
+    BOOL handled = FALSE;
+    OnCommand(id, &handled);
+    return handled;
+}
