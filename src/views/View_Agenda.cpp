@@ -16,6 +16,7 @@
 #include "utilities/FontCache.h"
 #include "views/ItemMenus.h"
 #include "views/NewItemTimes.h"
+#include "views/RowsText.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewIdTable.h"
@@ -380,6 +381,8 @@ int CView_Agenda::LoadDataInBackground() {
     list.Attach(&rows, &style);
     SetDataReady(TRUE);
     list.Layout(LAYOUT_RESTORE, 0, GetNavBarHeight(), nullptr);
+    DescribeRows(rows, ViewText(10205), rowsText);
+    rowsTextChanged.store(TRUE, std::memory_order_release);
     if (const HWND window = GetWorkerWindow()) InvalidateRect(window, nullptr, FALSE);
     return 1;
 }
@@ -554,6 +557,18 @@ void CView_Agenda::EndTap(int x, int y) {
 }
 
 void CView_Agenda::OnSetFocus(HWND) { UpdateTitle(); }
+
+void CView_Agenda::OnPaint(CDCState& dc, const PAINTSTRUCT& paint) {
+    if (rowsTextChanged.exchange(FALSE, std::memory_order_acq_rel) && GetHandle() != nullptr) {
+        CeString text;
+        {
+            CViewWorker::CLockGuard guard(GetWorker());
+            text = CeString(rowsText.c_str());  // a block of its own: the loader refills the other
+        }
+        SetWindowText(GetHandle(), text.c_str());
+    }
+    CView::OnPaint(dc, paint);
+}
 
 void CView_Agenda::OnContextMenu(HWND, int screenX, int screenY, int, int, BOOL fromKeyboard) {
     if (fromKeyboard && GetHandle() != nullptr) {

@@ -90,6 +90,8 @@ protected:
     void OnLButtonUp(UINT keys, int x, int y, POINT screen) override;
     void OnSetFocus(HWND losing) override;
     void OnContextMenu(HWND window, int screenX, int screenY, int clientX, int clientY, BOOL fromKeyboard) override;
+    // Wakes the painter; the window's text follows a rebuild's rows.
+    void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override;
 
 private:
     // Asks the view manager for the shown days, then the title follows.
@@ -109,6 +111,10 @@ private:
     CDayItems days[kMaxDays];
     CViewNodeList rows;
     CItemListCtrl list;
+    // The rows as text (RowsText.h), made by each rebuild under the view
+    // lock; the UI thread makes it the window's text when it next paints.
+    CeString rowsText;
+    std::atomic<BOOL> rowsTextChanged{FALSE};
 
     // The tap under way (UI thread): the row at button-down, and whether it
     // was selected before it.

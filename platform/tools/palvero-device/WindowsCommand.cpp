@@ -75,10 +75,24 @@ nlohmann::json ToJson(const WindowEntry& w, const std::multimap<std::uint64_t, c
             {"children", kids}};
 }
 
+// A window's text on one line: line breaks and tabs written as \n, \r, \t.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        switch (c) {
+            case '\n': line += "\\n"; break;
+            case '\r': line += "\\r"; break;
+            case '\t': line += "\\t"; break;
+            default: line += c; break;
+        }
+    }
+    return line;
+}
+
 void PrintTree(std::ostream& out, const WindowEntry& w, const std::multimap<std::uint64_t, const WindowEntry*>& children,
                int depth) {
     out << std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') << Hex(w.handle) << " " << w.className << " \""
-        << w.text << "\" (" << w.rect[0] << "," << w.rect[1] << ")-(" << w.rect[2] << "," << w.rect[3] << ")"
+        << OneLine(w.text) << "\" (" << w.rect[0] << "," << w.rect[1] << ")-(" << w.rect[2] << "," << w.rect[3] << ")"
         << ((w.flags & automation::kWindowVisible) ? " visible" : " hidden")
         << ((w.flags & automation::kWindowEnabled) ? " enabled" : " disabled")
         << ((w.flags & automation::kWindowFocused) ? " focus" : "");

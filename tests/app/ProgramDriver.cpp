@@ -1,0 +1,145 @@
+#include "ProgramDriver.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace programtest {
+
+namespace fs = std::filesystem;
+using pal::testing::ChildProcess;
+
+fs::path BinDir() {
+    const char* dir = std::getenv("PALVERO_BUILD_DIR");
+    return (dir ? fs::path(dir) : fs::path()) / "bin";
+}
+
+ToolRun Tool(const fs::path& root, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--device", root.string()});
+    ChildProcess tool(BinDir() / "palvero-device", args);
+    ToolRun run;
+    if (!tool.Started()) return run;
+    while (auto line = tool.ReadLine(60s)) run.out += *line + "\n";
+    if (auto status = tool.Wait(60s); status && WIFEXITED(*status)) run.status = WEXITSTATUS(*status);
+    return run;
+}
+
+std::optional<int> ExitStatus(ChildProcess& process, std::chrono::milliseconds timeout) {
+    auto status = process.Wait(timeout);
+    if (!status || !WIFEXITED(*status)) return std::nullopt;
+    return WEXITSTATUS(*status);
+}
+
+namespace {
+
+void AddWindows(const nlohmann::json& list, int pid, const std::string& parent, std::vector<Window>& out) {
+    for (const auto& w : list) {
+        Window window;
+        window.className = w["class"].get<std::string>();
+        window.text = w["text"].get<std::string>();
+        window.handle = w["handle"].get<std::string>();
+        window.parent = parent;
+        window.owner = w["owner"].is_null() ? "" : w["owner"].get<std::string>();
+        window.pid = pid;
+        window.visible = w["visible"].get<bool>();
+        window.rect = w["rect"].get<std::vector<int>>();
+        out.push_back(window);
+        AddWindows(w["children"], pid, window.handle, out);
+    }
+}
+
+}  // namespace
+
+std::vector<Window> Windows(const fs::path& root) {
+    const ToolRun run = Tool(root, {"windows", "--json"});
+    std::vector<Window> windows;
+    if (run.status != 0) return windows;
+    const auto json = nlohmann::json::parse(run.out, nullptr, false);
+    if (json.is_discarded()) return windows;
+    for (const auto& process : json["processes"]) AddWindows(process["windows"], process["pid"].get<int>(), "", windows);
+    return windows;
+}
+
+std::vector<Window> MainWindows(const fs::path& root) {
+    std::vector<Window> found;
+    for (const Window& w : Windows(root))
+        if (w.className == "Corv.Palvero") found.push_back(w);
+    return found;
+}
+
+std::optional<Window> WaitForMainWindow(const fs::path& root, const std::string& title,
+                                        std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const Window& w : MainWindows(root))
+            if (w.text == title) return w;
+        std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+}
+
+std::optional<Window> WaitForWindow(const fs::path& root, const std::string& className,
+                                    bool (*accept)(const std::string& text), std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::optional<Window> last;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const Window& w : Windows(root)) {
+            if (w.className != className || !w.visible) continue;
+            last = w;
+            if (!accept || accept(w.text)) return w;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return last;
+}
+
+std::string ReadAsciiUtf16(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        if (bytes[i + 1] == 0 && bytes[i] > 0) text.push_back(bytes[i]);
+    return text;
+}
+
+ProgramDevice::ProgramDevice() {
+    const ToolRun run = Tool(Root(), {"init"});
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
+void ProgramDevice::WriteOptions(const std::string& lines) const {
+    std::ofstream out(ProgramFolder() / "palvero.dat", std::ios::binary);
+    out.put('\xFF').put('\xFE');
+    for (char c : lines) out.put(c).put('\0');
+}
+
+ToolRun ProgramDevice::Import(const std::string& json, bool ids) const {
+    static int count = 0;
+    const fs::path file = folder.Path() / ("import" + std::to_string(++count) + ".json");
+    std::ofstream(file, std::ios::binary) << json;
+    std::vector<std::string> args{"import"};
+    if (ids) args.push_back("--ids");
+    args.push_back(file.string());
+    return Tool(Root(), args);
+}
+
+Program::Program(const fs::path& root, const std::vector<std::string>& commandLine,
+                 const std::vector<std::string>& environment) {
+    std::vector<std::string> args{"--headless", "--device", root.string()};
+    args.insert(args.end(), commandLine.begin(), commandLine.end());
+    process = std::make_unique<ChildProcess>(BinDir() / "palvero", args, environment);
+}
+
+std::optional<int> Program::Close() {
+    process->Signal(SIGTERM);
+    return ExitStatus(*process, 30s);
+}
+
+}  // namespace programtest

@@ -1,0 +1,90 @@
+// Test support for the program end to end: `palvero` run by the real host,
+// headless, in a process of its own on a temporary device made by
+// palvero-device, and looked at and driven with palvero-device as a person
+// or a script would.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TempDevice.h"
+
+namespace programtest {
+
+using namespace std::chrono_literals;
+
+std::filesystem::path BinDir();
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+// palvero-device on the device at `root`; its status and its output.
+ToolRun Tool(const std::filesystem::path& root, std::vector<std::string> args);
+
+// The exit status of a process that ended normally; nothing otherwise.
+std::optional<int> ExitStatus(pal::testing::ChildProcess& process, std::chrono::milliseconds timeout);
+
+// A window of the program as palvero-device reports it; children follow
+// their parents.
+struct Window {
+    std::string className;
+    std::string text;
+    std::string handle;
+    std::string parent;  // empty for a top-level window
+    std::string owner;
+    int pid = 0;
+    bool visible = false;
+    std::vector<int> rect;
+};
+
+std::vector<Window> Windows(const std::filesystem::path& root);
+std::vector<Window> MainWindows(const std::filesystem::path& root);
+// Polls until the device has a main window whose title is `title`.
+std::optional<Window> WaitForMainWindow(const std::filesystem::path& root, const std::string& title,
+                                        std::chrono::milliseconds timeout = 30s);
+// Polls until a window of the class shows whose text `accept` takes (any
+// text without `accept`); the last one seen when the time is up.
+std::optional<Window> WaitForWindow(const std::filesystem::path& root, const std::string& className,
+                                    bool (*accept)(const std::string& text), std::chrono::milliseconds timeout = 30s);
+
+// The ASCII text of a UTF-16LE file (other characters dropped).
+std::string ReadAsciiUtf16(const std::filesystem::path& path);
+
+// A device made by palvero-device, with the program installed from the build.
+class ProgramDevice {
+public:
+    ProgramDevice();
+    std::filesystem::path Root() const { return folder.Path() / "device"; }
+    std::filesystem::path ProgramFolder() const { return Root() / "Program Files" / "Palvero"; }
+    // Writes an option file of these lines (UTF-16LE with its byte-order
+    // mark, as the program keeps it).
+    void WriteOptions(const std::string& lines) const;
+    // Imports a JSON document of PIM items; with `ids`, the output lists each
+    // item's object id.
+    ToolRun Import(const std::string& json, bool ids = false) const;
+
+private:
+    pal::testing::TempFolder folder;
+};
+
+class Program {
+public:
+    // `environment`: "NAME=value" for the program's process.
+    Program(const std::filesystem::path& root, const std::vector<std::string>& commandLine,
+            const std::vector<std::string>& environment = {});
+    pal::testing::ChildProcess& Process() { return *process; }
+    // Closes it as SIGTERM does (the program's exit command); its exit status.
+    std::optional<int> Close();
+
+private:
+    std::unique_ptr<pal::testing::ChildProcess> process;
+};
+
+}  // namespace programtest
