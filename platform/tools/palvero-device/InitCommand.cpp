@@ -100,6 +100,42 @@ bool InstallProgram(const fs::path& from, const fs::path& programFolder, int& fi
     return true;
 }
 
+// A text file in the program's own form: UTF-16LE with its byte-order mark.
+bool WriteUtf16File(const fs::path& path, const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return WriteFileAtomically(path, bytes);
+}
+
+// The demo's settings, where the program folder has none yet: each demo
+// category in a colour of its own ("categoryinfo.dat", Name=00RRGGBB), and
+// appointment rows marked with their category's colour
+// ("App.IndicatorColors" 2), so that a first look shows what the program
+// does with categories.
+bool InstallDemoSettings(const fs::path& programFolder, std::string& error) {
+    static const char16_t* const kCategoryColors =
+        u"Business=002a6fdb\r\nPersonal=0043a047\r\nFamily=00e53935\r\nFriends=00fb8c00\r\n"
+        u"Holiday=008e24aa\r\nProjects=0000897b\r\nErrands=006d4c41\r\nHealth=00d81b60\r\n"
+        u"Travel=00039be5\r\nSports=007cb342\r\n";
+    const struct {
+        const char* name;
+        const char16_t* text;
+    } files[] = {{"categoryinfo.dat", kCategoryColors}, {"palvero.dat", u"App.IndicatorColors=2\r\n"}};
+    for (const auto& file : files) {
+        std::error_code ec;
+        const fs::path path = programFolder / file.name;
+        if (fs::exists(path, ec)) continue;
+        if (!WriteUtf16File(path, file.text)) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunInit(ToolContext& context) {
@@ -173,7 +209,10 @@ int RunInit(ToolContext& context) {
 
     context.out << "Made a " << profileName << " device in " << root.string() << "\n"
                 << "Installed " << files << " files into " << ToUtf8(kProgramFolder) << "\n";
-    if (demo) return FillDemoData(context, seed);
+    if (!demo) return kExitOk;
+    const int filled = FillDemoData(context, seed);
+    if (filled != kExitOk) return filled;
+    if (!InstallDemoSettings(programFolder, error)) return Fail(context, error);
     return kExitOk;
 }
 
