@@ -1,0 +1,197 @@
+// Time from the program's start to its first painted Agenda: `palvero`
+// started headless on a device, until its Agenda's window lists the first
+// days' rows with their items and the screen shows the list painted. First
+// on the demo device (palvero-device init --demo), then on the same device
+// grown to ten times its size (its export imported nine times more), so
+// every day holds ten times the items.
+//
+// The splash is switched off ("App.SplashDelay" 0): its delay (1500 ms by
+// default) would only add a constant. Each run ends with SIGTERM and waits
+// for the process to end before the next one starts.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TempDevice.h"
+#include "device/BusPayloadReader.h"
+#include "device/Device.h"
+#include "device/DeviceBus.h"
+#include "host/AutomationTopics.h"
+#include "runtime/Utf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using pal::testing::ChildProcess;
+
+const std::vector<std::string> kClock = {"PALVERO_CLOCK=2026-03-04T08:00:00"};
+constexpr int kDaysShown = 5;              // "Agenda.Days" by default
+constexpr std::uint32_t kListBkgd = 0xFFFCEA;  // "List.Bkgd" by default
+
+fs::path BinDir() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return self.parent_path().parent_path() / "bin";
+}
+
+bool RunTool(const fs::path& root, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--device", root.string()});
+    ChildProcess tool(BinDir() / "palvero-device", args, kClock);
+    while (tool.ReadLine(300s)) {
+    }
+    const auto status = tool.Wait(300s);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+class BenchDevice {
+public:
+    static BenchDevice& Get() {
+        static BenchDevice device;
+        return device;
+    }
+    const fs::path& Root() const { return root; }
+    bool Ready() const { return ready; }
+    // Ten times the demo's items: its own export imported nine times more.
+    bool GrowTenfold() {
+        if (grown) return ready;
+        grown = true;
+        const fs::path exported = folder.Path() / "demo.json";
+        ready = RunTool(root, {"export", "--output", exported.string()});
+        for (int i = 0; ready && i < 9; ++i) ready = RunTool(root, {"import", exported.string()});
+        return ready;
+    }
+
+private:
+    BenchDevice() : root(folder.Path() / "device") {
+        ready = RunTool(root, {"init", "--demo"});
+        // The demo's settings, without the splash.
+        std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
+        out.put('\xFF').put('\xFE');
+        for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\n")) out.put(c).put('\0');
+        out.close();
+        pal::Device::Open(root);
+    }
+
+    pal::testing::TempFolder folder;
+    fs::path root;
+    bool ready = false;
+    bool grown = false;
+};
+
+// The Agenda window's text and place, when the process shows one.
+struct AgendaWindow {
+    std::string text;
+    std::int64_t top = 0;
+    std::int64_t bottom = 0;
+};
+
+std::optional<AgendaWindow> FindAgenda(pid_t pid) {
+    const pal::BusReply reply = pal::DeviceBus::Instance().Send(pid, pal::automation::kWindows, {}, 1000ms);
+    if (reply.status != pal::BusStatus::Ok) return std::nullopt;
+    pal::BusPayloadReader in(reply.payload);
+    std::uint32_t count = 0;
+    if (!in.U32(&count)) return std::nullopt;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t handle = 0, parent = 0, owner = 0;
+        std::uint32_t process = 0, thread = 0, style = 0, exStyle = 0, flags = 0;
+        std::int64_t id = 0, rect[4] = {};
+        std::u16string className, text;
+        if (!in.U64(&handle) || !in.U32(&process) || !in.U32(&thread) || !in.Wide(&className) || !in.Wide(&text) ||
+            !in.U32(&style) || !in.U32(&exStyle) || !in.I64(&id) || !in.U32(&flags) || !in.U64(&parent) ||
+            !in.U64(&owner) || !in.I64(&rect[0]) || !in.I64(&rect[1]) || !in.I64(&rect[2]) || !in.I64(&rect[3]))
+            return std::nullopt;
+        if (className == u"PV:Agenda" && (flags & pal::automation::kWindowVisible) != 0)
+            return AgendaWindow{pal::ToUtf8(text), rect[1], rect[3]};
+    }
+    return std::nullopt;
+}
+
+// The pixel of the screen at (x, y), 0x00RRGGBB.
+std::optional<std::uint32_t> ScreenPixel(pid_t pid, int x, int y) {
+    const pal::BusReply reply = pal::DeviceBus::Instance().Send(pid, pal::automation::kScreen, {}, 1000ms);
+    if (reply.status != pal::BusStatus::Ok) return std::nullopt;
+    pal::BusPayloadReader in(reply.payload);
+    std::uint32_t width = 0, height = 0;
+    if (!in.U32(&width) || !in.U32(&height) || x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width ||
+        static_cast<std::uint32_t>(y) >= height)
+        return std::nullopt;
+    std::uint32_t pixel = 0;
+    const std::uint64_t skip = static_cast<std::uint64_t>(y) * width + static_cast<std::uint64_t>(x);
+    for (std::uint64_t i = 0; i <= skip; ++i)
+        if (!in.U32(&pixel)) return std::nullopt;
+    return pixel & 0xFFFFFF;
+}
+
+int Lines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n' ? 1 : 0;
+    return lines;
+}
+
+// One start: the seconds until the first painted Agenda with its items, and
+// the number of rows it lists; nothing when it did not come within 60 s.
+std::optional<double> StartOnce(const fs::path& root, int* rows) {
+    const auto started = std::chrono::steady_clock::now();
+    ChildProcess program(BinDir() / "palvero", {"--headless", "--device", root.string()}, kClock);
+    std::optional<double> seconds;
+    const auto deadline = started + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto agenda = FindAgenda(program.Pid());
+        // The headings alone come first, before the store's answer.
+        if (agenda && Lines(agenda->text) > kDaysShown) {
+            const auto pixel = ScreenPixel(program.Pid(), 0, static_cast<int>((agenda->top + agenda->bottom) / 2));
+            if (pixel && *pixel == kListBkgd) {
+                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                *rows = Lines(agenda->text);
+                break;
+            }
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    program.Signal(SIGTERM);
+    program.Wait(30s);
+    return seconds;
+}
+
+void Measure(benchmark::State& state, BenchDevice& device) {
+    if (!device.Ready()) {
+        state.SkipWithError("the device could not be made");
+        return;
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        const auto seconds = StartOnce(device.Root(), &rows);
+        if (!seconds) {
+            state.SkipWithError("no painted Agenda within 60 s");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_StartToPaintedAgenda_Demo(benchmark::State& state) { Measure(state, BenchDevice::Get()); }
+
+void BM_StartToPaintedAgenda_TenTimesTheDemo(benchmark::State& state) {
+    BenchDevice& device = BenchDevice::Get();
+    device.GrowTenfold();
+    Measure(state, device);
+}
+
+// In this order: the second grows the first's device.
+BENCHMARK(BM_StartToPaintedAgenda_Demo)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToPaintedAgenda_TenTimesTheDemo)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
