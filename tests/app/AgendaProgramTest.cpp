@@ -130,6 +130,34 @@ TEST_F(AgendaProgramTest, AnAppointmentImportedWhileItRunsAppearsAndGoesWhenDele
     EXPECT_EQ(program.Close(), 0);
 }
 
+TEST_F(AgendaProgramTest, ThePagingKeysMoveTheDaysAndTheStarKeyComesBackToToday) {
+    Program program(device.Root(), {}, kClock);
+    ASSERT_TRUE(WaitForRows(kKnownRows)) << "no Agenda shown";
+    ASSERT_EQ(Tool(device.Root(), {"key", "right"}).status, 0);
+    const std::string nextDays = "3/9/2026\n3/10/2026\n3/11/2026\n3/12/2026\n3/13/2026\n";
+    auto shown = WaitForRows(nextDays, 15s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, nextDays);
+    // The star key asks the main window for today, which the view hands back
+    // to the application as a shared command.
+    ASSERT_EQ(Tool(device.Root(), {"key", "star"}).status, 0);
+    shown = WaitForRows(kKnownRows, 15s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, kKnownRows);
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(AgendaProgramTest, ExitOnTheMenuSoftKeyEndsItAndItsFilesAreSaved) {
+    Program program(device.Root(), {}, kClock);
+    ASSERT_TRUE(WaitForRows(kKnownRows)) << "no Agenda shown";
+    // The right soft key opens the menu; Exit is its last item.
+    ASSERT_EQ(Tool(device.Root(), {"softkey", "right"}).status, 0);
+    ASSERT_EQ(Tool(device.Root(), {"key", "up"}).status, 0);
+    ASSERT_EQ(Tool(device.Root(), {"key", "action"}).status, 0);
+    EXPECT_EQ(ExitStatus(program.Process(), 30s), 0);
+    EXPECT_NE(ReadAsciiUtf16(device.ProgramFolder() / "palvero.dat").find("Version=1.00.3910"), std::string::npos);
+}
+
 TEST(AgendaProgramExitTest, ItEndsCleanlyWhileItsViewsWork) {
     // Many items, so that the view's loader and painter have work when the
     // exit comes; no worker may outlive the message loop (a thread still

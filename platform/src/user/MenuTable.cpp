@@ -78,7 +78,9 @@ std::optional<MenuTable::Place> MenuTable::FindCommand(HMENU menu, UINT id, int 
         if (item.subMenu) {
             if (auto inner = FindCommand(item.subMenu, id, depth + 1)) return inner;
         }
-        if (!item.IsSeparator() && item.id == id) return Place{menu, i};
+        // Whatever its type: a separator appended with identifier 0 is found
+        // by command 0, which is how a program inserts items in front of it.
+        if (item.id == id) return Place{menu, i};
     }
     return std::nullopt;
 }

@@ -63,6 +63,14 @@ TEST(MenuTest, ItemsAreFoundByPositionAndByCommandInSubmenusToo) {
     EXPECT_EQ(TextOf(s.bar, 0, TRUE), u"First");
     EXPECT_EQ(TextOf(s.bar, 3, TRUE), u"Last");
     EXPECT_FALSE(InsertMenuW(s.bar, 77, MF_BYCOMMAND, 14, u"Nowhere"));
+    // A separator is found by its identifier too: items go in front of it in
+    // the order they are inserted.
+    ASSERT_TRUE(InsertMenuW(s.bar, 0, MF_BYCOMMAND | MF_STRING, 15, u"Save"));
+    ASSERT_TRUE(InsertMenuW(s.bar, 0, MF_BYCOMMAND | MF_STRING, 16, u"Save As"));
+    ASSERT_EQ(GetMenuItemCount(s.file), 5);
+    EXPECT_EQ(TextOf(s.file, 1, TRUE), u"Save");
+    EXPECT_EQ(TextOf(s.file, 2, TRUE), u"Save As");
+    EXPECT_EQ(TextOf(s.file, 3, TRUE), u"");
 }
 
 TEST(MenuTest, DeleteDestroysTheSubmenuRemoveLeavesItAndDestroyGoesDown) {
