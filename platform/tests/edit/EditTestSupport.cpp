@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LogFont.h"
+
 namespace pal::testing {
 
 void Prepare(HWND edit, HFONT font, int width, const std::u16string& text, int leftMargin, int rightMargin) {
@@ -28,12 +30,7 @@ std::u16string TextOf(HWND edit) {
 }
 
 HFONT MakeFont(const char16_t* face, LONG height, LONG weight, bool italic, BYTE quality) {
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfItalic = italic ? 1 : 0;
-    lf.lfQuality = quality;
-    std::copy_n(face, std::char_traits<char16_t>::length(face) + 1, lf.lfFaceName);
+    const LOGFONTW lf = LogFontOf(face, height, weight, quality, italic);
     return CreateFontIndirectW(&lf);
 }
 
@@ -50,25 +47,10 @@ int DrawTextLineCount(HFONT font, const std::u16string& text, int width) {
     return height / tm.tmHeight;
 }
 
-void Notifications::Add(const Notification& n) {
-    std::lock_guard<std::mutex> guard(lock_);
-    list_.push_back(n);
-}
-
-std::vector<Notification> Notifications::All() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return list_;
-}
-
 std::vector<WORD> Notifications::Codes() const {
     std::vector<WORD> codes;
     for (const Notification& n : All()) codes.push_back(n.code);
     return codes;
-}
-
-void Notifications::Clear() {
-    std::lock_guard<std::mutex> guard(lock_);
-    list_.clear();
 }
 
 Notifications& Received() {
@@ -84,60 +66,13 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-int Pump() {
-    int count = 0;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) break;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-        ++count;
-    }
-    return count;
-}
-
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<std::uint32_t*>(bits);
-    std::fill(bits_, bits_ + static_cast<size_t>(width) * height, 0xFFFFFFu);
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-}
-
-Canvas::~Canvas() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-}
-
-bool Canvas::SameAs(const Canvas& other) const {
-    if (width_ != other.width_ || height_ != other.height_) return false;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
-            if (At(x, y) != other.At(x, y)) return false;
-    return true;
-}
-
 void EditTest::SetUp() {
     Received().Clear();
-    WNDCLASSW cls{};
-    cls.lpfnWndProc = ParentProc;
-    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    cls.lpszClassName = kParentClass;
-    RegisterClassW(&cls);
+    RegisterTestClass(kParentClass, ParentProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 HWND EditTest::MakeParent() {
-    HWND parent = CreateWindowExW(0, kParentClass, u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND parent = MakeWindow(kParentClass, WS_POPUP | WS_VISIBLE, {0, 26, 240, 294});
     Pump();
     return parent;
 }

@@ -1,17 +1,18 @@
 // Edit controls for the tests: made on the calling thread with a size, a
 // font and margins, the way the list engine's hidden edit is; a parent
-// window recording the notifications it gets; fonts; and a small bitmap
-// whose pixels a test reads.
+// window recording the notifications it gets; and fonts.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
+#include "MessagePump.h"
+#include "SharedList.h"
 #include "TempDevice.h"
+#include "TestWindows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -42,43 +43,14 @@ struct Notification {
     HWND control;
     DWORD thread;
 };
-class Notifications {
+class Notifications : public SharedList<Notification> {
 public:
-    void Add(const Notification& n);
-    std::vector<Notification> All() const;
     std::vector<WORD> Codes() const;
-    void Clear();
-
-private:
-    mutable std::mutex lock_;
-    std::vector<Notification> list_;
 };
 Notifications& Received();
-// Records every WM_COMMAND it gets (and whether any other message came).
+// Records every WM_COMMAND it gets.
 inline constexpr LPCWSTR kParentClass = u"Test.EditParent";
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-int Pump();
-
-// A memory DC drawing on a top-down 32-bit DIB whose pixels the test reads.
-class Canvas {
-public:
-    Canvas(int width, int height);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    HDC dc() const { return dc_; }
-    std::uint32_t At(int x, int y) const { return bits_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF; }
-    bool SameAs(const Canvas& other) const;
-
-private:
-    int width_;
-    int height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
-    std::uint32_t* bits_;
-};
 
 class EditTest : public DeviceTest {
 protected:

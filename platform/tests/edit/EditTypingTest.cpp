@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "EditTestSupport.h"
+#include "ScreenPixels.h"
 #include "user/InputRouter.h"
-#include "user/Screen.h"
 
 namespace pal::testing {
 namespace {
@@ -272,7 +272,7 @@ TEST_F(EditTypingTest, TheControlDrawsItsTextItsSelectionAndItsCaret) {
     auto inkIn = [](const RECT& r, COLORREF colour) {
         int n = 0;
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += Screen::Instance().PixelAt(x, y) == colour;
+            for (int x = r.left; x < r.right; ++x) n += Pixel(x, y) == colour;
         return n;
     };
     RECT screen;

@@ -15,9 +15,9 @@
 
 namespace {
 
-using pal::gdi::testing::Canvas;
-using pal::gdi::testing::DibInfo;
-using pal::gdi::testing::MakeInfo;
+using pal::testing::Canvas;
+using pal::testing::DibInfo;
+using pal::testing::MakeInfo;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 

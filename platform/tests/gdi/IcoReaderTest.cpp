@@ -19,7 +19,7 @@ using pal::gdi::ChooseIcoEntry;
 using pal::gdi::CreateIconFromIco;
 using pal::gdi::IcoEntry;
 using pal::gdi::ReadIcoDirectory;
-using pal::gdi::testing::Canvas;
+using pal::testing::Canvas;
 
 class IcoReader : public pal::testing::DeviceTest {};
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-using pal::gdi::testing::Canvas;
-using pal::gdi::testing::MakeInfo;
+using pal::testing::Canvas;
+using pal::testing::MakeInfo;
 
 constexpr COLORREF kGrey = RGB(0x80, 0x80, 0x80);
 constexpr COLORREF kRed = RGB(255, 0, 0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using pal::gdi::testing::Canvas;
+using pal::testing::Canvas;
 
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -144,7 +144,7 @@ TEST_F(ImageLists, IconsGoInAndComeOut) {
 }
 
 TEST_F(ImageLists, OnlyA32BitListKeepsAlpha) {
-    auto info = pal::gdi::testing::MakeInfo(1, 1, 32);
+    auto info = pal::testing::MakeInfo(1, 1, 32);
     void* bits = nullptr;
     HBITMAP pixel = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
     *static_cast<uint32_t*>(bits) = 0x00FF0000;  // red, alpha 0 ...

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "Canvas.h"
+#include "LogFont.h"
 #include "TempDevice.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
 namespace {
 
-using pal::gdi::testing::Canvas;
-using pal::gdi::testing::MakeFont;
+using pal::testing::Canvas;
+using pal::testing::LogFontOf;
 
 class Objects : public pal::testing::DeviceTest {};
 
@@ -21,7 +22,7 @@ TEST_F(Objects, SelectObjectReturnsThePreviousObjectOfItsKind) {
     Canvas c(2, 2);
     HPEN pen = CreatePen(PS_DASH, 1, RGB(1, 2, 3));
     HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
-    LOGFONTW lf = MakeFont(u"Tahoma", -11);
+    LOGFONTW lf = LogFontOf(u"Tahoma", -11);
     HFONT font = CreateFontIndirectW(&lf);
     EXPECT_EQ(SelectObject(c.dc(), pen), GetStockObject(BLACK_PEN));
     EXPECT_EQ(SelectObject(c.dc(), brush), GetStockObject(WHITE_BRUSH));
@@ -40,7 +41,7 @@ TEST_F(Objects, SelectObjectReturnsThePreviousObjectOfItsKind) {
 
 TEST_F(Objects, DeletingASelectedFontWaitsUntilItIsDeselected) {
     Canvas c(2, 2);
-    LOGFONTW lf = MakeFont(u"Tahoma", -20);
+    LOGFONTW lf = LogFontOf(u"Tahoma", -20);
     HFONT font = CreateFontIndirectW(&lf);
     SelectObject(c.dc(), font);
     ASSERT_TRUE(DeleteObject(font));
@@ -156,7 +157,7 @@ TEST_F(Objects, GetObjectDescribesEachKind) {
     EXPECT_EQ(bm.bmWidthBytes, 26);
     EXPECT_EQ(bm.bmBits, nullptr);
 
-    auto info = pal::gdi::testing::MakeInfo(7, -3, 16, BI_BITFIELDS);
+    auto info = pal::testing::MakeInfo(7, -3, 16, BI_BITFIELDS);
     DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
     std::memcpy(info.colors, masks, sizeof(masks));
     void* bits = nullptr;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using pal::gdi::testing::Canvas;
+using pal::testing::Canvas;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);

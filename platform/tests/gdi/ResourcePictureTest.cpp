@@ -13,7 +13,7 @@
 
 namespace {
 
-using pal::gdi::testing::Canvas;
+using pal::testing::Canvas;
 
 void Put16(std::vector<uint8_t>& v, size_t at, uint16_t x) { std::memcpy(&v[at], &x, 2); }
 void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { std::memcpy(&v[at], &x, 4); }

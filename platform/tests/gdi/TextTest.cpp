@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "LogFont.h"
 #include "TempDevice.h"
 #include "platform/gdi.h"
 #include "runtime/Utf.h"
 
 namespace {
 
-using pal::gdi::testing::Canvas;
-using pal::gdi::testing::MakeFont;
+using pal::testing::Canvas;
+using pal::testing::LogFontOf;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -45,7 +46,7 @@ std::u16string Face(HDC dc) {
 
 TEST_F(Text, MetricsAgreeWithTheRequestedHeight) {
     Canvas c(4, 4);
-    Use(c, MakeFont(u"Tahoma", -13));
+    Use(c, LogFontOf(u"Tahoma", -13));
     TEXTMETRICW tm;
     ASSERT_TRUE(GetTextMetricsW(c.dc(), &tm));
     EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
@@ -55,11 +56,11 @@ TEST_F(Text, MetricsAgreeWithTheRequestedHeight) {
     EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
     EXPECT_EQ(tm.tmWeight, FW_NORMAL);
 
-    Use(c, MakeFont(u"Tahoma", 20));
+    Use(c, LogFontOf(u"Tahoma", 20));
     GetTextMetricsW(c.dc(), &tm);
     EXPECT_NEAR(tm.tmHeight, 20, 1) << "a positive height is the cell height";
 
-    Use(c, MakeFont(u"Tahoma", 0));
+    Use(c, LogFontOf(u"Tahoma", 0));
     GetTextMetricsW(c.dc(), &tm);
     EXPECT_GT(tm.tmHeight, 10) << "height 0 is a default size";
 }
@@ -76,7 +77,7 @@ TEST_F(Text, FaceNamesMapToTheDevicesFamilies) {
     };
     for (const Case& k : cases) {
         Canvas c(2, 2);
-        HFONT font = Use(c, MakeFont(k.asked, -12));
+        HFONT font = Use(c, LogFontOf(k.asked, -12));
         EXPECT_EQ(Face(c.dc()), k.used) << pal::ToUtf8(k.asked);
         LOGFONTW back{};
         ASSERT_EQ(GetObjectW(font, sizeof(back), &back), static_cast<int>(sizeof(LOGFONTW)));
@@ -98,7 +99,7 @@ TEST_F(Text, ANewDcHasTheSystemFont) {
 
 TEST_F(Text, ExtentIsTheAdvanceOfWhatIsDrawn) {
     Canvas c(200, 40);
-    Use(c, MakeFont(u"Tahoma", -16));
+    Use(c, LogFontOf(u"Tahoma", -16));
     const std::u16string samples[] = {u"HIH", u"Palvero", u"Week 12 of 2026", u"MMMM"};
     for (const auto& text : samples) {
         c.Fill(kWhite);
@@ -127,7 +128,7 @@ TEST_F(Text, ExtentIsTheAdvanceOfWhatIsDrawn) {
 
 TEST_F(Text, CalcRectHeightIsTheDrawnHeight) {
     Canvas c(120, 200);
-    Use(c, MakeFont(u"Tahoma", -12));
+    Use(c, LogFontOf(u"Tahoma", -12));
     TEXTMETRICW tm;
     GetTextMetricsW(c.dc(), &tm);
     const char16_t* text = u"Lunch with the design team at the usual place, then a long walk";
@@ -148,7 +149,7 @@ TEST_F(Text, CalcRectHeightIsTheDrawnHeight) {
 
 TEST_F(Text, WordBreakBreaksBetweenWordsAndInsideTooLongOnes) {
     Canvas c(10, 10);
-    Use(c, MakeFont(u"Tahoma", -12));
+    Use(c, LogFontOf(u"Tahoma", -12));
     TEXTMETRICW tm;
     GetTextMetricsW(c.dc(), &tm);
     SIZE two;
@@ -178,7 +179,7 @@ TEST_F(Text, WordBreakBreaksBetweenWordsAndInsideTooLongOnes) {
 
 TEST_F(Text, VerticalCentringActsOnlyOnASingleLine) {
     Canvas c(60, 60);
-    Use(c, MakeFont(u"Tahoma", -12));
+    Use(c, LogFontOf(u"Tahoma", -12));
     TEXTMETRICW tm;
     GetTextMetricsW(c.dc(), &tm);
     RECT r{0, 0, 60, 60};
@@ -197,7 +198,7 @@ TEST_F(Text, VerticalCentringActsOnlyOnASingleLine) {
 
 TEST_F(Text, HorizontalAlignment) {
     Canvas c(100, 20);
-    Use(c, MakeFont(u"Tahoma", -12));
+    Use(c, LogFontOf(u"Tahoma", -12));
     SIZE size;
     GetTextExtentPoint32W(c.dc(), u"HH", 2, &size);
     RECT r{10, 0, 90, 20};
@@ -215,7 +216,7 @@ TEST_F(Text, HorizontalAlignment) {
 
 TEST_F(Text, PrefixesUnderlineAndDoubleAmpersandsShowOne) {
     Canvas c(100, 30);
-    Use(c, MakeFont(u"Tahoma", -14));
+    Use(c, LogFontOf(u"Tahoma", -14));
     auto width = [&](const char16_t* text, UINT flags) {
         RECT r{0, 0, 0, 0};
         DrawTextW(c.dc(), text, -1, &r, flags | DT_CALCRECT | DT_SINGLELINE);
@@ -239,7 +240,7 @@ TEST_F(Text, PrefixesUnderlineAndDoubleAmpersandsShowOne) {
 
 TEST_F(Text, EllipsisShortensATooLongLine) {
     Canvas c(10, 10);
-    Use(c, MakeFont(u"Tahoma", -12));
+    Use(c, LogFontOf(u"Tahoma", -12));
     RECT r{0, 0, 60, 0};
     DrawTextW(c.dc(), u"A rather long subject line", -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
     EXPECT_LE(r.right, 60);
@@ -248,7 +249,7 @@ TEST_F(Text, EllipsisShortensATooLongLine) {
 
 TEST_F(Text, TabsExpandOnlyWhenAsked) {
     Canvas c(10, 10);
-    Use(c, MakeFont(u"Tahoma", -12));
+    Use(c, LogFontOf(u"Tahoma", -12));
     RECT plain{0, 0, 0, 0}, expanded{0, 0, 0, 0};
     DrawTextW(c.dc(), u"a\tb", -1, &plain, DT_CALCRECT | DT_SINGLELINE);
     DrawTextW(c.dc(), u"a\tb", -1, &expanded, DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
@@ -260,7 +261,7 @@ TEST_F(Text, TabsExpandOnlyWhenAsked) {
 
 TEST_F(Text, OpaqueBackgroundFillsTheTextCell) {
     Canvas c(80, 30);
-    Use(c, MakeFont(u"Tahoma", -12));
+    Use(c, LogFontOf(u"Tahoma", -12));
     SetBkMode(c.dc(), OPAQUE);
     SetBkColor(c.dc(), RGB(255, 255, 0));
     TextOutW(c.dc(), 5, 5, u"Day", 3);
@@ -290,7 +291,7 @@ TEST_F(Text, ExtTextOutOpaqueWithNoTextFillsTheRectangle) {
 
 TEST_F(Text, ExtTextOutClipsToItsRectangle) {
     Canvas c(80, 30);
-    Use(c, MakeFont(u"Tahoma", -16));
+    Use(c, LogFontOf(u"Tahoma", -16));
     RECT r{0, 0, 12, 30};
     ExtTextOutW(c.dc(), 2, 2, ETO_CLIPPED, &r, u"WWWW", 4, nullptr);
     EXPECT_LE(c.InkBox().right, 12);
@@ -299,7 +300,7 @@ TEST_F(Text, ExtTextOutClipsToItsRectangle) {
 
 TEST_F(Text, ExtentsPerCharacterAndFitCount) {
     Canvas c(10, 10);
-    Use(c, MakeFont(u"Tahoma", -12));
+    Use(c, LogFontOf(u"Tahoma", -12));
     SIZE abc;
     GetTextExtentPoint32W(c.dc(), u"abc", 3, &abc);
     int fit = 0;
@@ -314,20 +315,20 @@ TEST_F(Text, ExtentsPerCharacterAndFitCount) {
 
 TEST_F(Text, BoldItalicUnderlineChangeWhatIsDrawn) {
     Canvas c(120, 30);
-    Use(c, MakeFont(u"Tahoma", -14));
+    Use(c, LogFontOf(u"Tahoma", -14));
     SIZE regular, bold;
     GetTextExtentPoint32W(c.dc(), u"Meeting", 7, &regular);
-    Use(c, MakeFont(u"Tahoma", -14, FW_BOLD));
+    Use(c, LogFontOf(u"Tahoma", -14, FW_BOLD));
     GetTextExtentPoint32W(c.dc(), u"Meeting", 7, &bold);
     EXPECT_GT(bold.cx, regular.cx);
 
-    LOGFONTW lf = MakeFont(u"Tahoma", -14);
+    LOGFONTW lf = LogFontOf(u"Tahoma", -14);
     lf.lfStrikeOut = 1;
     Use(c, lf);
     TextOutW(c.dc(), 0, 0, u"ace", 3);
     int struck = c.CountOf(kBlack);
     c.Fill(kWhite);
-    Use(c, MakeFont(u"Tahoma", -14));
+    Use(c, LogFontOf(u"Tahoma", -14));
     TextOutW(c.dc(), 0, 0, u"ace", 3);
     EXPECT_GT(struck, c.CountOf(kBlack));
 }
@@ -344,7 +345,7 @@ TEST_F(Text, QualityChoosesTheAntialiasing) {
     };
     for (const Case& k : cases) {
         Canvas c(60, 30);
-        Use(c, MakeFont(u"Tahoma", -14, FW_NORMAL, k.quality));
+        Use(c, LogFontOf(u"Tahoma", -14, FW_NORMAL, k.quality));
         TextOutW(c.dc(), 2, 2, u"Wave", 4);
         bool grey = false, coloured = false;
         for (int y = 0; y < 30; ++y)
@@ -385,7 +386,7 @@ TEST_F(Text, EnumerationReportsFamiliesThatCreateFontAccepts) {
     EXPECT_TRUE(unique.count(u"Tahoma"));
     for (const auto& name : names) {
         Canvas c(2, 2);
-        Use(c, MakeFont(name.c_str(), -12));
+        Use(c, LogFontOf(name.c_str(), -12));
         std::u16string used = Face(c.dc());
         if (name != u"Tahoma" && name != u"Courier New") {
             EXPECT_EQ(used, name);

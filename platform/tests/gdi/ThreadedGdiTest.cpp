@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "LogFont.h"
 #include "TempDevice.h"
 #include "gdi/WindowSurface.h"
 #include "platform/commctrl.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-using pal::gdi::testing::Canvas;
-using pal::gdi::testing::MakeFont;
+using pal::testing::Canvas;
+using pal::testing::LogFontOf;
 
 constexpr int kThreads = 4;
 
@@ -61,7 +62,7 @@ std::vector<COLORREF> Paint(HFONT font, HICON icon, HIMAGELIST list) {
 }
 
 TEST_F(ThreadedGdi, PaintersDrawTheSameAsOneThreadDoes) {
-    LOGFONTW lf = MakeFont(u"Tahoma", -12, FW_BOLD, CLEARTYPE_COMPAT_QUALITY);
+    LOGFONTW lf = LogFontOf(u"Tahoma", -12, FW_BOLD, CLEARTYPE_COMPAT_QUALITY);
     HFONT font = CreateFontIndirectW(&lf);
     HICON icon = SmallIcon();
     HIMAGELIST list = SmallList(icon);
@@ -85,7 +86,7 @@ TEST_F(ThreadedGdi, ObjectsDeletedWhileSelectedStayUsableUntilDeselected) {
     // while painters select whatever the slot holds.
     std::atomic<HFONT> slot{nullptr};
     auto makeFont = [](LONG height) {
-        LOGFONTW lf = MakeFont(u"Tahoma", -height);
+        LOGFONTW lf = LogFontOf(u"Tahoma", -height);
         return CreateFontIndirectW(&lf);
     };
     slot = makeFont(10);
@@ -154,7 +155,7 @@ TEST_F(ThreadedGdi, IconsAndImageListsDestroyedWhileBeingDrawn) {
 TEST_F(ThreadedGdi, FontsAreMadeAndMeasuredOnManyThreadsAlike) {
     const char16_t* faces[] = {u"Tahoma", u"Courier New", u"Segoe UI", u"DejaVu Serif"};
     auto measure = [&](int i) {
-        LOGFONTW lf = MakeFont(faces[i % 4], -(9 + i % 7), i % 2 ? FW_BOLD : FW_NORMAL);
+        LOGFONTW lf = LogFontOf(faces[i % 4], -(9 + i % 7), i % 2 ? FW_BOLD : FW_NORMAL);
         HFONT font = CreateFontIndirectW(&lf);
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(dc, font);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using pal::gdi::testing::Canvas;
+using pal::testing::Canvas;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using pal::gdi::testing::Canvas;
+using pal::testing::Canvas;
 using namespace pal::imaging::testing;
 using pal::testing::PixelFunction;
 using pal::testing::TwoHalves;

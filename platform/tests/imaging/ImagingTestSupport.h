@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../gdi/Canvas.h"
+#include "Canvas.h"
 #include "platform/imaging.h"
 #include "platform/kernel.h"
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "Eventually.h"
 #include "kernel/WaitHub.h"
 #include "platform/kernel.h"
 
@@ -47,17 +48,6 @@ inline HANDLE StartThread(std::function<DWORD()> body, DWORD flags = 0, DWORD* i
         heapBody, flags, id);
     if (!thread) delete heapBody;
     return thread;
-}
-
-// Polls `condition` until it holds or `timeout` passes.
-inline bool Eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 // Waits until `count` threads sleep in waits that are not yet satisfied.

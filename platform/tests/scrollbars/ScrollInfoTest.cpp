@@ -2,8 +2,8 @@
 // them.
 #include <thread>
 
+#include "ScreenPixels.h"
 #include "ScrollTestSupport.h"
-#include "user/Screen.h"
 
 namespace pal::testing {
 namespace {
@@ -133,17 +133,16 @@ TEST_F(ScrollTest, TheBarIsDrawnAtItsPositionAndTheClientIsLeftAlone) {
     Pump();
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
     ASSERT_EQ(bar, 13);
-    auto pixel = [](int x, int y) { return Screen::Instance().PixelAt(x, y); };
-    const COLORREF thumbAtTop = pixel(233, 39 + 30);
-    const COLORREF trackBelow = pixel(233, 39 + 200);
+    const COLORREF thumbAtTop = Pixel(233, 39 + 30);
+    const COLORREF trackBelow = Pixel(233, 39 + 200);
     EXPECT_NE(thumbAtTop, trackBelow) << "thumb and track look different";
-    EXPECT_EQ(pixel(100, 100), RGB(255, 255, 255)) << "the client area is the window's";
+    EXPECT_EQ(Pixel(100, 100), RGB(255, 255, 255)) << "the client area is the window's";
 
     // Moved by another thread while this one takes no messages: drawn at once.
     std::thread mover([&] { SetBar(list, 0, 0, 0, 300, SIF_POS); });
     mover.join();
-    EXPECT_EQ(pixel(233, 39 + 30), trackBelow) << "the thumb has left the top";
-    EXPECT_EQ(pixel(233, 39 + 200), thumbAtTop) << "and stands at the bottom";
+    EXPECT_EQ(Pixel(233, 39 + 30), trackBelow) << "the thumb has left the top";
+    EXPECT_EQ(Pixel(233, 39 + 200), thumbAtTop) << "and stands at the bottom";
 }
 
 }  // namespace

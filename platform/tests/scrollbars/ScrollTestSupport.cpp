@@ -2,16 +2,6 @@
 
 namespace pal::testing {
 
-void ScrollLog::Add(const ScrollEvent& e) {
-    std::lock_guard<std::mutex> guard(lock_);
-    events_.push_back(e);
-}
-
-std::vector<ScrollEvent> ScrollLog::All() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return events_;
-}
-
 std::vector<ScrollEvent> ScrollLog::Of(UINT message) const {
     std::vector<ScrollEvent> out;
     for (const ScrollEvent& e : All())
@@ -24,11 +14,6 @@ std::vector<WORD> ScrollLog::Codes() const {
     for (const ScrollEvent& e : All())
         if (e.message == WM_VSCROLL || e.message == WM_HSCROLL) out.push_back(LOWORD(e.wParam));
     return out;
-}
-
-void ScrollLog::Clear() {
-    std::lock_guard<std::mutex> guard(lock_);
-    events_.clear();
 }
 
 ScrollLog& Events() {
@@ -76,30 +61,13 @@ LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
 }
 
-int Pump() {
-    int count = 0;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) break;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-        ++count;
-    }
-    return count;
-}
-
 void ScrollTest::SetUp() {
     Events().Clear();
-    WNDCLASSW cls{};
-    cls.lpfnWndProc = ListProc;
-    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    cls.lpszClassName = kListClass;
-    RegisterClassW(&cls);
+    RegisterTestClass(kListClass, ListProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 HWND ScrollTest::MakeList(DWORD style, const RECT& r) {
-    HWND window = CreateWindowExW(0, kListClass, u"", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                  nullptr, nullptr, nullptr, nullptr);
+    HWND window = MakeWindow(kListClass, style, r);
     EXPECT_NE(window, nullptr);
     Pump();
     Events().Clear();

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <vector>
 
+#include "MessagePump.h"
+#include "SharedList.h"
 #include "TempDevice.h"
+#include "TestWindows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -24,18 +26,11 @@ struct ScrollEvent {
     SCROLLINFO info;  // the bar's values while a scroll message was handled
 };
 
-class ScrollLog {
+class ScrollLog : public SharedList<ScrollEvent> {
 public:
-    void Add(const ScrollEvent& e);
-    std::vector<ScrollEvent> All() const;
     std::vector<ScrollEvent> Of(UINT message) const;
     // The codes of the scroll messages, in order.
     std::vector<WORD> Codes() const;
-    void Clear();
-
-private:
-    mutable std::mutex lock_;
-    std::vector<ScrollEvent> events_;
 };
 
 ScrollLog& Events();
@@ -49,7 +44,6 @@ constexpr int kLineStep = 10;
 SCROLLINFO Info(HWND window, int bar = SB_VERT);
 void SetBar(HWND window, int min, int max, UINT page, int pos, UINT mask = SIF_RANGE | SIF_PAGE | SIF_POS,
             int bar = SB_VERT);
-int Pump();
 
 class ScrollTest : public DeviceTest {
 protected:

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Eventually.h"
 #include "ScrollTestSupport.h"
 
 namespace pal::testing {
@@ -14,12 +15,7 @@ using ScrollThreadsTest = ScrollTest;
 // Tries to enter `lock` until it gets it or `timeout` passes; never pumps
 // messages meanwhile, as an owner blocked in EnterCriticalSection would not.
 bool EnterWithin(CRITICAL_SECTION& lock, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!TryEnterCriticalSection(&lock)) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return Eventually([&] { return TryEnterCriticalSection(&lock) != FALSE; }, timeout);
 }
 
 TEST_F(ScrollThreadsTest, AWorkerHoldingTheOwnersLockShowsAndHidesTheBarWithoutWaitingForTheOwner) {

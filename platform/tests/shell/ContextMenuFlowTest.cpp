@@ -48,7 +48,7 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         Log().Add({window, kChosen, static_cast<WPARAM>(chosen), 0});
         return 0;
     }
-    return RecordingProc(window, message, wParam, lParam);
+    return NotifyRecordingProc(window, message, wParam, lParam);
 }
 
 class ContextMenuFlowTest : public ShellTest {

@@ -21,7 +21,7 @@ LRESULT CALLBACK HoldingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         Log().Add({window, WM_APP, result, 0});
         return 0;
     }
-    return RecordingProc(window, message, wParam, lParam);
+    return NotifyRecordingProc(window, message, wParam, lParam);
 }
 
 class GestureTest : public ShellTest {

@@ -266,10 +266,7 @@ TEST_F(MenuBarTest, EmptyAndHiddenBarsAndBadRequests) {
 class SmartphoneMenuBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSW cls{};
-        cls.lpfnWndProc = RecordingProc;
-        cls.lpszClassName = kRecordingClass;
-        RegisterClassW(&cls);
+        RegisterTestClass(kRecordingClass, NotifyRecordingProc);
         Log().Clear();
     }
     TempDevice device_{"smartphone"};

@@ -189,7 +189,7 @@ LRESULT CALLBACK NestingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         const BOOL nested = TrackPopupMenuEx(another, TPM_RETURNCMD, 0, 60, window, nullptr);
         Log().Add({window, WM_APP, static_cast<WPARAM>(nested), static_cast<LPARAM>(GetLastError())});
     }
-    return RecordingProc(window, message, wParam, lParam);
+    return NotifyRecordingProc(window, message, wParam, lParam);
 }
 
 TEST_F(PopupMenuTest, BadRequestsFailAndTheMenuEndsWhenItsOwnerGoes) {

@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
+#include "MessagePump.h"
+#include "RecordingWindow.h"
 #include "TempDevice.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -23,47 +24,15 @@
 
 namespace pal::testing {
 
-struct Received {
-    HWND window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+// Records like RecordingProc; a WM_NOTIFY (of a tap-and-hold, say) is noted
+// with its NMHDR's code as the wParam and the sender as the lParam.
+LRESULT CALLBACK NotifyRecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-class MessageLog {
-public:
-    void Add(const Received& r);
-    std::vector<Received> All() const;
-    void Clear();
-    // One window's messages of one kind, in order.
-    std::vector<Received> Of(HWND window, UINT message) const;
-    // One window's messages among `only`, in order.
-    std::vector<UINT> Messages(HWND window, const std::vector<UINT>& only) const;
-
-private:
-    mutable std::mutex lock_;
-    std::vector<Received> entries_;
-};
-
-MessageLog& Log();
-
-// Records, then leaves the message to DefWindowProc. WM_NOTIFY of a
-// tap-and-hold records the NMRGINFO's code in the wParam it notes.
-LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-inline constexpr LPCWSTR kRecordingClass = u"Test.Recording";
-
+// A window of the recording class.
 HWND MakeWindow(DWORD style, const RECT& rect, HWND parent = nullptr, DWORD exStyle = 0, int id = 0);
 // A top-level window where the program's main window goes (below the top
 // bar), shown and active.
 HWND MakeMainWindow();
-
-// Takes and dispatches (after TranslateMessage) what waits for the calling
-// thread; returns how many messages were dispatched.
-int Pump();
-// Pumps until `condition` holds or `timeout` passes.
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
-// Polls (without pumping) until `condition` holds or `timeout` passes.
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Runs `user` on a thread of its own (playing the user while the test's
 // thread is in a modal loop); joined when the object goes.

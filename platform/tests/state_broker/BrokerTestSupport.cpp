@@ -1,42 +1,35 @@
 #include "BrokerTestSupport.h"
 
-#include <thread>
-
+#include "MessagePump.h"
+#include "SharedList.h"
+#include "TestWindows.h"
 #include "device/DeviceClock.h"
 
 namespace pal::testing {
 
 namespace {
 
-std::mutex g_lock;
-std::vector<Posted> g_posted;
+SharedList<Posted>& PostedSoFar() {
+    static SharedList<Posted>* posted = new SharedList<Posted>;
+    return *posted;
+}
 
-LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Notes the broker's messages.
+LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kStateChanged) {
-        std::lock_guard<std::mutex> guard(g_lock);
-        g_posted.push_back({wParam, lParam});
+        PostedSoFar().Add({wParam, lParam});
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
 }  // namespace
 
 void BrokerTest::SetUp() {
-    WNDCLASSW cls{};
-    cls.lpfnWndProc = RecordingProc;
-    cls.lpszClassName = u"Test.BrokerWindow";
-    RegisterClassW(&cls);
-    window_ = CreateWindowExW(0, u"Test.BrokerWindow", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                              nullptr);
+    RegisterTestClass(u"Test.BrokerWindow", WatcherProc);
+    window_ = MakeWindow(u"Test.BrokerWindow", WS_POPUP, {0, 0, 10, 10});
     ASSERT_NE(window_, nullptr);
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_posted.clear();
+    PostedSoFar().Clear();
 }
 
 void BrokerTest::TearDown() {
@@ -52,19 +45,15 @@ HREGNOTIFY BrokerTest::Watch(LPCWSTR subKey, LPCWSTR value, DWORD userData, HKEY
 
 std::vector<Posted> BrokerTest::Take() {
     Pump();
-    std::lock_guard<std::mutex> guard(g_lock);
-    std::vector<Posted> out;
-    out.swap(g_posted);
-    return out;
+    return PostedSoFar().Take();
 }
 
 std::vector<Posted> BrokerTest::TakeAtLeast(size_t count) {
     std::vector<Posted> out;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
+    PumpUntil([&] {
         for (const Posted& p : Take()) out.push_back(p);
-        if (out.size() < count) MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
+        return out.size() >= count;
+    });
     return out;
 }
 

@@ -1,9 +1,8 @@
 #include "Canvas.h"
 
 #include <algorithm>
-#include <cstring>
 
-namespace pal::gdi::testing {
+namespace pal::testing {
 
 Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
     DibInfo info = MakeInfo(width, -height, 32);
@@ -52,6 +51,14 @@ int Canvas::CountOf(COLORREF color) const {
     return n;
 }
 
+bool Canvas::SameAs(const Canvas& other) const {
+    if (width_ != other.width_ || height_ != other.height_) return false;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (At(x, y) != other.At(x, y)) return false;
+    return true;
+}
+
 std::string Canvas::Picture(COLORREF ink, COLORREF background) const {
     std::string out;
     for (int y = 0; y < height_; ++y) {
@@ -64,25 +71,4 @@ std::string Canvas::Picture(COLORREF ink, COLORREF background) const {
     return out;
 }
 
-DibInfo MakeInfo(int width, int height, int bitCount, DWORD compression) {
-    DibInfo info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = width;
-    info.header.biHeight = height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = static_cast<WORD>(bitCount);
-    info.header.biCompression = compression;
-    return info;
-}
-
-LOGFONTW MakeFont(const char16_t* face, LONG height, LONG weight, BYTE quality) {
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfQuality = quality;
-    size_t n = std::char_traits<char16_t>::length(face);
-    std::memcpy(lf.lfFaceName, face, std::min<size_t>(n, LF_FACESIZE - 1) * sizeof(char16_t));
-    return lf;
-}
-
-}  // namespace pal::gdi::testing
+}  // namespace pal::testing

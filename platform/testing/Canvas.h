@@ -1,16 +1,16 @@
-// Test support: a memory DC drawing on a small top-down 32-bit DIB section
-// whose pixels the test reads directly.
+// A memory DC drawing on a small top-down 32-bit DIB section whose pixels
+// the test reads directly.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "DibInfo.h"
 #include "platform/gdi.h"
 
-namespace pal::gdi::testing {
+namespace pal::testing {
 
 class Canvas {
 public:
@@ -31,6 +31,8 @@ public:
     // Pixels that differ from `background`, as a bounding box (empty when none).
     RECT InkBox(COLORREF background = RGB(255, 255, 255)) const;
     int CountOf(COLORREF color) const;
+    // The same size and the same pixels.
+    bool SameAs(const Canvas& other) const;
     // Rows of characters: '#' for `ink`, '.' for `background`, '?' otherwise.
     std::string Picture(COLORREF ink, COLORREF background = RGB(255, 255, 255)) const;
 
@@ -43,13 +45,4 @@ private:
     uint32_t* bits_;
 };
 
-// A 32-bit BITMAPINFO with room for a colour table or masks.
-struct DibInfo {
-    BITMAPINFOHEADER header;
-    RGBQUAD colors[256];
-};
-DibInfo MakeInfo(int width, int height, int bitCount, DWORD compression = BI_RGB);
-
-LOGFONTW MakeFont(const char16_t* face, LONG height, LONG weight = FW_NORMAL, BYTE quality = NONANTIALIASED_QUALITY);
-
-}  // namespace pal::gdi::testing
+}  // namespace pal::testing
