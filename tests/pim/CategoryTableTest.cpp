@@ -147,8 +147,8 @@ TEST_F(CategoryTableTest, RemoveKeepsTheRecordWithoutAName) {
 TEST_F(CategoryTableTest, DeletingCountsUsesAndDeletesOnlyAnUnusedCategory) {
     AddCategoryRecord(u"Work");
     AddCategoryRecord(u"Idle");
-    const CEOID t1 = WriteRecord(PIMDB_TASKS, {Text(PIMPR_SUBJECT, u"one"), Text(PIMPR_CATEGORIES, u"Work")});
-    WriteRecord(PIMDB_CONTACTS, {Text(PIMPR_FILEAS, u"two"), Text(PIMPR_CATEGORIES, u"work")});
+    const CEOID t1 = WriteRecord(PIMDB_TASKS, {TextValue(PIMPR_SUBJECT, u"one"), TextValue(PIMPR_CATEGORIES, u"Work")});
+    WriteRecord(PIMDB_CONTACTS, {TextValue(PIMPR_FILEAS, u"two"), TextValue(PIMPR_CATEGORIES, u"work")});
     table.Load(nullptr, kFolder, FALSE);
 
     int uses = -1;
@@ -173,7 +173,7 @@ TEST_F(CategoryTableTest, DeletingCountsUsesAndDeletesOnlyAnUnusedCategory) {
     EXPECT_FALSE(table.DeleteIfUnused(u"", &uses, TRUE, &deleted));
 
     // Once no item bears it, it goes.
-    WriteRecord(PIMDB_TASKS, {Text(PIMPR_CATEGORIES, u"")}, t1);
+    WriteRecord(PIMDB_TASKS, {TextValue(PIMPR_CATEGORIES, u"")}, t1);
     CPimDatabase contacts(PIMDB_CONTACTS);
     CeDeleteRecord(contacts.handle, contacts.SeekFirst());
     EXPECT_FALSE(table.DeleteIfUnused(u"Work", &uses, TRUE, &deleted));
@@ -314,7 +314,7 @@ TEST_F(CategoryTableTest, TimeFiltersHideCategoriesAtTheirTimes) {
         {"Sunday 10:00", 0, 10, 0, {u"Work"}},
     };
     for (const Case& c : cases) {
-        SYSTEMTIME now = Time(2026, 3, 2, c.hour, c.minute);
+        SYSTEMTIME now = SystemTimeOf(2026, 3, 2, c.hour, c.minute);
         now.wDayOfWeek = c.dayOfWeek;
         CCategoryItemsVariable hidden;
         EXPECT_EQ(table.GetTimeFilteredCategoriesAt(now, hidden), static_cast<int>(c.hidden.size())) << c.edge;

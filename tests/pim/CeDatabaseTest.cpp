@@ -78,8 +78,8 @@ TEST_F(PimVolume, AFailedOpenEndsClosedAndUnmounted) {
 }
 
 TEST_F(PimVolume, SeeksWalkTheRecordsAndStopAtTheEnd) {
-    const CEOID first = WriteRecord(PIMDB_TASKS, {Text(PIMPR_SUBJECT, u"one")});
-    const CEOID second = WriteRecord(PIMDB_TASKS, {Text(PIMPR_SUBJECT, u"two")});
+    const CEOID first = WriteRecord(PIMDB_TASKS, {TextValue(PIMPR_SUBJECT, u"one")});
+    const CEOID second = WriteRecord(PIMDB_TASKS, {TextValue(PIMPR_SUBJECT, u"two")});
     CPimDatabase tasks(PIMDB_TASKS);
     ASSERT_TRUE(tasks.IsOpen());
     EXPECT_EQ(tasks.GetRecordCount(), 2u);
@@ -97,7 +97,7 @@ TEST_F(PimVolume, SeeksWalkTheRecordsAndStopAtTheEnd) {
 }
 
 TEST_F(PimVolume, OpensSortedByOnePropertyOrAWholeSortOrder) {
-    for (const WCHAR* name : {u"Carol", u"alice", u"Bob"}) WriteRecord(PIMDB_CONTACTS, {Text(PIMPR_FILEAS, name)});
+    for (const WCHAR* name : {u"Carol", u"alice", u"Bob"}) WriteRecord(PIMDB_CONTACTS, {TextValue(PIMPR_FILEAS, name)});
     CeDatabase contacts;
     ASSERT_NE(OpenPimDatabase(contacts, PIMDB_CONTACTS, FALSE, 0, 0, nullptr, 0), INVALID_HANDLE_VALUE);
     // The contacts database offers its file-as order.

@@ -20,7 +20,7 @@ using namespace pimtest;
 
 std::unique_ptr<COutlookMobileContact> WithBirthday(const SYSTEMTIME& birthday) {
     auto c = std::make_unique<COutlookMobileContact>();
-    CEPROPVAL v = FileTime(PIMPR_BIRTHDAY, birthday);
+    CEPROPVAL v = FileTimeValue(PIMPR_BIRTHDAY, birthday);
     c->ApplyProps(&v, 1);
     return c;
 }
@@ -33,12 +33,12 @@ TEST(ContactWrapper, BirthdaysOnTheirDayAnd29February) {
         int years;
     };
     const Case cases[] = {
-        {"29 Feb on 28 Feb 2007", Time(2000, 2, 29), Time(2007, 2, 28), true, 7},
-        {"29 Feb not on 28 Feb 2008", Time(2000, 2, 29), Time(2008, 2, 28), false, 0},
-        {"29 Feb on 29 Feb 2008", Time(2000, 2, 29), Time(2008, 2, 29), true, 8},
-        {"29 Feb on 28 Feb 2100 (not a leap year)", Time(2000, 2, 29), Time(2100, 2, 28), true, 100},
-        {"born later than the day", Time(2010, 5, 1), Time(2008, 5, 1), true, 0},
-        {"another day", Time(1970, 5, 1), Time(2008, 5, 2), false, 0},
+        {"29 Feb on 28 Feb 2007", SystemTimeOf(2000, 2, 29), SystemTimeOf(2007, 2, 28), true, 7},
+        {"29 Feb not on 28 Feb 2008", SystemTimeOf(2000, 2, 29), SystemTimeOf(2008, 2, 28), false, 0},
+        {"29 Feb on 29 Feb 2008", SystemTimeOf(2000, 2, 29), SystemTimeOf(2008, 2, 29), true, 8},
+        {"29 Feb on 28 Feb 2100 (not a leap year)", SystemTimeOf(2000, 2, 29), SystemTimeOf(2100, 2, 28), true, 100},
+        {"born later than the day", SystemTimeOf(2010, 5, 1), SystemTimeOf(2008, 5, 1), true, 0},
+        {"another day", SystemTimeOf(1970, 5, 1), SystemTimeOf(2008, 5, 2), false, 0},
     };
     for (const Case& c : cases) {
         auto contact = WithBirthday(c.birthday);
@@ -50,36 +50,36 @@ TEST(ContactWrapper, BirthdaysOnTheirDayAnd29February) {
         EXPECT_EQ(years, c.years) << c.edge;
     }
     COutlookMobileContact none;
-    EXPECT_FALSE(none.MatchesDay(Time(2008, 1, 1), nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(none.MatchesDay(SystemTimeOf(2008, 1, 1), nullptr, nullptr, nullptr, nullptr));
 }
 
 TEST(ContactWrapper, EventCaptions) {
-    auto contact = WithBirthday(Time(1970, 5, 1));
+    auto contact = WithBirthday(SystemTimeOf(1970, 5, 1));
     contact->fileAs = u"Doe, Jane";
     CeString out;
-    contact->FormatEventCaption(FALSE, Time(2008, 5, 1), out, 4, u"%d years", u"%d together");
+    contact->FormatEventCaption(FALSE, SystemTimeOf(2008, 5, 1), out, 4, u"%d years", u"%d together");
     EXPECT_EQ(std::u16string(out), u"38 years");
-    contact->FormatEventCaption(TRUE, Time(2008, 5, 1), out, 4, u"%d years", u"%d together");
+    contact->FormatEventCaption(TRUE, SystemTimeOf(2008, 5, 1), out, 4, u"%d years", u"%d together");
     EXPECT_EQ(std::u16string(out), u"Doe, Jane (38 years)");
     // Born in the day's own year: the year itself.
-    auto baby = WithBirthday(Time(2008, 5, 1));
-    baby->FormatEventCaption(FALSE, Time(2008, 5, 1), out, 4, u"%d years", u"%d together");
+    auto baby = WithBirthday(SystemTimeOf(2008, 5, 1));
+    baby->FormatEventCaption(FALSE, SystemTimeOf(2008, 5, 1), out, 4, u"%d years", u"%d together");
     EXPECT_EQ(std::u16string(out), u"2008");
     // A format that does not take one number is not used.
-    contact->FormatEventCaption(FALSE, Time(2008, 5, 1), out, 4, u"%s years", u"");
+    contact->FormatEventCaption(FALSE, SystemTimeOf(2008, 5, 1), out, 4, u"%s years", u"");
     EXPECT_EQ(std::u16string(out), u"1970");
     // Only the anniversary asked for: no text.
-    contact->FormatEventCaption(FALSE, Time(2008, 5, 1), out, 2, u"%d years", u"%d together");
+    contact->FormatEventCaption(FALSE, SystemTimeOf(2008, 5, 1), out, 2, u"%d years", u"%d together");
     EXPECT_EQ(std::u16string(out), u"");
     // Nothing on another day: the output stays.
     out = u"kept";
-    contact->FormatEventCaption(TRUE, Time(2008, 5, 2), out, 4, u"%d", u"%d");
+    contact->FormatEventCaption(TRUE, SystemTimeOf(2008, 5, 2), out, 4, u"%d", u"%d");
     EXPECT_EQ(std::u16string(out), u"kept");
 }
 
 TEST(ContactWrapper, NamesOfThePairTheLanguageChooses) {
-    const CEPROPVAL values[] = {Text(PIMPR_FILEAS, u"Tanaka"), Text(PIMPR_YOMI_FILEAS, u"たなか"),
-                                Text(PIMPR_COMPANY_NAME, u"Acme"), Text(PIMPR_YOMICOMPANY, u"")};
+    const CEPROPVAL values[] = {TextValue(PIMPR_FILEAS, u"Tanaka"), TextValue(PIMPR_YOMI_FILEAS, u"たなか"),
+                                TextValue(PIMPR_COMPANY_NAME, u"Acme"), TextValue(PIMPR_YOMICOMPANY, u"")};
     SetPimDeviceFacts(FALSE, FALSE);
     COutlookMobileContact latin;
     latin.ApplyProps(values, 4);
@@ -116,7 +116,7 @@ protected:
         CComRef<IItem> item;
         app_->GetItemFromOidEx(oid, 0, item.Out());
         std::vector<CEPROPVAL> values;
-        for (const auto& [id, text] : numbers) values.push_back(Text(id, text));
+        for (const auto& [id, text] : numbers) values.push_back(TextValue(id, text));
         EXPECT_EQ(item->SetProps(0, static_cast<WORD>(values.size()), values.data()), S_OK);
         EXPECT_EQ(item->Save(), S_OK);
         return oid;

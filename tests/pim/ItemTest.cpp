@@ -184,7 +184,7 @@ TEST_F(Recurrence, WritingOnlyWhatDiffers) {
     CRecurrenceInfo until = r;
     until.noEnd = 0;
     until.occurrences = 0;
-    until.patternEnd = Time(2026, 4, 27);
+    until.patternEnd = SystemTimeOf(2026, 4, 27);
     EXPECT_TRUE(WriteRecurrence(until, p.Get()));
     DATE end = 0;
     VARIANT_BOOL noEnd = VARIANT_TRUE;
@@ -306,7 +306,7 @@ TEST_F(Recurrence, SentencesOfEachType) {
         r.dayOfMonth = dayOfMonth;
         r.instance = instance;
         r.monthOfYear = month;
-        r.patternStart = Time(2026, 3, 2);
+        r.patternStart = SystemTimeOf(2026, 3, 2);
         r.noEnd = 1;
         return r;
     };
@@ -335,7 +335,7 @@ TEST_F(Recurrence, SentencesOfEachType) {
     }
     CRecurrenceInfo ends = record(olRecursDaily, 1, 0, 0, 0, 0);
     ends.noEnd = 0;
-    ends.patternEnd = Time(2026, 4, 1);
+    ends.patternEnd = SystemTimeOf(2026, 4, 1);
     WCHAR endText[64];
     FormatLongDateAbbrev(Ole(2026, 4, 1), endText, 64);
     CeString out;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../support/LanguageModule.h"
+#include "PropertyValues.h"
+#include "SystemTimes.h"
 #include "pim/PimDatabase.h"
 #include "pim/PimText.h"
 #include "platform/kernel.h"
@@ -15,45 +17,12 @@
 
 namespace pimtest {
 
-inline CEPROPVAL Text(CEPROPID id, const WCHAR* text) {
-    CEPROPVAL v{};
-    v.propid = id;
-    v.val.lpwstr = const_cast<LPWSTR>(text);
-    return v;
-}
-inline CEPROPVAL Number(CEPROPID id, LONG n) {
-    CEPROPVAL v{};
-    v.propid = id;
-    v.val.lVal = n;
-    return v;
-}
-inline CEPROPVAL Unsigned(CEPROPID id, ULONG n) {
-    CEPROPVAL v{};
-    v.propid = id;
-    v.val.ulVal = n;
-    return v;
-}
-inline CEPROPVAL Bool(CEPROPID id, bool b) {
-    CEPROPVAL v{};
-    v.propid = id;
-    v.val.boolVal = b ? TRUE : FALSE;
-    return v;
-}
-inline SYSTEMTIME Time(WORD y, WORD m, WORD d, WORD h = 0, WORD mi = 0) {
-    SYSTEMTIME t{};
-    t.wYear = y;
-    t.wMonth = m;
-    t.wDay = d;
-    t.wHour = h;
-    t.wMinute = mi;
-    return t;
-}
-inline CEPROPVAL FileTime(CEPROPID id, const SYSTEMTIME& t) {
-    CEPROPVAL v{};
-    v.propid = id;
-    SystemTimeToFileTime(&t, &v.val.filetime);
-    return v;
-}
+using pal::testing::BoolValue;
+using pal::testing::FileTimeValue;
+using pal::testing::NumberValue;
+using pal::testing::SystemTimeOf;
+using pal::testing::TextValue;
+using pal::testing::UnsignedValue;
 
 // Writes one record into a database of the PIM volume; its record id.
 inline CEOID WriteRecord(int database, std::vector<CEPROPVAL> values, CEOID record = 0) {
@@ -65,7 +34,7 @@ inline CEOID WriteRecord(int database, std::vector<CEPROPVAL> values, CEOID reco
 }
 
 inline CEOID AddCategoryRecord(const WCHAR* name) {
-    return WriteRecord(PIMDB_CATEGORYMAIN, {Text(PIMPR_CATEGORY_NAME, name), Number(PIMPR_CATEGORY_FLAGS, 1)});
+    return WriteRecord(PIMDB_CATEGORYMAIN, {TextValue(PIMPR_CATEGORY_NAME, name), NumberValue(PIMPR_CATEGORY_FLAGS, 1)});
 }
 
 inline std::string U8(const WCHAR* text) { return pal::ToUtf8(std::u16string(text ? text : u"")); }

@@ -149,7 +149,7 @@ private:
 };
 
 inline DATE Ole(WORD y, WORD m, WORD d, WORD h = 0, WORD mi = 0) {
-    SYSTEMTIME t = Time(y, m, d, h, mi);
+    SYSTEMTIME t = SystemTimeOf(y, m, d, h, mi);
     DATE out = 0;
     SystemTimeToVariantTime(&t, &out);
     return out;

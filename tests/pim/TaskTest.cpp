@@ -20,7 +20,7 @@ using namespace pimtest;
 
 constexpr UINT kTasksReady = 0x8005;
 
-CEPROPVAL CompletedOn(const SYSTEMTIME& when) { return FileTime(PIMPR_DATE_COMPLETED, when); }
+CEPROPVAL CompletedOn(const SYSTEMTIME& when) { return FileTimeValue(PIMPR_DATE_COMPLETED, when); }
 
 TEST(TaskWrapper, CompletionFromTheStoresValues) {
     struct Case {
@@ -29,10 +29,10 @@ TEST(TaskWrapper, CompletionFromTheStoresValues) {
         bool complete;
     };
     const Case cases[] = {
-        {"no date (4501) alone", {CompletedOn(Time(4501, 1, 1))}, false},
-        {"15 March 2008", {CompletedOn(Time(2008, 3, 15))}, true},
-        {"no date, but the complete flag", {CompletedOn(Time(4501, 1, 1)), Bool(PIMPR_COMPLETE, true)}, true},
-        {"a date, then the flag off", {CompletedOn(Time(2008, 3, 15)), Bool(PIMPR_COMPLETE, false)}, false},
+        {"no date (4501) alone", {CompletedOn(SystemTimeOf(4501, 1, 1))}, false},
+        {"15 March 2008", {CompletedOn(SystemTimeOf(2008, 3, 15))}, true},
+        {"no date, but the complete flag", {CompletedOn(SystemTimeOf(4501, 1, 1)), BoolValue(PIMPR_COMPLETE, true)}, true},
+        {"a date, then the flag off", {CompletedOn(SystemTimeOf(2008, 3, 15)), BoolValue(PIMPR_COMPLETE, false)}, false},
     };
     for (const Case& c : cases) {
         COutlookMobileTask task;
@@ -43,20 +43,20 @@ TEST(TaskWrapper, CompletionFromTheStoresValues) {
 
 TEST(TaskWrapper, Setters) {
     COutlookMobileTask task;
-    SYSTEMTIME start = Time(2026, 3, 2, 14, 30);
+    SYSTEMTIME start = SystemTimeOf(2026, 3, 2, 14, 30);
     start.wSecond = 17;
     task.SetStartDate(&start);
-    SYSTEMTIME due = Time(2026, 3, 6);
+    SYSTEMTIME due = SystemTimeOf(2026, 3, 6);
     task.SetDueDate(&due);
     EXPECT_EQ(task.startDate, static_cast<DATE>(DayNumber(Ole(2026, 3, 2))));  // no time, no seconds
-    SYSTEMTIME reminder = Time(2026, 3, 5, 9);
+    SYSTEMTIME reminder = SystemTimeOf(2026, 3, 5, 9);
     task.SetReminderTime(&reminder);
     EXPECT_TRUE(task.HasFlag(ITEMFLAG_REMINDER));
-    SYSTEMTIME newDay = Time(2026, 3, 4, 23, 59);
+    SYSTEMTIME newDay = SystemTimeOf(2026, 3, 4, 23, 59);
     task.SetReminderDate(&newDay);
     EXPECT_EQ(task.reminder.wDay, 4);
     EXPECT_EQ(task.reminder.wHour, 9);
-    SYSTEMTIME newTime = Time(2000, 1, 1, 17, 45);
+    SYSTEMTIME newTime = SystemTimeOf(2000, 1, 1, 17, 45);
     task.SetReminderTimeOfDay(&newTime);
     EXPECT_EQ(task.reminder.wDay, 4);
     EXPECT_EQ(task.reminder.wHour, 17);
@@ -69,7 +69,7 @@ TEST(TaskWrapper, Setters) {
     EXPECT_EQ(task.reminderTime, 0.0);
     EXPECT_FALSE(task.HasFlag(ITEMFLAG_REMINDER));
 
-    SYSTEMTIME done = Time(2026, 3, 3);
+    SYSTEMTIME done = SystemTimeOf(2026, 3, 3);
     task.SetCompleteDate(&done);
     EXPECT_TRUE(task.IsComplete());
     task.SetCompleteFlag(TRUE);
@@ -254,7 +254,7 @@ TEST_F(TaskStoreTest, SavingKeepsNotesAndCategoriesTheUserDidNotTouch) {
     // A start date without a due date is not written.
     COutlookMobileTask fresh;
     fresh.SetSubject(u"No due");
-    SYSTEMTIME start = Time(2026, 3, 9);
+    SYSTEMTIME start = SystemTimeOf(2026, 3, 9);
     fresh.SetStartDate(&start);
     ASSERT_EQ(fresh.Save(&session, nullptr, TRUE), S_OK);
     DATE stored_start = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "SystemTimes.h"
 #include "TempDevice.h"
 #include "platform/locale.h"
 #include "runtime/Utf.h"
@@ -19,13 +20,7 @@ std::unique_ptr<pal::testing::TempDevice> DeviceWithLocale(const std::string& na
 }
 
 DATE D(int year, int month, int day, int hour = 0, int minute = 0) {
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(year);
-    t.wMonth = static_cast<WORD>(month);
-    t.wDay = static_cast<WORD>(day);
-    t.wHour = static_cast<WORD>(hour);
-    t.wMinute = static_cast<WORD>(minute);
-    return SystemTimeToDate(t);
+    return SystemTimeToDate(pal::testing::SystemTimeOf(year, month, day, hour, minute));
 }
 
 std::u16string Picture(int style, BOOL withWeek = FALSE, BOOL weekLast = TRUE) {
@@ -140,12 +135,7 @@ TEST_F(DateTextEnglish, DateAndTimeTexts) {
     EXPECT_EQ(std::u16string(text), u"9:");
 
     FILETIME file;
-    SYSTEMTIME t{};
-    t.wYear = 2008;
-    t.wMonth = 1;
-    t.wDay = 6;
-    t.wHour = 7;
-    t.wMinute = 45;
+    const SYSTEMTIME t = pal::testing::SystemTimeOf(2008, 1, 6, 7, 45);
     ASSERT_TRUE(SystemTimeToFileTime(&t, &file));
     FormatFileTimeAsTime(&file, TIME_NOSECONDS, text, 32);
     EXPECT_EQ(std::u16string(text), u"7:45 AM");

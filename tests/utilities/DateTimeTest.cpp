@@ -2,25 +2,17 @@
 
 #include <cmath>
 
+#include "SystemTimes.h"
 #include "TempDevice.h"
 #include "device/DeviceClock.h"
 #include "utilities/DateTime.h"
 
 namespace {
 
-SYSTEMTIME Time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(year);
-    t.wMonth = static_cast<WORD>(month);
-    t.wDay = static_cast<WORD>(day);
-    t.wHour = static_cast<WORD>(hour);
-    t.wMinute = static_cast<WORD>(minute);
-    t.wSecond = static_cast<WORD>(second);
-    return t;
-}
+using pal::testing::SystemTimeOf;
 
 DATE D(int year, int month, int day, int hour = 0, int minute = 0) {
-    return SystemTimeToDate(Time(year, month, day, hour, minute));
+    return SystemTimeToDate(SystemTimeOf(year, month, day, hour, minute));
 }
 
 TEST(DateTime, MonthLengths) {
@@ -185,7 +177,7 @@ TEST(DateTime, MinutesAddUpToExactDays) {
     AddMinutes(evening, -1);
     EXPECT_EQ(evening, D(2008, 1, 6, 23, 59));
 
-    SYSTEMTIME t = Time(2008, 2, 28, 23, 30);
+    SYSTEMTIME t = SystemTimeOf(2008, 2, 28, 23, 30);
     AddMinutesToSystemTime(t, 45);
     EXPECT_EQ(t.wDay, 29);
     EXPECT_EQ(t.wHour, 0);
@@ -200,18 +192,18 @@ TEST(DateTime, MinutesAddUpToExactDays) {
 }
 
 TEST(DateTime, SecondsBetweenTruncatesTowardZero) {
-    SYSTEMTIME from = Time(2008, 1, 6, 10);
-    SYSTEMTIME to = Time(2008, 1, 6, 9, 59, 58);
+    SYSTEMTIME from = SystemTimeOf(2008, 1, 6, 10);
+    SYSTEMTIME to = SystemTimeOf(2008, 1, 6, 9, 59, 58);
     to.wMilliseconds = 500;
     EXPECT_EQ(SecondsBetween(from, to), -1);
     EXPECT_EQ(SecondsBetween(to, from), 1);
-    EXPECT_EQ(SecondsBetween(Time(2008, 1, 6), Time(2008, 1, 7)), 86400);
+    EXPECT_EQ(SecondsBetween(SystemTimeOf(2008, 1, 6), SystemTimeOf(2008, 1, 7)), 86400);
 }
 
 TEST(DateTime, ValidYearsAndTheNoneDate) {
-    EXPECT_TRUE(IsValidYear(Time(1900, 1, 1)));
-    EXPECT_TRUE(IsValidYear(Time(2999, 12, 31)));
-    EXPECT_FALSE(IsValidYear(Time(1899, 12, 31)));
+    EXPECT_TRUE(IsValidYear(SystemTimeOf(1900, 1, 1)));
+    EXPECT_TRUE(IsValidYear(SystemTimeOf(2999, 12, 31)));
+    EXPECT_FALSE(IsValidYear(SystemTimeOf(1899, 12, 31)));
     SYSTEMTIME none;
     SetNoDate(none);
     EXPECT_FALSE(IsValidYear(none));
@@ -219,7 +211,7 @@ TEST(DateTime, ValidYearsAndTheNoneDate) {
     SYSTEMTIME back;
     ASSERT_TRUE(DateToSystemTime(DATE_NONE, back));
     EXPECT_EQ(back.wDayOfWeek, none.wDayOfWeek);
-    EXPECT_EQ(SystemTimeToDate(Time(2008, 2, 30)), DATE_NONE);
+    EXPECT_EQ(SystemTimeToDate(SystemTimeOf(2008, 2, 30)), DATE_NONE);
 }
 
 TEST(DateTime, TodayFromTheDeviceClock) {

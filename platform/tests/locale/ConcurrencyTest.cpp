@@ -13,14 +13,14 @@ namespace {
 using localetest::Date;
 using localetest::DeviceWithLocale;
 using localetest::Info;
-using localetest::Time;
+using localetest::SystemTimeOf;
 using localetest::TimeText;
 
 // Painters and loaders format and compare on their own threads while the UI
 // thread does the same: every answer must be the single-threaded one.
 TEST(LocaleConcurrency, ThreadsFormatAndCompareAtOnce) {
     auto device = DeviceWithLocale("en-US", 0x0409);
-    const SYSTEMTIME t = Time(2008, 1, 6, 21, 5, 0);
+    const SYSTEMTIME t = SystemTimeOf(2008, 1, 6, 21, 5, 0);
     const std::u16string longDate = Date(t, nullptr, DATE_LONGDATE);
     const std::u16string germanDate = Date(t, nullptr, DATE_LONGDATE, 0x0407);
     const std::u16string time = TimeText(t, nullptr, TIME_NOSECONDS);

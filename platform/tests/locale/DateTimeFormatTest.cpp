@@ -8,13 +8,13 @@ namespace {
 
 using localetest::Date;
 using localetest::DeviceWithLocale;
-using localetest::Time;
+using localetest::SystemTimeOf;
 using localetest::TimeText;
 
 class DateFormat : public pal::testing::DeviceTest {};
 
 TEST_F(DateFormat, LocalePictures) {
-    const SYSTEMTIME sunday = Time(2008, 1, 6);
+    const SYSTEMTIME sunday = SystemTimeOf(2008, 1, 6);
     EXPECT_EQ(Date(sunday, nullptr), u"1/6/2008");
     EXPECT_EQ(Date(sunday, nullptr, DATE_SHORTDATE), u"1/6/2008");
     EXPECT_EQ(Date(sunday, nullptr, DATE_LONGDATE), u"Sunday, January 06, 2008");
@@ -23,7 +23,7 @@ TEST_F(DateFormat, LocalePictures) {
 }
 
 TEST_F(DateFormat, PicturesAndQuoting) {
-    SYSTEMTIME date = Time(2008, 1, 6);
+    SYSTEMTIME date = SystemTimeOf(2008, 1, 6);
     date.wDayOfWeek = 3;  // wrong on purpose: the weekday comes from the date
     const struct {
         const char16_t* picture;
@@ -51,14 +51,14 @@ TEST_F(DateFormat, PicturesAndQuoting) {
 
 TEST_F(DateFormat, InvalidDatesAndFlags) {
     WCHAR text[64];
-    const SYSTEMTIME invalid[] = {Time(2008, 13, 1), Time(2008, 2, 30), Time(2007, 2, 29), Time(1600, 12, 31),
-                                  Time(2008, 0, 1), Time(2008, 1, 0)};
+    const SYSTEMTIME invalid[] = {SystemTimeOf(2008, 13, 1), SystemTimeOf(2008, 2, 30), SystemTimeOf(2007, 2, 29), SystemTimeOf(1600, 12, 31),
+                                  SystemTimeOf(2008, 0, 1), SystemTimeOf(2008, 1, 0)};
     for (const SYSTEMTIME& t : invalid) {
         SetLastError(0);
         EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, text, 64), 0);
         EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     }
-    const SYSTEMTIME ok = Time(1601, 1, 1);
+    const SYSTEMTIME ok = SystemTimeOf(1601, 1, 1);
     EXPECT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, 0, &ok, nullptr, text, 64), 0);
 
     SetLastError(0);
@@ -73,7 +73,7 @@ TEST_F(DateFormat, InvalidDatesAndFlags) {
 }
 
 TEST_F(DateFormat, SizeOnlyAndShortBuffers) {
-    const SYSTEMTIME date = Time(2008, 12, 25);
+    const SYSTEMTIME date = SystemTimeOf(2008, 12, 25);
     EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, nullptr, 0), 28);
     WCHAR text[28];
     SetLastError(0);
@@ -97,7 +97,7 @@ TEST(DateFormatNow, ANullDateIsTodayOnTheDeviceClock) {
 class TimeFormat : public pal::testing::DeviceTest {};
 
 TEST_F(TimeFormat, FlagsOnTheLocalePicture) {
-    const SYSTEMTIME afternoon = Time(2008, 1, 6, 13, 5, 9);
+    const SYSTEMTIME afternoon = SystemTimeOf(2008, 1, 6, 13, 5, 9);
     const struct {
         DWORD flags;
         const char16_t* text;
@@ -111,12 +111,12 @@ TEST_F(TimeFormat, FlagsOnTheLocalePicture) {
         {TIME_FORCE24HOURFORMAT | TIME_NOTIMEMARKER, u"13:05:09"},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeText(afternoon, nullptr, c.flags), c.text) << c.flags;
-    EXPECT_EQ(TimeText(Time(2008, 1, 6, 0, 0, 0), nullptr), u"12:00:00 AM");
-    EXPECT_EQ(TimeText(Time(2008, 1, 6, 12, 0, 0), nullptr, TIME_NOMINUTESORSECONDS), u"12 PM");
+    EXPECT_EQ(TimeText(SystemTimeOf(2008, 1, 6, 0, 0, 0), nullptr), u"12:00:00 AM");
+    EXPECT_EQ(TimeText(SystemTimeOf(2008, 1, 6, 12, 0, 0), nullptr, TIME_NOMINUTESORSECONDS), u"12 PM");
 }
 
 TEST_F(TimeFormat, Pictures) {
-    const SYSTEMTIME morning = Time(2008, 1, 6, 9, 7, 3);
+    const SYSTEMTIME morning = SystemTimeOf(2008, 1, 6, 9, 7, 3);
     const struct {
         const char16_t* picture;
         DWORD flags;
@@ -136,17 +136,17 @@ TEST_F(TimeFormat, Pictures) {
 
 TEST_F(TimeFormat, InvalidTimes) {
     WCHAR text[32];
-    SYSTEMTIME t = Time(2008, 1, 1, 24, 0, 0);
+    SYSTEMTIME t = SystemTimeOf(2008, 1, 1, 24, 0, 0);
     SetLastError(0);
     EXPECT_EQ(GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, text, 32), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    t = Time(2008, 1, 1, 0, 60, 0);
+    t = SystemTimeOf(2008, 1, 1, 0, 60, 0);
     EXPECT_EQ(GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, text, 32), 0);
-    t = Time(2008, 1, 1, 0, 0, 0);
+    t = SystemTimeOf(2008, 1, 1, 0, 0, 0);
     t.wMilliseconds = 1000;
     EXPECT_EQ(GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, text, 32), 0);
     // The date fields of a time are not looked at.
-    t = Time(0, 0, 0, 8, 30, 0);
+    t = SystemTimeOf(0, 0, 0, 8, 30, 0);
     EXPECT_EQ(TimeText(t, nullptr, TIME_NOSECONDS), u"8:30 AM");
     SetLastError(0);
     EXPECT_EQ(GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE, &t, u"h", text, 32), 0);
@@ -156,7 +156,7 @@ TEST_F(TimeFormat, InvalidTimes) {
 TEST(DateTimeFormatDerived, GermanAndRussian) {
     {
         auto device = DeviceWithLocale("de-DE", 0x0407);
-        const SYSTEMTIME t = Time(2008, 3, 9, 21, 5, 0);
+        const SYSTEMTIME t = SystemTimeOf(2008, 3, 9, 21, 5, 0);
         EXPECT_EQ(Date(t, nullptr), u"09.03.2008");
         EXPECT_EQ(Date(t, nullptr, DATE_LONGDATE), u"Sonntag, 9. März 2008");
         EXPECT_EQ(TimeText(t, nullptr), u"21:05:00");
@@ -165,7 +165,7 @@ TEST(DateTimeFormatDerived, GermanAndRussian) {
     {
         // Month names next to a day number take their genitive form.
         auto device = DeviceWithLocale("ru-RU", 0x0419);
-        const SYSTEMTIME t = Time(2008, 1, 6);
+        const SYSTEMTIME t = SystemTimeOf(2008, 1, 6);
         EXPECT_EQ(pal::ToUtf8(Date(t, u"d MMMM")), "6 января");
         EXPECT_EQ(pal::ToUtf8(Date(t, u"MMMM yyyy")), "январь 2008");
     }

@@ -7,6 +7,7 @@
 
 #include "platform/kernel.h"
 #include "platform/locale.h"
+#include "SystemTimes.h"
 #include "TempDevice.h"
 
 namespace localetest {
@@ -25,16 +26,7 @@ inline std::u16string Info(LCID lcid, LCTYPE type) {
     return n > 0 ? std::u16string(text, static_cast<size_t>(n - 1)) : u"<failed>";
 }
 
-inline SYSTEMTIME Time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(year);
-    t.wMonth = static_cast<WORD>(month);
-    t.wDay = static_cast<WORD>(day);
-    t.wHour = static_cast<WORD>(hour);
-    t.wMinute = static_cast<WORD>(minute);
-    t.wSecond = static_cast<WORD>(second);
-    return t;
-}
+using pal::testing::SystemTimeOf;
 
 inline std::u16string Date(const SYSTEMTIME& t, const char16_t* picture, DWORD flags = 0,
                            LCID lcid = LOCALE_USER_DEFAULT) {

@@ -3,21 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "SystemTimes.h"
 #include "platform/ole.h"
 
 namespace {
 
-SYSTEMTIME Make(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0) {
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(year);
-    t.wMonth = static_cast<WORD>(month);
-    t.wDay = static_cast<WORD>(day);
-    t.wHour = static_cast<WORD>(hour);
-    t.wMinute = static_cast<WORD>(minute);
-    t.wSecond = static_cast<WORD>(second);
-    t.wMilliseconds = static_cast<WORD>(ms);
-    return t;
-}
+using pal::testing::SystemTimeOf;
 
 struct DateCase {
     const char* name;
@@ -27,16 +18,16 @@ struct DateCase {
 };
 
 const DateCase kDates[] = {
-    {"day zero", Make(1899, 12, 30), 0.0, 6},
-    {"noon of day zero", Make(1899, 12, 30, 12), 0.5, 6},
-    {"the day before day zero counts its time forward", Make(1899, 12, 29, 6), -1.25, 5},
-    {"1 January 1900", Make(1900, 1, 1), 2.0, 1},
-    {"a Sunday", Make(2008, 1, 6), 39453.0, 0},
-    {"leap day", Make(2000, 2, 29, 18), 36585.75, 2},
-    {"first valid day", Make(100, 1, 1), -657434.0, 5},
-    {"last valid day", Make(9999, 12, 31), 2958465.0, 5},
-    {"the none date", Make(4501, 1, 1), 949998.0, 6},
-    {"last day the program accepts", Make(2999, 12, 31), 401768.0, 2},
+    {"day zero", SystemTimeOf(1899, 12, 30), 0.0, 6},
+    {"noon of day zero", SystemTimeOf(1899, 12, 30, 12), 0.5, 6},
+    {"the day before day zero counts its time forward", SystemTimeOf(1899, 12, 29, 6), -1.25, 5},
+    {"1 January 1900", SystemTimeOf(1900, 1, 1), 2.0, 1},
+    {"a Sunday", SystemTimeOf(2008, 1, 6), 39453.0, 0},
+    {"leap day", SystemTimeOf(2000, 2, 29, 18), 36585.75, 2},
+    {"first valid day", SystemTimeOf(100, 1, 1), -657434.0, 5},
+    {"last valid day", SystemTimeOf(9999, 12, 31), 2958465.0, 5},
+    {"the none date", SystemTimeOf(4501, 1, 1), 949998.0, 6},
+    {"last day the program accepts", SystemTimeOf(2999, 12, 31), 401768.0, 2},
 };
 
 TEST(OleDate, SystemTimeToVariantTimeAndBack) {
@@ -58,7 +49,7 @@ TEST(OleDate, SystemTimeToVariantTimeAndBack) {
 }
 
 TEST(OleDate, MillisecondsAreIgnoredOnTheWayIn) {
-    SYSTEMTIME t = Make(1899, 12, 30, 12, 0, 0, 999);
+    SYSTEMTIME t = SystemTimeOf(1899, 12, 30, 12, 0, 0, 999);
     DATE date = 0;
     ASSERT_TRUE(SystemTimeToVariantTime(&t, &date));
     EXPECT_EQ(date, 0.5);
@@ -66,16 +57,16 @@ TEST(OleDate, MillisecondsAreIgnoredOnTheWayIn) {
 
 TEST(OleDate, InvalidSystemTimesAreRefused) {
     const SYSTEMTIME invalid[] = {
-        Make(2008, 0, 1),    Make(2008, 13, 1),      Make(2008, 1, 0),      Make(2007, 2, 29), Make(2008, 4, 31),
-        Make(2008, 1, 1, 24), Make(2008, 1, 1, 0, 60), Make(2008, 1, 1, 0, 0, 60), Make(99, 12, 31),
-        Make(10000, 1, 1),
+        SystemTimeOf(2008, 0, 1),    SystemTimeOf(2008, 13, 1),      SystemTimeOf(2008, 1, 0),      SystemTimeOf(2007, 2, 29), SystemTimeOf(2008, 4, 31),
+        SystemTimeOf(2008, 1, 1, 24), SystemTimeOf(2008, 1, 1, 0, 60), SystemTimeOf(2008, 1, 1, 0, 0, 60), SystemTimeOf(99, 12, 31),
+        SystemTimeOf(10000, 1, 1),
     };
     for (const SYSTEMTIME& t : invalid) {
         DATE date = 123.0;
         EXPECT_FALSE(SystemTimeToVariantTime(&t, &date)) << t.wYear << "-" << t.wMonth << "-" << t.wDay;
         EXPECT_EQ(date, 123.0);
     }
-    const SYSTEMTIME leap = Make(2008, 2, 29);
+    const SYSTEMTIME leap = SystemTimeOf(2008, 2, 29);
     DATE date = 0;
     EXPECT_TRUE(SystemTimeToVariantTime(&leap, &date));
     EXPECT_FALSE(SystemTimeToVariantTime(nullptr, &date));
@@ -91,16 +82,16 @@ struct RoundCase {
 TEST(OleDate, VariantTimeRoundsToTheNearestSecond) {
     const double day = 39447.0;  // 31 December 2007
     const RoundCase cases[] = {
-        {"midnight", day, Make(2007, 12, 31)},
-        {"23:59:59.5 rounds into the next day", day + 86399.5 / 86400, Make(2008, 1, 1)},
-        {"23:59:59.4 stays", day + 86399.4 / 86400, Make(2007, 12, 31, 23, 59, 59)},
-        {"12:00:00.4 rounds down", day + 43200.4 / 86400, Make(2007, 12, 31, 12)},
-        {"12:00:00.5 rounds up", day + 43200.5 / 86400, Make(2007, 12, 31, 12, 0, 1)},
-        {"negative date: the fraction counts forward from the day", -1.75, Make(1899, 12, 29, 18)},
-        {"negative date rounding into the next day", -(1.0 + 86399.7 / 86400), Make(1899, 12, 30)},
-        {"minus a half is the same moment as a half", -0.5, Make(1899, 12, 30, 12)},
-        {"the last second there is", 2958465.0 + 86399.0 / 86400, Make(9999, 12, 31, 23, 59, 59)},
-        {"the first day there is, at noon", -657434.5, Make(100, 1, 1, 12)},
+        {"midnight", day, SystemTimeOf(2007, 12, 31)},
+        {"23:59:59.5 rounds into the next day", day + 86399.5 / 86400, SystemTimeOf(2008, 1, 1)},
+        {"23:59:59.4 stays", day + 86399.4 / 86400, SystemTimeOf(2007, 12, 31, 23, 59, 59)},
+        {"12:00:00.4 rounds down", day + 43200.4 / 86400, SystemTimeOf(2007, 12, 31, 12)},
+        {"12:00:00.5 rounds up", day + 43200.5 / 86400, SystemTimeOf(2007, 12, 31, 12, 0, 1)},
+        {"negative date: the fraction counts forward from the day", -1.75, SystemTimeOf(1899, 12, 29, 18)},
+        {"negative date rounding into the next day", -(1.0 + 86399.7 / 86400), SystemTimeOf(1899, 12, 30)},
+        {"minus a half is the same moment as a half", -0.5, SystemTimeOf(1899, 12, 30, 12)},
+        {"the last second there is", 2958465.0 + 86399.0 / 86400, SystemTimeOf(9999, 12, 31, 23, 59, 59)},
+        {"the first day there is, at noon", -657434.5, SystemTimeOf(100, 1, 1, 12)},
     };
     for (const RoundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +117,7 @@ TEST(OleDate, DatesOutsideTheRangeAreRefused) {
         -std::numeric_limits<double>::infinity(),
     };
     for (double date : invalid) {
-        SYSTEMTIME t = Make(1, 2, 3);
+        SYSTEMTIME t = SystemTimeOf(1, 2, 3);
         EXPECT_FALSE(VariantTimeToSystemTime(date, &t)) << date;
         EXPECT_EQ(t.wYear, 1);
     }
@@ -136,8 +127,8 @@ TEST(OleDate, DatesOutsideTheRangeAreRefused) {
 // Every second of a few days survives the trip both ways, whatever the size
 // of the day number (the double's precision shrinks as the number grows).
 TEST(OleDate, EverySecondOfADayRoundTrips) {
-    const SYSTEMTIME days[] = {Make(100, 1, 1), Make(1899, 12, 29), Make(1899, 12, 30), Make(2008, 2, 29),
-                               Make(4501, 1, 1), Make(9999, 12, 31)};
+    const SYSTEMTIME days[] = {SystemTimeOf(100, 1, 1), SystemTimeOf(1899, 12, 29), SystemTimeOf(1899, 12, 30), SystemTimeOf(2008, 2, 29),
+                               SystemTimeOf(4501, 1, 1), SystemTimeOf(9999, 12, 31)};
     for (SYSTEMTIME t : days) {
         for (int second = 0; second < 86400; ++second) {
             t.wHour = static_cast<WORD>(second / 3600);

@@ -218,7 +218,7 @@ TEST_F(CedbItems, ObjectIdsCarryTheKindAndAreNeverReused) {
 TEST_F(CedbItems, ValuesComeBackInRequestOrderWithNotFoundFlags) {
     Database tasks(volume_, u"Tasks Database");
     const CEOID task = tasks.Write({TextValue(PIMPR_SUBJECT, u"Report"), NumberValue(PIMPR_IMPORTANCE, 2),
-                                    FileTimeValue(PIMPR_DUE_DATE, Date(2026, 3, 15))});
+                                    FileTimeValue(PIMPR_DUE_DATE, SystemTimeOf(2026, 3, 15))});
     ASSERT_NE(task, 0u) << GetLastError();
     ASSERT_EQ(tasks.SeekFirst(), task);
     std::vector<CEPROPID> ids(std::begin(kTaskListIds), std::end(kTaskListIds));
@@ -248,7 +248,7 @@ TEST_F(CedbItems, WritesKeepTheStoreRules) {
     Database tasks(volume_, u"Tasks Database");
     Database appointments(volume_, u"Appointments Database");
     // A start date without a due date gets one.
-    const CEOID task = tasks.Write({FileTimeValue(PIMPR_START_DATE, Date(2026, 5, 2))});
+    const CEOID task = tasks.Write({FileTimeValue(PIMPR_START_DATE, SystemTimeOf(2026, 5, 2))});
     tasks.SeekTo(task);
     auto r = tasks.ReadProps({PIMPR_START_DATE, PIMPR_DUE_DATE});
     EXPECT_EQ(TimeOf(r->values[1]).wDay, 2);
@@ -267,14 +267,14 @@ TEST_F(CedbItems, WritesKeepTheStoreRules) {
     // An appointment's new start keeps its duration; an end before the start
     // is the start.
     const CEOID appt = appointments.Write(
-        {FileTimeValue(PIMPR_START, Date(2026, 1, 5, 9)), FileTimeValue(PIMPR_END, Date(2026, 1, 5, 10, 30))});
-    ASSERT_EQ(appointments.Write({FileTimeValue(PIMPR_START, Date(2026, 1, 6, 14))}, appt), appt);
+        {FileTimeValue(PIMPR_START, SystemTimeOf(2026, 1, 5, 9)), FileTimeValue(PIMPR_END, SystemTimeOf(2026, 1, 5, 10, 30))});
+    ASSERT_EQ(appointments.Write({FileTimeValue(PIMPR_START, SystemTimeOf(2026, 1, 6, 14))}, appt), appt);
     appointments.SeekTo(appt);
     r = appointments.ReadProps({PIMPR_START, PIMPR_END, PIMPR_DURATION});
     EXPECT_EQ(TimeOf(r->values[1]).wHour, 15);
     EXPECT_EQ(TimeOf(r->values[1]).wMinute, 30);
     EXPECT_EQ(r->values[2].val.ulVal, 90u);
-    ASSERT_EQ(appointments.Write({FileTimeValue(PIMPR_END, Date(2026, 1, 1))}, appt), appt);
+    ASSERT_EQ(appointments.Write({FileTimeValue(PIMPR_END, SystemTimeOf(2026, 1, 1))}, appt), appt);
     appointments.SeekTo(appt);
     r = appointments.ReadProps({PIMPR_DURATION});
     EXPECT_EQ(r->values[0].val.ulVal, 0u);
@@ -654,9 +654,9 @@ TEST_F(CedbCursor, SortOrdersWithTheirFlags) {
     // Records without the key go last, or first with CEDB_SORT_UNKNOWNFIRST;
     // equal keys keep record-id order.
     Database contacts(volume_, u"Contacts Database");
-    contacts.Write({TextValue(PIMPR_FILEAS, u"Bday1"), FileTimeValue(PIMPR_BIRTHDAY, Date(1980, 6, 1))}, 0);
-    contacts.Write({TextValue(PIMPR_FILEAS, u"Bday0"), FileTimeValue(PIMPR_BIRTHDAY, Date(1970, 6, 1))}, 0);
-    contacts.Write({TextValue(PIMPR_FILEAS, u"Bday2"), FileTimeValue(PIMPR_BIRTHDAY, Date(1970, 6, 1))}, 0);
+    contacts.Write({TextValue(PIMPR_FILEAS, u"Bday1"), FileTimeValue(PIMPR_BIRTHDAY, SystemTimeOf(1980, 6, 1))}, 0);
+    contacts.Write({TextValue(PIMPR_FILEAS, u"Bday0"), FileTimeValue(PIMPR_BIRTHDAY, SystemTimeOf(1970, 6, 1))}, 0);
+    contacts.Write({TextValue(PIMPR_FILEAS, u"Bday2"), FileTimeValue(PIMPR_BIRTHDAY, SystemTimeOf(1970, 6, 1))}, 0);
     s = sortBy(PIMPR_BIRTHDAY, 0);
     auto names = Walk(0, &s);
     ASSERT_EQ(names.size(), 8u);

@@ -9,51 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "PropertyValues.h"
+#include "SystemTimes.h"
 #include "TempDevice.h"
 #include "platform/cedb.h"
 #include "platform/kernel.h"
 
 namespace pal::testing {
-
-inline CEPROPVAL TextValue(CEPROPID id, const WCHAR* text) {
-    CEPROPVAL v{};
-    v.propid = id;
-    v.val.lpwstr = const_cast<LPWSTR>(text);
-    return v;
-}
-inline CEPROPVAL NumberValue(CEPROPID id, LONG n) {
-    CEPROPVAL v{};
-    v.propid = id;
-    v.val.lVal = n;
-    return v;
-}
-inline CEPROPVAL UnsignedValue(CEPROPID id, ULONG n) {
-    CEPROPVAL v{};
-    v.propid = id;
-    v.val.ulVal = n;
-    return v;
-}
-inline CEPROPVAL BoolValue(CEPROPID id, bool b) {
-    CEPROPVAL v{};
-    v.propid = id;
-    v.val.boolVal = b ? TRUE : FALSE;
-    return v;
-}
-inline CEPROPVAL FileTimeValue(CEPROPID id, const SYSTEMTIME& t) {
-    CEPROPVAL v{};
-    v.propid = id;
-    SystemTimeToFileTime(&t, &v.val.filetime);
-    return v;
-}
-inline SYSTEMTIME Date(WORD y, WORD m, WORD d, WORD h = 0, WORD mi = 0) {
-    SYSTEMTIME t{};
-    t.wYear = y;
-    t.wMonth = m;
-    t.wDay = d;
-    t.wHour = h;
-    t.wMinute = mi;
-    return t;
-}
 
 // A PIM volume mounted for the test's life.
 class MountedVolume {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "SystemTimes.h"
 #include "pim/store/ItemDraft.h"
 #include "platform/cedb.h"
 #include "platform/kernel.h"
@@ -27,11 +28,7 @@ namespace {
 IPOutlookApp2* gApp = nullptr;
 
 DATE Date(WORD y, WORD m, WORD d, WORD h = 0) {
-    SYSTEMTIME t{};
-    t.wYear = y;
-    t.wMonth = m;
-    t.wDay = d;
-    t.wHour = h;
+    const SYSTEMTIME t = pal::testing::SystemTimeOf(y, m, d, h);
     DATE out = 0;
     SystemTimeToVariantTime(&t, &out);
     return out;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "SystemTimes.h"
 #include "TempDevice.h"
 #include "pim/notify/MessagePoster.h"
 #include "platform/kernel.h"
@@ -168,13 +169,7 @@ protected:
 
 // OLE dates of the test's days.
 inline DATE OleDate(WORD y, WORD m, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0) {
-    SYSTEMTIME t{};
-    t.wYear = y;
-    t.wMonth = m;
-    t.wDay = d;
-    t.wHour = h;
-    t.wMinute = mi;
-    t.wSecond = s;
+    const SYSTEMTIME t = SystemTimeOf(y, m, d, h, mi, s);
     DATE out = 0;
     SystemTimeToVariantTime(&t, &out);
     return out;

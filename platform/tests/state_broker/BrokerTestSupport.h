@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SystemTimes.h"
 #include "TempDevice.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"

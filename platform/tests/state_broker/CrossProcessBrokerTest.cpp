@@ -51,12 +51,7 @@ TEST_F(CrossProcessBrokerTest, AClockSetInAnotherProcessIsToldHereAndMovesThisCl
 TEST_F(CrossProcessBrokerTest, AWatchInAnotherProcessHearsThisProcessSetTheClock) {
     ChildProcess helper(HelperProgram("platform_state_broker_helper"), {}, {DeviceEnvironment(device_.Root())});
     ASSERT_EQ(Ask(helper, "watch"), "watch 0 0");
-    SYSTEMTIME t{};
-    t.wYear = 2030;
-    t.wMonth = 2;
-    t.wDay = 28;
-    t.wHour = 23;
-    t.wMinute = 30;
+    const SYSTEMTIME t = SystemTimeOf(2030, 2, 28, 23, 30);
     ASSERT_TRUE(SetLocalTime(&t));
     ASSERT_TRUE(helper.WriteLine("pump 3000"));
     std::vector<std::string> lines;

@@ -43,12 +43,7 @@ TEST_F(DateTimeTest, TheValueChangesWhenTheDeviceClocksDayChanges) {
 TEST_F(DateTimeTest, SettingTheClockChangesTheValueAtOnce) {
     DeviceClock::Freeze(*DeviceClock::ParseLocalIso("2026-06-01T09:00:00"));
     Watch(u"System\\State\\DateTime", u"Time", kTimeData);
-    SYSTEMTIME t{};
-    t.wYear = 2027;
-    t.wMonth = 3;
-    t.wDay = 1;
-    t.wHour = 8;
-    t.wMinute = 15;
+    const SYSTEMTIME t = SystemTimeOf(2027, 3, 1, 8, 15);
     ASSERT_TRUE(SetLocalTime(&t));
     const std::vector<Posted> got = Take();
     ASSERT_EQ(got.size(), 1u) << "posted before SetLocalTime returned";

@@ -5,11 +5,14 @@
 //   now                    -> "now Y-M-D H:MIN"  (GetLocalTime)
 //   watch                  -> "watch <hr> <hr>"  (a window watching Time, user data 1, and Synchronizing, 2)
 //   pump MS                -> "got <wParam> <lParam>" per message taken in MS milliseconds, then "pumped"
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "MessagePump.h"
+#include "SystemTimes.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"
 #include "platform/user.h"
@@ -52,12 +55,7 @@ int main() {
         } else if (command == "settime") {
             int year = 0, month = 0, day = 0, hour = 0, minute = 0;
             words >> year >> month >> day >> hour >> minute;
-            SYSTEMTIME t{};
-            t.wYear = static_cast<WORD>(year);
-            t.wMonth = static_cast<WORD>(month);
-            t.wDay = static_cast<WORD>(day);
-            t.wHour = static_cast<WORD>(hour);
-            t.wMinute = static_cast<WORD>(minute);
+            const SYSTEMTIME t = pal::testing::SystemTimeOf(year, month, day, hour, minute);
             std::printf("settime %d\n", SetLocalTime(&t) ? 1 : 0);
         } else if (command == "now") {
             SYSTEMTIME t{};
@@ -78,14 +76,7 @@ int main() {
         } else if (command == "pump") {
             DWORD ms = 0;
             words >> ms;
-            const DWORD start = GetTickCount();
-            for (;;) {
-                MSG message;
-                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-                const DWORD waited = GetTickCount() - start;
-                if (waited >= ms) break;
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - waited, QS_ALLINPUT);
-            }
+            pal::testing::PumpFor(std::chrono::milliseconds(ms));
             std::printf("pumped\n");
         } else {
             std::printf("unknown %s\n", command.c_str());
