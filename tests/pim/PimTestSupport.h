@@ -34,7 +34,8 @@ inline CEOID WriteRecord(int database, std::vector<CEPROPVAL> values, CEOID reco
 }
 
 inline CEOID AddCategoryRecord(const WCHAR* name) {
-    return WriteRecord(PIMDB_CATEGORYMAIN, {TextValue(PIMPR_CATEGORY_NAME, name), NumberValue(PIMPR_CATEGORY_FLAGS, 1)});
+    return WriteRecord(PIMDB_CATEGORYMAIN,
+                       {TextValue(PIMPR_CATEGORY_NAME, name), NumberValue(PIMPR_CATEGORY_FLAGS, 1)});
 }
 
 inline std::string U8(const WCHAR* text) { return pal::ToUtf8(std::u16string(text ? text : u"")); }

@@ -31,8 +31,12 @@ TEST(TaskWrapper, CompletionFromTheStoresValues) {
     const Case cases[] = {
         {"no date (4501) alone", {CompletedOn(SystemTimeOf(4501, 1, 1))}, false},
         {"15 March 2008", {CompletedOn(SystemTimeOf(2008, 3, 15))}, true},
-        {"no date, but the complete flag", {CompletedOn(SystemTimeOf(4501, 1, 1)), BoolValue(PIMPR_COMPLETE, true)}, true},
-        {"a date, then the flag off", {CompletedOn(SystemTimeOf(2008, 3, 15)), BoolValue(PIMPR_COMPLETE, false)}, false},
+        {"no date, but the complete flag",
+         {CompletedOn(SystemTimeOf(4501, 1, 1)), BoolValue(PIMPR_COMPLETE, true)},
+         true},
+        {"a date, then the flag off",
+         {CompletedOn(SystemTimeOf(2008, 3, 15)), BoolValue(PIMPR_COMPLETE, false)},
+         false},
     };
     for (const Case& c : cases) {
         COutlookMobileTask task;

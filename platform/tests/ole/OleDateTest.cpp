@@ -57,8 +57,9 @@ TEST(OleDate, MillisecondsAreIgnoredOnTheWayIn) {
 
 TEST(OleDate, InvalidSystemTimesAreRefused) {
     const SYSTEMTIME invalid[] = {
-        SystemTimeOf(2008, 0, 1),    SystemTimeOf(2008, 13, 1),      SystemTimeOf(2008, 1, 0),      SystemTimeOf(2007, 2, 29), SystemTimeOf(2008, 4, 31),
-        SystemTimeOf(2008, 1, 1, 24), SystemTimeOf(2008, 1, 1, 0, 60), SystemTimeOf(2008, 1, 1, 0, 0, 60), SystemTimeOf(99, 12, 31),
+        SystemTimeOf(2008, 0, 1),         SystemTimeOf(2008, 13, 1),        SystemTimeOf(2008, 1, 0),
+        SystemTimeOf(2007, 2, 29),        SystemTimeOf(2008, 4, 31),        SystemTimeOf(2008, 1, 1, 24),
+        SystemTimeOf(2008, 1, 1, 0, 60),  SystemTimeOf(2008, 1, 1, 0, 0, 60), SystemTimeOf(99, 12, 31),
         SystemTimeOf(10000, 1, 1),
     };
     for (const SYSTEMTIME& t : invalid) {
@@ -127,8 +128,8 @@ TEST(OleDate, DatesOutsideTheRangeAreRefused) {
 // Every second of a few days survives the trip both ways, whatever the size
 // of the day number (the double's precision shrinks as the number grows).
 TEST(OleDate, EverySecondOfADayRoundTrips) {
-    const SYSTEMTIME days[] = {SystemTimeOf(100, 1, 1), SystemTimeOf(1899, 12, 29), SystemTimeOf(1899, 12, 30), SystemTimeOf(2008, 2, 29),
-                               SystemTimeOf(4501, 1, 1), SystemTimeOf(9999, 12, 31)};
+    const SYSTEMTIME days[] = {SystemTimeOf(100, 1, 1),   SystemTimeOf(1899, 12, 29), SystemTimeOf(1899, 12, 30),
+                               SystemTimeOf(2008, 2, 29), SystemTimeOf(4501, 1, 1),   SystemTimeOf(9999, 12, 31)};
     for (SYSTEMTIME t : days) {
         for (int second = 0; second < 86400; ++second) {
             t.wHour = static_cast<WORD>(second / 3600);

@@ -267,7 +267,8 @@ TEST_F(CedbItems, WritesKeepTheStoreRules) {
     // An appointment's new start keeps its duration; an end before the start
     // is the start.
     const CEOID appt = appointments.Write(
-        {FileTimeValue(PIMPR_START, SystemTimeOf(2026, 1, 5, 9)), FileTimeValue(PIMPR_END, SystemTimeOf(2026, 1, 5, 10, 30))});
+        {FileTimeValue(PIMPR_START, SystemTimeOf(2026, 1, 5, 9)),
+         FileTimeValue(PIMPR_END, SystemTimeOf(2026, 1, 5, 10, 30))});
     ASSERT_EQ(appointments.Write({FileTimeValue(PIMPR_START, SystemTimeOf(2026, 1, 6, 14))}, appt), appt);
     appointments.SeekTo(appt);
     r = appointments.ReadProps({PIMPR_START, PIMPR_END, PIMPR_DURATION});
