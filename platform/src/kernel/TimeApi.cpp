@@ -3,12 +3,12 @@
 // from 1 January 1601 and the platform accepts values below 2^63.
 #include <cstdint>
 
-#include "device/CivilTime.h"
 #include "device/Device.h"
 #include "device/DeviceClock.h"
 #include "kernel/HostError.h"
 #include "platform/kernel.h"
 #include "registry/DeviceStateKeeper.h"
+#include "runtime/CivilDate.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ FILETIME FromU64(std::uint64_t v) {
 // Every field in its range; the day of the week is not looked at.
 bool IsValid(const SYSTEMTIME& t) {
     return t.wYear >= 1601 && t.wYear <= 30827 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
-           t.wDay <= pal::DaysInMonth(t.wYear, t.wMonth) && t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59 &&
+           t.wDay <= static_cast<int>(pal::DaysInMonth(t.wYear, t.wMonth)) && t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59 &&
            t.wMilliseconds <= 999;
 }
 
@@ -48,7 +48,7 @@ SYSTEMTIME FromFileTimeValue(std::uint64_t value) {
     SYSTEMTIME t;
     t.wYear = static_cast<WORD>(date.year);
     t.wMonth = static_cast<WORD>(date.month);
-    t.wDayOfWeek = static_cast<WORD>(date.dayOfWeek);
+    t.wDayOfWeek = static_cast<WORD>(pal::WeekdayFromDays(days + kDays1601));
     t.wDay = static_cast<WORD>(date.day);
     t.wHour = static_cast<WORD>(ms / 3600000);
     t.wMinute = static_cast<WORD>(ms / 60000 % 60);

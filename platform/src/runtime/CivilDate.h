@@ -6,8 +6,10 @@
 
 namespace pal {
 
-// Days from 1 January 1970 to the given date (negative before it).
-constexpr std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+// Days from 1 January 1970 to the given date (negative before it). Signed
+// throughout, so that day 0 or a month just outside 1..12 counts on from
+// the neighbouring month or year.
+constexpr std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
     // Counts in eras of 400 years starting on 1 March, so that the leap day
     // falls at the end of a year.
     year -= month <= 2 ? 1 : 0;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "device/CivilTime.h"
 #include "device/DeviceClock.h"
+#include "runtime/CivilDate.h"
 
 namespace pal::pim {
 
@@ -19,11 +19,11 @@ const std::int64_t kDays1601To1899 = DaysFromCivil(1899, 12, 30) + kDays1601To19
 std::int64_t DayOfCivil(int year, int month, int day) { return DaysFromCivil(year, month, day) + kDays1601To1970; }
 
 CivilDay CivilOfDay(std::int64_t day) {
-    CivilDate c = CivilFromDays(day - kDays1601To1970);
-    return CivilDay{static_cast<int>(c.year), c.month, c.day};
+    const CivilDate c = CivilFromDays(day - kDays1601To1970);
+    return CivilDay{static_cast<int>(c.year), static_cast<int>(c.month), static_cast<int>(c.day)};
 }
 
-int DaysInMonthOf(int year, int month) { return DaysInMonth(year, month); }
+int DaysInMonthOf(int year, int month) { return static_cast<int>(DaysInMonth(year, month)); }
 
 LocalTicks NoDateTicks() { return DayOfCivil(4501, 1, 1) * kTicksPerDay; }
 LocalTicks LastDateTicks() { return NoDateTicks() - kTicksPerSecond; }
