@@ -102,11 +102,8 @@ LRESULT CallWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     {
         WindowTree& tree = WindowTree::Instance();
         Screen::Lock held = tree.Hold();
-        Window* w = tree.Get(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
+        Window* w = tree.GetOrFail(window);
+        if (!w) return 0;
         procedure = w->procedure;
     }
     return procedure ? procedure(window, message, wParam, lParam) : 0;

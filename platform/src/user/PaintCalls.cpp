@@ -36,11 +36,8 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
         });
     } else {
         Screen::Lock held = tree.Hold();
-        Window* w = tree.Get(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        Window* w = tree.GetOrFail(window);
+        if (!w) return FALSE;
         tree.Invalidate(w, ClientPart(*w, rect), erase != FALSE);
     }
     WaitHub::Notify();
@@ -50,11 +47,8 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 BOOL ValidateRect(HWND window, const RECT* rect) {
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return FALSE;
     if (rect) {
         PixelRegion part(*rect);
         tree.Validate(w, &part);
@@ -70,11 +64,8 @@ BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
     bool sendErase = false;
     {
         Screen::Lock held = tree.Hold();
-        Window* w = tree.Get(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        Window* w = tree.GetOrFail(window);
+        if (!w) return FALSE;
         update = w->update;
         sendErase = erase && w->erasePending && !update.Empty() && OwnedByCaller(*w);
         if (sendErase) w->erasePending = false;
@@ -114,11 +105,8 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     bool owned = false;
     {
         Screen::Lock held = tree.Hold();
-        Window* w = tree.Get(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
-        }
+        Window* w = tree.GetOrFail(window);
+        if (!w) return nullptr;
         update = w->update;
         erase = w->erasePending;
         owned = OwnedByCaller(*w);

@@ -222,11 +222,8 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return FALSE;
     *rect = tree.WindowRectOnScreen(w);
     return TRUE;
 }
@@ -238,11 +235,8 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return FALSE;
     *rect = {0, 0, w->ClientWidth(), w->ClientHeight()};
     return TRUE;
 }
@@ -258,11 +252,8 @@ bool OriginOf(HWND window, POINT& origin) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return false;
     origin = tree.ClientOrigin(w);
     return true;
 }
@@ -309,11 +300,8 @@ HWND WindowFromPoint(POINT point) {
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(parent);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    Window* w = tree.GetOrFail(parent);
+    if (!w) return nullptr;
     if (point.x < 0 || point.y < 0 || point.x >= w->ClientWidth() || point.y >= w->ClientHeight()) return nullptr;
     for (Window* child : w->children) {
         const RECT& r = child->rect;

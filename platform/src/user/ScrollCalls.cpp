@@ -58,11 +58,8 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
     int position = 0;
     {
         Screen::Lock held = tree.Hold();
-        Window* w = tree.Get(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
+        Window* w = tree.GetOrFail(window);
+        if (!w) return 0;
         frameChanged = ApplyLocked(*w, bar, *info);
         position = w->scrollBars[bar].pos;
         if (!frameChanged && redraw) RedrawNonClient(tree, *w);
@@ -79,11 +76,8 @@ BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return FALSE;
     const ScrollBarState& s = w->scrollBars[bar];
     if (!s.known && !(w->style & StyleOf(bar))) {
         SetLastError(ERROR_NO_SCROLLBARS);
@@ -131,11 +125,8 @@ BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
     bool changed = false;
     {
         Screen::Lock held = tree.Hold();
-        Window* w = tree.Get(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        Window* w = tree.GetOrFail(window);
+        if (!w) return FALSE;
         const DWORD style = show ? (w->style | bits) : (w->style & ~bits);
         changed = style != w->style;
         w->style = style;

@@ -21,11 +21,8 @@ HWND GetParent(HWND window) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return nullptr;
     return w->parent ? w->parent->handle : w->owner;
 }
 
@@ -61,11 +58,8 @@ HWND GetWindow(HWND window, UINT relation) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return nullptr;
     const std::vector<Window*>& siblings = tree.SiblingsOf(w);
     std::size_t index = 0;
     while (index < siblings.size() && siblings[index] != w) ++index;
@@ -91,11 +85,8 @@ BOOL IsChild(HWND parent, HWND window) {
 HWND GetDlgItem(HWND dialog, int id) {
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(dialog);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    Window* w = tree.GetOrFail(dialog);
+    if (!w) return nullptr;
     for (Window* child : w->children) {
         if (child->id == id) return child->handle;
     }
@@ -106,11 +97,8 @@ HWND GetDlgItem(HWND dialog, int id) {
 int GetDlgCtrlID(HWND window) {
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return 0;
     return w->parent ? static_cast<int>(w->id) : 0;
 }
 
@@ -120,11 +108,8 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
     {
         WindowTree& tree = WindowTree::Instance();
         Screen::Lock held = tree.Hold();
-        Window* p = tree.Get(parent);
-        if (!p) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        Window* p = tree.GetOrFail(parent);
+        if (!p) return FALSE;
         std::vector<Window*> pending(p->children.rbegin(), p->children.rend());
         while (!pending.empty()) {
             Window* next = pending.back();
@@ -184,11 +169,8 @@ DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return 0;
     if (processId) *processId = ThisProcessId();
     return w->threadId;
 }

@@ -34,11 +34,8 @@ LONG_PTR GetWindowLongW(HWND window, int index) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return 0;
     switch (index) {
         case GWL_WNDPROC: return reinterpret_cast<LONG_PTR>(w->procedure);
         case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
@@ -64,11 +61,8 @@ LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return 0;
     // A previous value of 0 is not an error: the last error says which.
     SetLastError(ERROR_SUCCESS);
     LONG_PTR previous = 0;
@@ -150,11 +144,8 @@ std::optional<std::u16string> KeptText(HWND window) {
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
-    Window* w = tree.Get(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return std::nullopt;
-    }
+    Window* w = tree.GetOrFail(window);
+    if (!w) return std::nullopt;
     return w->text;
 }
 

@@ -56,6 +56,12 @@ Window* WindowTree::Get(HWND window) const {
     return found == table_.end() ? nullptr : found->second.get();
 }
 
+Window* WindowTree::GetOrFail(HWND window) const {
+    Window* w = Get(window);
+    if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
 void WindowTree::Add(const std::shared_ptr<Window>& window, Window* parent) {
     table_[HandleValue(window->handle)] = window;
     window->parent = parent;

@@ -32,6 +32,9 @@ public:
     std::shared_ptr<Window> Find(HWND window);
     // Lock held; null when the handle names no window of this process.
     Window* Get(HWND window) const;
+    // Lock held; as Get, with ERROR_INVALID_WINDOW_HANDLE set for the caller
+    // when there is no such window.
+    Window* GetOrFail(HWND window) const;
 
     // Adds a window on top of its band among its new siblings.
     void Add(const std::shared_ptr<Window>& window, Window* parent);
