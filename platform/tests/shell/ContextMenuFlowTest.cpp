@@ -19,12 +19,7 @@ constexpr UINT kChosen = WM_APP + 1;  // noted with the menu's result in wParam
 LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN) {
         Log().Add({window, message, wParam, lParam});
-        SHRGINFO info{};
-        info.cbSize = sizeof info;
-        info.hwndClient = window;
-        info.ptDown = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        info.dwFlags = SHRG_NOTIFYPARENT;
-        SHRecognizeGesture(&info);
+        RecognizeHold(window, lParam, SHRG_NOTIFYPARENT);
         return 0;
     }
     if (message == WM_CONTEXTMENU) {
@@ -55,13 +50,9 @@ class ContextMenuFlowTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WNDCLASSW cls{};
-        cls.lpfnWndProc = ViewProc;
-        cls.lpszClassName = u"Test.View";
-        RegisterClassW(&cls);
+        RegisterTestClass(u"Test.View", ViewProc);
         main_ = MakeMainWindow();
-        view_ = CreateWindowExW(0, u"Test.View", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 240, 200, main_,
-                                reinterpret_cast<HMENU>(5), nullptr, nullptr);
+        view_ = MakeWindow(u"Test.View", WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 240, 200}, main_, 0, nullptr, 5);
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 999, 200, 0, 0};
         SetScrollInfo(view_, SB_VERT, &info, TRUE);
         Pump();

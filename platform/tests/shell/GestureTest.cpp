@@ -12,12 +12,7 @@ namespace {
 LRESULT CALLBACK HoldingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN) {
         Log().Add({window, message, wParam, lParam});
-        SHRGINFO info{};
-        info.cbSize = sizeof info;
-        info.hwndClient = window;
-        info.ptDown = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        info.dwFlags = static_cast<DWORD>(GetWindowLongW(window, GWL_USERDATA));
-        const DWORD result = SHRecognizeGesture(&info);
+        const DWORD result = RecognizeHold(window, lParam, static_cast<DWORD>(GetWindowLongW(window, GWL_USERDATA)));
         Log().Add({window, WM_APP, result, 0});
         return 0;
     }
@@ -28,14 +23,10 @@ class GestureTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WNDCLASSW cls{};
-        cls.lpfnWndProc = HoldingProc;
-        cls.lpszClassName = u"Test.Holding";
-        RegisterClassW(&cls);
+        RegisterTestClass(u"Test.Holding", HoldingProc);
         main_ = MakeMainWindow();
         // A list in the middle of the main window, at screen (20, 46).
-        list_ = CreateWindowExW(0, u"Test.Holding", u"", WS_CHILD | WS_VISIBLE, 20, 20, 200, 200, main_,
-                                reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        list_ = MakeWindow(u"Test.Holding", WS_CHILD | WS_VISIBLE, {20, 20, 220, 220}, main_, 0, nullptr, 7);
         Pump();
         Log().Clear();
     }

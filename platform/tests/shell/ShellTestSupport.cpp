@@ -34,6 +34,15 @@ std::vector<HWND> PopupMenus() {
     return popups;
 }
 
+DWORD RecognizeHold(HWND window, LPARAM lParam, DWORD flags) {
+    SHRGINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndClient = window;
+    info.ptDown = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    info.dwFlags = flags;
+    return SHRecognizeGesture(&info);
+}
+
 void PressKey(UINT virtualKey, WCHAR character) {
     InputRouter::Key(virtualKey, true, character);
     InputRouter::Key(virtualKey, false);

@@ -49,6 +49,9 @@ private:
 
 // The open popup menu windows (class "#32768") of the process, outermost first.
 std::vector<HWND> PopupMenus();
+// Asks SHRecognizeGesture, with `flags`, whether the press a WM_LBUTTONDOWN
+// reported at `lParam` in `window` is a tap-and-hold; its answer.
+DWORD RecognizeHold(HWND window, LPARAM lParam, DWORD flags);
 // Presses and releases a key as the host would.
 void PressKey(UINT virtualKey, WCHAR character = 0);
 void Tap(int x, int y);
