@@ -116,12 +116,7 @@ TEST_F(AutomationTest, SoftKeysArePressedOnlyWhereTheBarHasThem) {
     HWND main = MakeMainWindow();
     HMENU menu = CreateMenu();
     AppendMenuW(menu, MF_STRING, 100, u"Done");
-    SHMENUBARINFO info{};
-    info.cbSize = sizeof info;
-    info.hwndParent = main;
-    info.dwFlags = SHCMBF_HMENU;
-    info.nToolBarId = reinterpret_cast<UINT_PTR>(menu);
-    ASSERT_TRUE(SHCreateMenuBar(&info));
+    ASSERT_NE(MakeMenuBar(main, menu), nullptr);
     Pump();
     Log().Clear();
     EXPECT_EQ(StatusOf(Ask(kSoftKey, BusPayloadWriter().U32(0).Take())), kOk);

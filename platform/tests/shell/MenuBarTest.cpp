@@ -30,13 +30,8 @@ Bar MakeBar(HWND owner, DWORD flags = SHCMBF_HMENU) {
     AppendMenuW(b.popup, MF_STRING, kTwo, u"Two");
     AppendMenuW(b.menu, MF_STRING, kLeft, u"Left");
     AppendMenuW(b.menu, MF_POPUP, reinterpret_cast<UINT_PTR>(b.popup), u"Menu");
-    SHMENUBARINFO info{};
-    info.cbSize = sizeof info;
-    info.hwndParent = owner;
-    info.dwFlags = flags;
-    info.nToolBarId = reinterpret_cast<UINT_PTR>(b.menu);
-    EXPECT_TRUE(SHCreateMenuBar(&info));
-    b.bar = info.hwndMB;
+    b.bar = MakeMenuBar(owner, b.menu, flags);
+    EXPECT_NE(b.bar, nullptr);
     return b;
 }
 

@@ -160,13 +160,9 @@ TEST_F(MessageBoxTest, KeysGoToTheBoxNotToTheMenuBar) {
     HWND main = MakeMainWindow();
     HMENU menu = CreateMenu();
     AppendMenuW(menu, MF_STRING, 100, u"Left");
-    SHMENUBARINFO info{};
-    info.cbSize = sizeof info;
-    info.hwndParent = main;
-    info.dwFlags = SHCMBF_HMENU;
-    info.nToolBarId = reinterpret_cast<UINT_PTR>(menu);
-    ASSERT_TRUE(SHCreateMenuBar(&info));
-    SendMessageW(info.hwndMB, SHCMBM_OVERRIDEKEY, VK_TBACK, MAKELPARAM(3, 3));
+    HWND bar = MakeMenuBar(main, menu);
+    ASSERT_NE(bar, nullptr);
+    SendMessageW(bar, SHCMBM_OVERRIDEKEY, VK_TBACK, MAKELPARAM(3, 3));
     Pump();
     Log().Clear();
     int answer = 0;

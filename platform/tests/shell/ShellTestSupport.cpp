@@ -26,6 +26,15 @@ HWND MakeMainWindow() {
     return main;
 }
 
+HWND MakeMenuBar(HWND owner, HMENU menu, DWORD flags) {
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = owner;
+    info.dwFlags = flags;
+    info.nToolBarId = reinterpret_cast<UINT_PTR>(menu);
+    return SHCreateMenuBar(&info) ? info.hwndMB : nullptr;
+}
+
 std::vector<HWND> PopupMenus() {
     std::vector<HWND> popups;
     for (const WindowFacts& facts : LocalTopLevelWindows()) {

@@ -34,6 +34,10 @@ HWND MakeWindow(DWORD style, const RECT& rect, HWND parent = nullptr, DWORD exSt
 // bar), shown and active.
 HWND MakeMainWindow();
 
+// A menu bar for `owner` made from `menu` (SHCMBF_HMENU); null when
+// SHCreateMenuBar fails.
+HWND MakeMenuBar(HWND owner, HMENU menu, DWORD flags = SHCMBF_HMENU);
+
 // Runs `user` on a thread of its own (playing the user while the test's
 // thread is in a modal loop); joined when the object goes.
 class UserThread {
