@@ -35,6 +35,16 @@ protected:
         for (const Received& r : Log().Of(list_, WM_APP)) results.push_back(static_cast<DWORD>(r.wParam));
         return results;
     }
+    // Holds the stylus on the list until the recogniser has answered, then
+    // lifts it; this thread pumps meanwhile.
+    void HoldUntilAnswered() {
+        UserThread user([this] {
+            InputRouter::Stylus(StylusAction::Down, 60, 80);
+            if (!Eventually([this] { return !Results().empty(); })) ADD_FAILURE() << "no result";
+            InputRouter::Stylus(StylusAction::Up, 60, 80);
+        });
+        EXPECT_TRUE(PumpUntil([this] { return !Results().empty(); }));
+    }
     HWND main_ = nullptr;
     HWND list_ = nullptr;
 };
@@ -105,14 +115,7 @@ TEST_F(GestureTest, NotifyParentAndReturnCmd) {
     // Notify-parent: the parent hears of it; it does not take the notice,
     // so the client still gets WM_CONTEXTMENU.
     SetWindowLongW(list_, GWL_USERDATA, SHRG_NOTIFYPARENT);
-    {
-        UserThread user([this] {
-            InputRouter::Stylus(StylusAction::Down, 60, 80);
-            if (!Eventually([this] { return !Results().empty(); })) ADD_FAILURE() << "no result";
-            InputRouter::Stylus(StylusAction::Up, 60, 80);
-        });
-        EXPECT_TRUE(PumpUntil([this] { return !Results().empty(); }));
-    }
+    HoldUntilAnswered();
     Pump();
     auto notes = Log().Of(main_, WM_NOTIFY);
     ASSERT_EQ(notes.size(), 1u);
@@ -122,14 +125,7 @@ TEST_F(GestureTest, NotifyParentAndReturnCmd) {
     // Return-command: only the result says so.
     Log().Clear();
     SetWindowLongW(list_, GWL_USERDATA, SHRG_RETURNCMD);
-    {
-        UserThread user([this] {
-            InputRouter::Stylus(StylusAction::Down, 60, 80);
-            if (!Eventually([this] { return !Results().empty(); })) ADD_FAILURE() << "no result";
-            InputRouter::Stylus(StylusAction::Up, 60, 80);
-        });
-        EXPECT_TRUE(PumpUntil([this] { return !Results().empty(); }));
-    }
+    HoldUntilAnswered();
     Pump();
     EXPECT_EQ(Results(), (std::vector<DWORD>{GN_CONTEXTMENU}));
     EXPECT_TRUE(Log().Of(list_, WM_NOTIFY).empty());
