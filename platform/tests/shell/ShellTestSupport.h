@@ -1,7 +1,8 @@
-// Shared pieces of the shell's tests: a window procedure that records what
-// it gets, windows made with it, running the calling thread's messages, and
-// a helper thread that plays the user while the test's thread sits in a
-// modal loop (a popup menu, a message box, a held stylus).
+// Shared pieces of the shell's tests, on top of the recording window and the
+// message pump: the recording procedure that also notes WM_NOTIFY's code,
+// main windows and menu bars, the stylus and keys, and a helper thread that
+// plays the user while the test's thread sits in a modal loop (a popup menu,
+// a message box, a held stylus).
 #pragma once
 
 #include <gtest/gtest.h>

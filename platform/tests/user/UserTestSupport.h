@@ -1,6 +1,6 @@
-// Shared pieces of the window manager's tests: a window procedure that
-// records what it receives, one that paints its client area in a colour,
-// and small helpers to make windows and run their messages.
+// Shared pieces of the window manager's tests, on top of the recording
+// window and the message pump: a window procedure that paints its client
+// area in a colour, and the colours the tests use.
 #pragma once
 
 #include <gtest/gtest.h>
