@@ -202,12 +202,8 @@ TEST_F(PopupMenuTest, BadRequestsFailAndTheMenuEndsWhenItsOwnerGoes) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 
     // One menu at a time per thread.
-    WNDCLASSW cls{};
-    cls.lpfnWndProc = NestingProc;
-    cls.lpszClassName = u"Test.Nesting";
-    RegisterClassW(&cls);
-    HWND nesting = CreateWindowExW(0, u"Test.Nesting", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr,
-                                   nullptr, nullptr);
+    RegisterTestClass(u"Test.Nesting", NestingProc);
+    HWND nesting = MakeWindow(u"Test.Nesting", WS_POPUP | WS_VISIBLE, {0, 26, 240, 294});
     {
         UserThread user([] {
             if (!WaitForPopups(1)) return ADD_FAILURE() << "no popup";

@@ -13,6 +13,7 @@
 
 #include "MessagePump.h"
 #include "SystemTimes.h"
+#include "TestWindows.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"
 #include "platform/user.h"
@@ -62,12 +63,8 @@ int main() {
             GetLocalTime(&t);
             std::printf("now %04u-%02u-%02u %02u:%02u\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
         } else if (command == "watch") {
-            WNDCLASSW cls{};
-            cls.lpfnWndProc = WatcherProc;
-            cls.lpszClassName = u"Test.Watcher";
-            RegisterClassW(&cls);
-            HWND window = CreateWindowExW(0, u"Test.Watcher", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                          nullptr, nullptr);
+            pal::testing::RegisterTestClass(u"Test.Watcher", WatcherProc);
+            HWND window = pal::testing::MakeWindow(u"Test.Watcher", WS_POPUP, {0, 0, 10, 10});
             const HRESULT a = RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", u"Time", window,
                                                    kStateChanged, 1, nullptr, &time);
             const HRESULT b = RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync",
