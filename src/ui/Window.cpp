@@ -131,8 +131,11 @@ LRESULT CWindow::Route(UINT message, WPARAM wParam, LPARAM lParam) {
         const HDC dc = BeginPaint(window, &paint);
         {
             CDCState state(dc);
+            // BeginPaint validated what it hands out. What is invalidated
+            // while OnPaint runs (a view's loader ending a rebuild on its own
+            // thread) stays invalid and brings the next WM_PAINT: validating
+            // the window here would lose that paint for good.
             OnPaint(state, paint);
-            ValidateRect(window, nullptr);
             // The DC's objects go back before EndPaint releases the DC.
             state.Detach();
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +45,9 @@ public:
     bool nestInClose = false;
     // OnPaint selects this brush into the paint DC.
     HBRUSH paintBrush = nullptr;
+    // Runs inside OnPaint (once), which then marks the paint as handled, as
+    // the views do.
+    std::function<void()> duringPaint;
     int destroys = 0;
 
     using CWindow::SetDeferredCall;
@@ -69,6 +74,10 @@ protected:
     void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override {
         Record("OnPaint", {dc.IsAttached(), dc.GetDC() == paint.hdc});
         if (paintBrush) SelectObject(dc, paintBrush);
+        if (duringPaint) {
+            std::exchange(duringPaint, nullptr)();
+            SetHandled(0);
+        }
     }
     void OnMeasureItem(WPARAM w, LPARAM l) override { Record("OnMeasureItem", {static_cast<long long>(w), l}); }
     void OnDrawItem(WPARAM w, LPARAM l) override { Record("OnDrawItem", {static_cast<long long>(w), l}); }
@@ -346,6 +355,23 @@ TEST_F(CWindowTest, PaintBindsTheDcAndPutsItsObjectsBackBeforeItIsReleased) {
     // The whole window was validated: nothing more to paint.
     RECT update{};
     EXPECT_FALSE(GetUpdateRect(window.GetHandle(), &update, FALSE));
+}
+
+TEST_F(CWindowTest, AnInvalidationFromAnotherThreadWhileOnPaintRunsBringsTheNextPaint) {
+    // A view's loader ends its rebuild with an invalidation, on its own
+    // thread, whenever that comes: during a paint it must not be lost.
+    RecordingWindow window;
+    ASSERT_TRUE(MakeOwn(window));
+    const HWND handle = window.GetHandle();
+    window.duringPaint = [handle] { std::thread([handle] { InvalidateRect(handle, nullptr, FALSE); }).join(); };
+    InvalidateRect(handle, nullptr, FALSE);
+    UpdateWindow(handle);
+    ASSERT_EQ(window.Count("OnPaint"), 1);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(handle, &update, FALSE));
+    UpdateWindow(handle);
+    EXPECT_EQ(window.Count("OnPaint"), 2);
+    EXPECT_FALSE(GetUpdateRect(handle, &update, FALSE));
 }
 
 TEST_F(CWindowTest, CreateRegistersItsClassOnceAndRefusesABoundObject) {
