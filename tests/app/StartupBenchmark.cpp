@@ -1,6 +1,9 @@
 // Time from the program's start to its first painted Agenda: `palvero`
-// started headless on a device, until its Agenda's window lists the first
-// days' rows with their items and the screen shows the list painted. First
+// started headless on a device, until the screen shows the Agenda painted
+// with its first items (FirstItems: its window lists more rows than day
+// headings), and until it shows all the rows of its days (AllRows: the
+// appointments, tasks and contacts' events that a run before the timed ones
+// found once everything had loaded). First
 // on the demo device (palvero-device init --demo), then on the same device
 // grown to ten times its size (its export imported nine times more), so
 // every day holds ten times the items.
@@ -138,59 +141,102 @@ int Lines(const std::string& text) {
     return lines;
 }
 
-// One start: the seconds until the first painted Agenda with its items, and
-// the number of rows it lists; nothing when it did not come within 60 s.
-std::optional<double> StartOnce(const fs::path& root, int* rows) {
+void Stop(ChildProcess& program) {
+    program.Signal(SIGTERM);
+    program.Wait(30s);
+}
+
+// The Agenda's rows once everything has loaded: its text when it has not
+// changed for three seconds; nothing when no Agenda came within 60 s.
+std::optional<std::string> SettledRows(const fs::path& root) {
+    ChildProcess program(BinDir() / "palvero", {"--headless", "--device", root.string()}, kClock);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    std::string last;
+    auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto agenda = FindAgenda(program.Pid());
+        const auto now = std::chrono::steady_clock::now();
+        if (agenda && agenda->text != last) {
+            last = agenda->text;
+            since = now;
+        } else if (!last.empty() && Lines(last) > kDaysShown && now - since > 3s) {
+            Stop(program);
+            return last;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    Stop(program);
+    return std::nullopt;
+}
+
+// One start: the seconds until the Agenda lists `rows` (any items when
+// empty) and the screen shows it painted; nothing when that did not come
+// within 60 s.
+std::optional<double> StartOnce(const fs::path& root, const std::string& rows) {
     const auto started = std::chrono::steady_clock::now();
     ChildProcess program(BinDir() / "palvero", {"--headless", "--device", root.string()}, kClock);
     std::optional<double> seconds;
     const auto deadline = started + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         const auto agenda = FindAgenda(program.Pid());
-        // The headings alone come first, before the store's answer.
-        if (agenda && Lines(agenda->text) > kDaysShown) {
+        if (agenda && (rows.empty() ? Lines(agenda->text) > kDaysShown : agenda->text == rows)) {
             const auto pixel = ScreenPixel(program.Pid(), 0, static_cast<int>((agenda->top + agenda->bottom) / 2));
             if (pixel && *pixel == kListBkgd) {
                 seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                *rows = Lines(agenda->text);
                 break;
             }
         }
         std::this_thread::sleep_for(1ms);
     }
-    program.Signal(SIGTERM);
-    program.Wait(30s);
+    Stop(program);
     return seconds;
 }
 
-void Measure(benchmark::State& state, BenchDevice& device) {
+enum class Until { firstItems, allRows };
+
+void Measure(benchmark::State& state, BenchDevice& device, Until until) {
     if (!device.Ready()) {
         state.SkipWithError("the device could not be made");
         return;
     }
-    int rows = 0;
+    const auto settled = SettledRows(device.Root());
+    if (!settled) {
+        state.SkipWithError("no Agenda with rows within 60 s");
+        return;
+    }
+    const std::string rows = until == Until::allRows ? *settled : std::string();
     for (auto _ : state) {
-        const auto seconds = StartOnce(device.Root(), &rows);
+        const auto seconds = StartOnce(device.Root(), rows);
         if (!seconds) {
             state.SkipWithError("no painted Agenda within 60 s");
             return;
         }
         state.SetIterationTime(*seconds);
     }
-    state.counters["rows"] = rows;
+    state.counters["rows"] = Lines(*settled);
 }
 
-void BM_StartToPaintedAgenda_Demo(benchmark::State& state) { Measure(state, BenchDevice::Get()); }
+void BM_StartToAgenda_Demo_FirstItems(benchmark::State& state) {
+    Measure(state, BenchDevice::Get(), Until::firstItems);
+}
+void BM_StartToAgenda_Demo_AllRows(benchmark::State& state) { Measure(state, BenchDevice::Get(), Until::allRows); }
 
-void BM_StartToPaintedAgenda_TenTimesTheDemo(benchmark::State& state) {
+void BM_StartToAgenda_TenTimesTheDemo_FirstItems(benchmark::State& state) {
     BenchDevice& device = BenchDevice::Get();
     device.GrowTenfold();
-    Measure(state, device);
+    Measure(state, device, Until::firstItems);
+}
+void BM_StartToAgenda_TenTimesTheDemo_AllRows(benchmark::State& state) {
+    BenchDevice& device = BenchDevice::Get();
+    device.GrowTenfold();
+    Measure(state, device, Until::allRows);
 }
 
-// In this order: the second grows the first's device.
-BENCHMARK(BM_StartToPaintedAgenda_Demo)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToPaintedAgenda_TenTimesTheDemo)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+// In this order: the third grows the device of the first two.
+BENCHMARK(BM_StartToAgenda_Demo_FirstItems)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToAgenda_Demo_AllRows)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToAgenda_TenTimesTheDemo_FirstItems)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToAgenda_TenTimesTheDemo_AllRows)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
