@@ -1,4 +1,4 @@
-// Reading what the emulated screen shows.
+// Reading what the emulated screen and bitmaps show.
 #pragma once
 
 #include "platform/gdi.h"
@@ -7,5 +7,8 @@ namespace pal::testing {
 
 // The screen's pixel at (x, y), as the host would show it.
 COLORREF Pixel(int x, int y);
+
+// The pixel at (x, y) of a bitmap not selected into any DC.
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
 
 }  // namespace pal::testing

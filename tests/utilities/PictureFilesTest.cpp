@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PictureFiles.h"
+#include "ScreenPixels.h"
 #include "TempDevice.h"
 #include "platform/commctrl.h"
 #include "platform/imaging.h"
@@ -88,14 +89,7 @@ HBITMAP MakeBitmap(int width, int height, COLORREF fill, const std::vector<std::
     return bitmap;
 }
 
-COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-}
+using pal::testing::BitmapPixel;
 
 SIZE BitmapSize(HBITMAP bitmap) {
     BITMAP bm{};

@@ -143,12 +143,7 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.lpszClassName = u"Test.Main";
-        RegisterClass(&wc);
-        main = CreateWindowEx(0, u"Test.Main", u"Palvero", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr,
-                              nullptr);
+        main = viewstest::MakeMainWindow(MainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
         navigator.session = session.get();

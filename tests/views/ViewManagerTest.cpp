@@ -91,12 +91,7 @@ protected:
     void SetUp() override {
         env.services.host = &host;
         SetViewServices(env.services);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.lpszClassName = u"Test.Main";
-        RegisterClass(&wc);
-        main = CreateWindowEx(0, u"Test.Main", u"Palvero", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr,
-                              nullptr);
+        main = viewstest::MakeMainWindow(MainProc);
         ASSERT_NE(main, nullptr);
         manager.Init();
         manager.SetMainWindow(main);

@@ -11,6 +11,7 @@
 #include "app/AppOptions.h"
 #include "app/ColorScheme.h"
 #include "pim/CategoryTable.h"
+#include "platform/user.h"
 #include "views/ViewServices.h"
 
 namespace viewstest {
@@ -38,6 +39,17 @@ public:
     CCategoryTable categories;
     CViewServices services;
 };
+
+// A stand-in for the program's main window, where the screen's main window
+// sits below the top bar; `procedure` gets its messages.
+inline HWND MakeMainWindow(WNDPROC procedure) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = procedure;
+    wc.lpszClassName = u"Test.Main";
+    RegisterClass(&wc);
+    return CreateWindowEx(0, u"Test.Main", u"Palvero", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr,
+                          nullptr);
+}
 
 class ViewsTest : public ::testing::Test {
 protected:

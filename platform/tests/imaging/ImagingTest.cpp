@@ -7,6 +7,7 @@
 
 #include "ImagingTestSupport.h"
 #include "PictureFiles.h"
+#include "ScreenPixels.h"
 #include "TempDevice.h"
 
 namespace {
@@ -223,15 +224,6 @@ namespace {
 
 class ShellPictures : public pal::testing::DeviceTest {};
 
-COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-}
-
 TEST_F(ShellPictures, ImageFilesBecomeBitmapsOnWhite) {
     WriteDeviceFile(u"\\a.gif", pal::testing::MakeGif(6, 4, TwoHalves(6, kClear, kBlue)));
     WriteDeviceFile(u"\\a.jpg", pal::testing::MakeJpeg(6, 4, TwoHalves(6, kRed, kBlue)));
@@ -242,11 +234,11 @@ TEST_F(ShellPictures, ImageFilesBecomeBitmapsOnWhite) {
     EXPECT_EQ(bm.bmWidth, 6);
     EXPECT_EQ(bm.bmHeight, 4);
     EXPECT_EQ(bm.bmBitsPixel, 24);
-    EXPECT_EQ(PixelOf(gif, 0, 0), RGB(255, 255, 255));
-    EXPECT_EQ(PixelOf(gif, 5, 3), kBlueRef);
+    EXPECT_EQ(pal::testing::BitmapPixel(gif, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(pal::testing::BitmapPixel(gif, 5, 3), kBlueRef);
     HBITMAP jpeg = SHLoadImageFile(u"\\a.jpg");
     ASSERT_NE(jpeg, nullptr);
-    EXPECT_TRUE(Near(PixelOf(jpeg, 0, 0), kRedRef, 12));
+    EXPECT_TRUE(Near(pal::testing::BitmapPixel(jpeg, 0, 0), kRedRef, 12));
     DeleteObject(gif);
     DeleteObject(jpeg);
     EXPECT_EQ(SHLoadImageFile(u"\\none.gif"), nullptr);
@@ -258,8 +250,8 @@ TEST_F(ShellPictures, DibBitmapsAreBmpFilesOnly) {
     WriteDeviceFile(u"\\b.bmp", pal::testing::MakePng(3, 2, TwoHalves(3, kRed, kBlue)));
     HBITMAP bmp = SHLoadDIBitmap(u"\\a.bmp");
     ASSERT_NE(bmp, nullptr);
-    EXPECT_EQ(PixelOf(bmp, 0, 1), kRedRef);
-    EXPECT_EQ(PixelOf(bmp, 2, 1), kBlueRef);
+    EXPECT_EQ(pal::testing::BitmapPixel(bmp, 0, 1), kRedRef);
+    EXPECT_EQ(pal::testing::BitmapPixel(bmp, 2, 1), kBlueRef);
     DeleteObject(bmp);
     EXPECT_EQ(SHLoadDIBitmap(u"\\b.bmp"), nullptr);
     // A .bmp cut short is refused rather than read past its end.
