@@ -6,7 +6,7 @@ DEVICE  ?= $(or $(PALVERO_DEVICE),$(or $(XDG_DATA_HOME),$(HOME)/.local/share)/pa
 PROFILE ?= pocketpc
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: run test deps build build-asan build-tsan bench clean
+.PHONY: run test deps build build-asan build-tsan bench clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -26,13 +26,23 @@ build-tsan: deps
 run: build
 	@scripts/run-demo "$(DEVICE)" "$(PROFILE)"
 
-test: build build-asan build-tsan
+test: format-check build build-asan build-tsan
 	ctest --preset default -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
 
 bench: build
 	@for b in build/default/bench/*; do [ -x "$$b" ] && "$$b"; done; true
+
+# The C++ sources keep the style of .clang-format; `make test` refuses a file
+# that does not, `make format` mends every file.
+SOURCES = find platform src tests \( -name '*.cpp' -o -name '*.h' \) -print0
+format: deps
+	@$(SOURCES) | xargs -0 clang-format -i
+
+format-check: deps
+	@$(SOURCES) | xargs -0 clang-format --dry-run -Werror \
+	  || { echo "Unformatted sources: run 'make format'." >&2; exit 1; }
 
 clean:
 	rm -rf build

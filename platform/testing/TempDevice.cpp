@@ -1,9 +1,9 @@
 #include "TempDevice.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <cstdlib>
 
 #include "device/BusFolder.h"
 #include "device/Device.h"

@@ -9,12 +9,10 @@ namespace {
 
 constexpr const WCHAR* kFolderNames[CAppFolders::kFolderCount] = {u"Icons", u"Assigned", u"Themes", u"OEM",
                                                                   u"Views", u"Updates",  u"Images"};
-constexpr const WCHAR* kFileNames[CAppFolders::kFileCount] = {u"palvero.dat", u"palverocolors.dat",
-                                                              u"categoryinfo.dat", u"noitems.bmp",
-                                                              u"apptbkg.bmp", u"taskbkg.bmp"};
-constexpr const WCHAR* kThemeFileNames[] = {u"noitems.bmp", u"apptbkg.bmp", u"taskbkg.bmp",
-                                            u"noitems",     u"apptbkg",     u"taskbkg",
-                                            u"palette.dat", u"colors.dat",  u"My Backup"};
+constexpr const WCHAR* kFileNames[CAppFolders::kFileCount] = {u"palvero.dat", u"palverocolors.dat", u"categoryinfo.dat",
+                                                              u"noitems.bmp", u"apptbkg.bmp",       u"taskbkg.bmp"};
+constexpr const WCHAR* kThemeFileNames[] = {u"noitems.bmp", u"apptbkg.bmp", u"taskbkg.bmp", u"noitems",  u"apptbkg",
+                                            u"taskbkg",     u"palette.dat", u"colors.dat",  u"My Backup"};
 
 }  // namespace
 
@@ -44,10 +42,22 @@ const WCHAR* CAppFolders::GetFolder(int index) {
     const WCHAR* parent = nullptr;
     const WCHAR* name = nullptr;
     switch (index) {
-        case APPFOLDER_IMAGES_APPT: parent = folders[APPFOLDER_IMAGES - 1]; name = u"Appt"; break;
-        case APPFOLDER_IMAGES_TASK: parent = folders[APPFOLDER_IMAGES - 1]; name = u"Task"; break;
-        case APPFOLDER_IMAGES_NOITEMS: parent = folders[APPFOLDER_IMAGES - 1]; name = u"NoItems"; break;
-        case APPFOLDER_THEME_BACKUP: parent = folders[APPFOLDER_THEMES - 1]; name = u"My Backup"; break;
+        case APPFOLDER_IMAGES_APPT:
+            parent = folders[APPFOLDER_IMAGES - 1];
+            name = u"Appt";
+            break;
+        case APPFOLDER_IMAGES_TASK:
+            parent = folders[APPFOLDER_IMAGES - 1];
+            name = u"Task";
+            break;
+        case APPFOLDER_IMAGES_NOITEMS:
+            parent = folders[APPFOLDER_IMAGES - 1];
+            name = u"NoItems";
+            break;
+        case APPFOLDER_THEME_BACKUP:
+            parent = folders[APPFOLDER_THEMES - 1];
+            name = u"My Backup";
+            break;
         default: return u"";
     }
     swprintf(subfolder, MAX_PATH, u"%s%s\\", parent, name);

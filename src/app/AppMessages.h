@@ -19,8 +19,8 @@ constexpr UINT APPMSG_SELECT_VIEW = 0x8020;        // no effect
 constexpr UINT APPMSG_UPDATE_DOWNLOADED = 0x8064;  // success, bytes
 // APPMSG_VIEW_RELOAD 0x80C8 (ViewCommands.h), 1: reload the colours (also to
 // the current view).
-constexpr UINT APPMSG_SAVE_SETTINGS = 0x80C9;      // save the options and colours
-constexpr UINT APPMSG_RELOAD_SETTINGS = 0x80CA;    // reload the options
+constexpr UINT APPMSG_SAVE_SETTINGS = 0x80C9;    // save the options and colours
+constexpr UINT APPMSG_RELOAD_SETTINGS = 0x80CA;  // reload the options
 
 // To the current view's window: APPMSG_APPTS_LOADED, APPMSG_TASKS_LOADED and
 // APPMSG_CONTACTS_LOADED (ViewCommands.h).

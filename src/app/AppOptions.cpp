@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/crt.h"
 #include "platform/kernel.h"
 #include "platform/locale.h"
 #include "platform/user.h"
 #include "utilities/DateText.h"
 #include "utilities/DeviceInfo.h"
-#include "platform/crt.h"
 
 namespace {
 
@@ -27,15 +27,14 @@ constexpr COptionChoice kTaskGroupings[] = {{11, 7513, nullptr}, {10, 724, nullp
 constexpr COptionChoice kInputModes[] = {{0, 3700, nullptr}, {1, 3701, nullptr}, {2, 3702, nullptr},
                                          {3, 3703, nullptr}, {4, 3704, nullptr}, {5, 3705, nullptr},
                                          {6, 3706, nullptr}, {7, 3707, nullptr}, {8, 3708, nullptr}};
-constexpr COptionChoice kContactSearchFields[] = {{0, 723, nullptr},   {1, 14104, nullptr}, {8, 14107, nullptr},
-                                                  {9, 14108, nullptr}, {3, 14101, nullptr}, {7, 14106, nullptr},
-                                                  {5, 14103, nullptr}, {2, 14100, nullptr}, {6, 14105, nullptr},
-                                                  {4, 14102, nullptr}};
+constexpr COptionChoice kContactSearchFields[] = {
+    {0, 723, nullptr},   {1, 14104, nullptr}, {8, 14107, nullptr}, {9, 14108, nullptr}, {3, 14101, nullptr},
+    {7, 14106, nullptr}, {5, 14103, nullptr}, {2, 14100, nullptr}, {6, 14105, nullptr}, {4, 14102, nullptr}};
 constexpr COptionChoice kUpdates[] = {{0, 403, nullptr}, {1, 2000, nullptr}, {2, 2001, nullptr}};
 constexpr COptionChoice kTextColors[] = {{0, 4500, nullptr}, {1, 4110, nullptr}, {2, 4111, nullptr}};
 constexpr COptionChoice kIndicatorColors[] = {{0, 403, nullptr}, {1, 4110, nullptr}, {2, 4111, nullptr}};
-constexpr COptionChoice kWeekTimelines[] = {{0, 4115, nullptr}, {3, 4116, nullptr}, {1, 4117, nullptr},
-                                            {2, 4118, nullptr}};
+constexpr COptionChoice kWeekTimelines[] = {
+    {0, 4115, nullptr}, {3, 4116, nullptr}, {1, 4117, nullptr}, {2, 4118, nullptr}};
 constexpr COptionChoice kWeekDatePositions[] = {{0, 4400, nullptr}, {1, 4401, nullptr}};
 constexpr COptionChoice kMonthDisplays[] = {{6, 13000, nullptr}, {1, 13001, nullptr}, {5, 13002, nullptr},
                                             {2, 13003, nullptr}, {3, 13004, nullptr}, {4, 13005, nullptr},
@@ -44,8 +43,8 @@ constexpr COptionChoice kResolutions[] = {{5, 14200, nullptr},  {6, 14201, nullp
                                           {15, 14203, nullptr}, {30, 14204, nullptr}, {60, 14205, nullptr}};
 constexpr COptionChoice kSearchTypes[] = {{0, 14500, nullptr}, {1, 14501, nullptr}};
 // Where the Month view puts its preview: 0 below, 1 above, 2 left, 3 right.
-constexpr COptionChoice kPreviewPositions[] = {{1, 13017, nullptr}, {0, 13014, nullptr}, {2, 13015, nullptr},
-                                               {3, 13016, nullptr}};
+constexpr COptionChoice kPreviewPositions[] = {
+    {1, 13017, nullptr}, {0, 13014, nullptr}, {2, 13015, nullptr}, {3, 13016, nullptr}};
 
 // Contact record properties of the extra search fields, by choice value.
 constexpr DWORD kExtraSearchProperties[10] = {0,          0x008A001F, 0x00D2001F, 0x00C2001F, 0x00D4001F,
@@ -197,7 +196,8 @@ void CAppOptions::RegisterApplication() {
     TextChoices startup;
     startup.Add(0, GetString(2003));
     for (const CAppViewChoice& view : sources.views)
-        startup.Add(static_cast<DWORD>(view.viewId), view.name.IsEmpty() ? CeString(GetString(view.nameStringId)) : view.name);
+        startup.Add(static_cast<DWORD>(view.viewId),
+                    view.name.IsEmpty() ? CeString(GetString(view.nameStringId)) : view.name);
     app.viewStartup.Init(s, TRUE, id, u"App.ViewStartup", L(4106), startup.Count(), startup.Rows(), 0, TRUE);
     app.viewOrder.Init(s, TRUE, id, u"App.ViewOrder", nullptr, sources.viewOrderText, FALSE, FALSE);
     app.asDefCalendar.Init(s, TRUE, id, u"App.AsDefCalendar", L(4109), 0, TRUE);
@@ -281,10 +281,10 @@ void CAppOptions::RegisterViews() {
     agenda.undatedTasks.Init(s, TRUE, id, u"Agenda.UndatedTasks", L(3723), 1, TRUE);
     agenda.wrapAppts.Init(s, TRUE, id, u"Agenda.WrapAppts", L(3724), 1, TRUE);
     agenda.wrapTasks.Init(s, TRUE, id, u"Agenda.WrapTasks", L(3725), 1, TRUE);
-    agenda.date.Init(s, TRUE, id, u"Agenda.Date", nullptr,
-                     DatePictureDefault(monthFirst ? DATEPIC_STYLE_FULLWEEKDAY_MONTH_DAY
-                                                   : DATEPIC_STYLE_FULLWEEKDAY_DAY_MONTH),
-                     FALSE, TRUE);
+    agenda.date.Init(
+        s, TRUE, id, u"Agenda.Date", nullptr,
+        DatePictureDefault(monthFirst ? DATEPIC_STYLE_FULLWEEKDAY_MONTH_DAY : DATEPIC_STYLE_FULLWEEKDAY_DAY_MONTH),
+        FALSE, TRUE);
     agenda.categories.Init(s, TRUE, id, u"Agenda.Categories", nullptr, nullptr, FALSE, FALSE);
     agenda.noCategories.Init(s, TRUE, id, u"Agenda.NoCategories", nullptr, 0, TRUE);
 
@@ -339,8 +339,8 @@ void CAppOptions::RegisterViews() {
     month.goToView.InitRange(s, TRUE, id, u"Month.GoToView", L(13008), 0, 9999, 2, TRUE);
     month.prevPosn.Init(s, TRUE, id, u"Month.PrevPosn", L(13009), positionCount, positions, position, TRUE);
     month.prevIcons.Init(s, TRUE, id, u"Month.PrevIcons", L(3726), 1, TRUE);
-    month.titleDate.Init(s, TRUE, id, u"Month.TitleDate", nullptr, DatePictureDefault(DATEPIC_STYLE_MONTH_YEAR),
-                         FALSE, TRUE);
+    month.titleDate.Init(s, TRUE, id, u"Month.TitleDate", nullptr, DatePictureDefault(DATEPIC_STYLE_MONTH_YEAR), FALSE,
+                         TRUE);
     month.wkNumbers.Init(s, TRUE, id, u"Month.WkNumbers", L(528), 0, TRUE);
     month.smtwrfs.InitRange(s, TRUE, id, u"Month.SMTWRFS", nullptr, 0, 3, 0, TRUE);
     month.categories.Init(s, TRUE, id, u"Month.Categories", nullptr, nullptr, FALSE, FALSE);
@@ -429,6 +429,4 @@ CAppOptions::InputModeSettings CAppOptions::GetInputModeSettings() const {
     return settings;
 }
 
-void CAppOptions::RememberInputMode(DWORD inputMode) {
-    app.inputModeLast.SetCurrent(LOWORD(inputMode) == 1 ? 3 : 0);
-}
+void CAppOptions::RememberInputMode(DWORD inputMode) { app.inputModeLast.SetCurrent(LOWORD(inputMode) == 1 ? 3 : 0); }

@@ -10,7 +10,7 @@
 namespace {
 
 // The default order of the views, Week current.
-constexpr int kDefaultOrder[] = {VIEW_TODAY, VIEW_AGENDA, VIEW_WEEK,    VIEW_MONTH,
+constexpr int kDefaultOrder[] = {VIEW_TODAY, VIEW_AGENDA,   VIEW_WEEK,  VIEW_MONTH,
                                  VIEW_TASKS, VIEW_CONTACTS, VIEW_SEARCH};
 
 }  // namespace

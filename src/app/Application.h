@@ -1,6 +1,6 @@
 // CApplication: the one application object, made when WinMain starts and
-// destroyed by an exit handler after it returns (AppGlobals.cpp). It holds the program's settings and state, and runs the
-// road from WinMain to the message loop and back:
+// destroyed by an exit handler after it returns (AppGlobals.cpp). It holds the program's settings and state, and runs
+// the road from WinMain to the message loop and back:
 //
 //   starting   language module, command line, single-instance test
 //     -> forwarding (another instance runs: it gets the command; ends)
@@ -184,8 +184,8 @@ private:
     CCategoryTable categories;
     // Waits for the menu-extension host: it comes here.
     CViewManager viewManager;  // also holds the current view and date
-    int firstViewId;    // chosen at start-up, shown when start-up finishes
-    CPoomSession session;  // logged on by the sole instance with the main window
+    int firstViewId;           // chosen at start-up, shown when start-up finishes
+    CPoomSession session;      // logged on by the sole instance with the main window
     CCommandLine commandLine;
     CImageCache imageCache;
     // The views, in the order Tasks, Contacts, Week, Agenda, Month, Today,

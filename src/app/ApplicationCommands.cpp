@@ -18,50 +18,46 @@ int CApplication::OnCommand(int id, BOOL* handled) {
         result = 1;
     } else {
         switch (command) {
-        case IDOK:
-        case CMD_EXIT:
-            // The window's destruction ends the message loop.
-            PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-            break;
-        case CMD_ABOUT:
-            // Waits for the about dialog: it runs over the main window.
-            break;
-        case CMD_SETTINGS:
-            // Waits for the settings pages: the current view's own page (or,
-            // when it has none or asks for them, the general options) runs
-            // over the main window; then the option and colour files are
-            // saved and the views refreshed.
-            break;
-        case CMD_NEXT_VIEW:
-            viewManager.ShowNextView();
-            break;
-        case CMD_TODAY: {
-            SYSTEMTIME today{};
-            GetToday(today);
-            viewManager.SetCurrentDate(SystemTimeToDate(today), TRUE);
-            break;
-        }
-        case CMD_GOTO_DATE:
-            // Waits for the date picker: its date, when it ends with one,
-            // becomes the current date and the current view is told.
-            break;
-        case CMD_SELECT_VIEW: {
-            const int chosen = viewManager.PickView(nullptr);
-            if (chosen != VIEW_NONE && chosen != viewManager.GetCurrentId()) SwitchView(chosen);
-            break;
-        }
-        case CMD_NEW_TASK:
-            // Waits for the task editor: a new task from the current date, or
-            // the current view's proposed dates, with its category filter.
-            break;
-        case CMD_NEW_APPOINTMENT:
-            // Waits for the appointment editor: a new appointment of an hour
-            // from the current date, or the current view's proposed times,
-            // with its category filter when "App.ApplyFilterOnNew" is on.
-            break;
-        default:
-            known = FALSE;
-            break;
+            case IDOK:
+            case CMD_EXIT:
+                // The window's destruction ends the message loop.
+                PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+                break;
+            case CMD_ABOUT:
+                // Waits for the about dialog: it runs over the main window.
+                break;
+            case CMD_SETTINGS:
+                // Waits for the settings pages: the current view's own page (or,
+                // when it has none or asks for them, the general options) runs
+                // over the main window; then the option and colour files are
+                // saved and the views refreshed.
+                break;
+            case CMD_NEXT_VIEW: viewManager.ShowNextView(); break;
+            case CMD_TODAY: {
+                SYSTEMTIME today{};
+                GetToday(today);
+                viewManager.SetCurrentDate(SystemTimeToDate(today), TRUE);
+                break;
+            }
+            case CMD_GOTO_DATE:
+                // Waits for the date picker: its date, when it ends with one,
+                // becomes the current date and the current view is told.
+                break;
+            case CMD_SELECT_VIEW: {
+                const int chosen = viewManager.PickView(nullptr);
+                if (chosen != VIEW_NONE && chosen != viewManager.GetCurrentId()) SwitchView(chosen);
+                break;
+            }
+            case CMD_NEW_TASK:
+                // Waits for the task editor: a new task from the current date, or
+                // the current view's proposed dates, with its category filter.
+                break;
+            case CMD_NEW_APPOINTMENT:
+                // Waits for the appointment editor: a new appointment of an hour
+                // from the current date, or the current view's proposed times,
+                // with its category filter when "App.ApplyFilterOnNew" is on.
+                break;
+            default: known = FALSE; break;
         }
     }
     if (handled) *handled = known;

@@ -30,15 +30,15 @@ constexpr DWORD kAppointmentLoadFlags = 0xD3;
 UINT MessageBoxFlags(const PimPromptRequest& request) {
     UINT flags = 0;
     switch (request.buttons) {
-    case PimButtons::Ok: flags = MB_OK; break;
-    case PimButtons::OkCancel: flags = MB_OKCANCEL; break;
-    case PimButtons::YesNo: flags = MB_YESNO; break;
-    case PimButtons::YesNoCancel: flags = MB_YESNOCANCEL; break;
+        case PimButtons::Ok: flags = MB_OK; break;
+        case PimButtons::OkCancel: flags = MB_OKCANCEL; break;
+        case PimButtons::YesNo: flags = MB_YESNO; break;
+        case PimButtons::YesNoCancel: flags = MB_YESNOCANCEL; break;
     }
     switch (request.icon) {
-    case PimIcon::Question: flags |= MB_ICONQUESTION; break;
-    case PimIcon::Information: flags |= MB_ICONINFORMATION; break;
-    case PimIcon::Exclamation: flags |= MB_ICONEXCLAMATION; break;
+        case PimIcon::Question: flags |= MB_ICONQUESTION; break;
+        case PimIcon::Information: flags |= MB_ICONINFORMATION; break;
+        case PimIcon::Exclamation: flags |= MB_ICONEXCLAMATION; break;
     }
     if (request.foreground) flags |= MB_SETFOREGROUND;
     return flags;
@@ -47,10 +47,10 @@ UINT MessageBoxFlags(const PimPromptRequest& request) {
 PimAnswer AskWithMessageBox(const PimPromptRequest& request) {
     const WCHAR* caption = request.caption ? request.caption : kProductName;
     switch (MessageBoxW(request.owner, request.text, caption, MessageBoxFlags(request))) {
-    case IDOK: return PimAnswer::Ok;
-    case IDYES: return PimAnswer::Yes;
-    case IDNO: return PimAnswer::No;
-    default: return PimAnswer::Cancel;
+        case IDOK: return PimAnswer::Ok;
+        case IDYES: return PimAnswer::Yes;
+        case IDNO: return PimAnswer::No;
+        default: return PimAnswer::Cancel;
     }
 }
 
@@ -89,10 +89,10 @@ void CApplication::StartFirstViewLoad() {
     CView* view = viewManager.FindView(firstViewId);
     if (!view) return;
     switch (view->GetPrimaryData()) {
-    case VDATA_CONTACTS: StartContactsLoad(); return;
-    case VDATA_TASKS: StartTasksLoad(); return;
-    case VDATA_CALENDAR: break;
-    default: return;
+        case VDATA_CONTACTS: StartContactsLoad(); return;
+        case VDATA_TASKS: StartTasksLoad(); return;
+        case VDATA_CALENDAR: break;
+        default: return;
     }
     // The days the view shows first: a month view (42 days) starts with the
     // coming week, a view of a few days is widened; the store keeps one span

@@ -86,19 +86,18 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
 
     if (commandLineText && *commandLineText) commandLine.Parse(commandLineText);
     switch (commandLine.GetCommand()) {
-    case CMDLINE_OPEN:
-    case CMDLINE_EDIT:
-    case CMDLINE_NEW:
-        // These run in this process whether or not another instance runs,
-        // and end it without a window. Waits for the PIM-store connection,
-        // the preview dialog and the editors: open previews the item, edit
-        // runs its editor (a contact: the platform's contact form), new runs
-        // the editor on a new item of an hour from two hours on (at most
-        // 22:00) on the command line's day or today; an item id of 0, one the
-        // store does not know, and the words note and voice do nothing.
-        return 0;
-    default:
-        break;
+        case CMDLINE_OPEN:
+        case CMDLINE_EDIT:
+        case CMDLINE_NEW:
+            // These run in this process whether or not another instance runs,
+            // and end it without a window. Waits for the PIM-store connection,
+            // the preview dialog and the editors: open previews the item, edit
+            // runs its editor (a contact: the platform's contact form), new runs
+            // the editor on a new item of an hour from two hours on (at most
+            // 22:00) on the command line's day or today; an item id of 0, one the
+            // store does not know, and the words note and voice do nothing.
+            return 0;
+        default: break;
     }
 
     if (HandOverToRunningInstance()) return 0;
@@ -123,8 +122,10 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
 
     SetTimer(mainWindow, TIMER_STATE_NOTIFY, kStateNotifyDelay, nullptr);
     const DWORD splashDelay = options.app.splashDelay.GetCurrent();
-    if (splashDelay == 0) FinishStartup();
-    else SetTimer(mainWindow, TIMER_SPLASH, splashDelay, nullptr);
+    if (splashDelay == 0)
+        FinishStartup();
+    else
+        SetTimer(mainWindow, TIMER_SPLASH, splashDelay, nullptr);
     return RunMessageLoop();
 }
 
@@ -308,22 +309,22 @@ BOOL CApplication::ForwardCommandLine(HWND target, BOOL all) {
     }
     if (!all || !target) return FALSE;
     switch (command) {
-    case CMDLINE_NONE: {
-        RegisterViews();
-        LoadSettings();
-        viewManager.ParseOrder(VIEW_NONE, options.app.viewOrder.GetText().c_str());
-        SYSTEMTIME today{};
-        GetToday(today);
-        return PostMessageW(target, APPMSG_SWITCH_VIEW, options.app.viewStartup.GetCurrent(),
-                            DayNumber(SystemTimeToDate(today)));
-    }
-    case CMDLINE_NEXT: return PostMessageW(target, APPMSG_STEP_VIEW, static_cast<WPARAM>(1), 0);
-    case CMDLINE_PREV: return PostMessageW(target, APPMSG_STEP_VIEW, static_cast<WPARAM>(-1), 0);
-    case CMDLINE_VIEWSEL: return PostMessageW(target, APPMSG_SELECT_VIEW, 0, 0);
-    case CMDLINE_REFRESH: return PostMessageW(target, APPMSG_VIEW_RELOAD, 1, 0);
-    case CMDLINE_SAVE: return PostMessageW(target, APPMSG_SAVE_SETTINGS, 0, 0);
-    case CMDLINE_LOAD: return PostMessageW(target, APPMSG_RELOAD_SETTINGS, 0, 0);
-    default: return FALSE;
+        case CMDLINE_NONE: {
+            RegisterViews();
+            LoadSettings();
+            viewManager.ParseOrder(VIEW_NONE, options.app.viewOrder.GetText().c_str());
+            SYSTEMTIME today{};
+            GetToday(today);
+            return PostMessageW(target, APPMSG_SWITCH_VIEW, options.app.viewStartup.GetCurrent(),
+                                DayNumber(SystemTimeToDate(today)));
+        }
+        case CMDLINE_NEXT: return PostMessageW(target, APPMSG_STEP_VIEW, static_cast<WPARAM>(1), 0);
+        case CMDLINE_PREV: return PostMessageW(target, APPMSG_STEP_VIEW, static_cast<WPARAM>(-1), 0);
+        case CMDLINE_VIEWSEL: return PostMessageW(target, APPMSG_SELECT_VIEW, 0, 0);
+        case CMDLINE_REFRESH: return PostMessageW(target, APPMSG_VIEW_RELOAD, 1, 0);
+        case CMDLINE_SAVE: return PostMessageW(target, APPMSG_SAVE_SETTINGS, 0, 0);
+        case CMDLINE_LOAD: return PostMessageW(target, APPMSG_RELOAD_SETTINGS, 0, 0);
+        default: return FALSE;
     }
 }
 

@@ -16,11 +16,11 @@ struct CCommandWord {
 };
 
 constexpr CCommandWord kCommands[] = {
-    {u"goto", CMDLINE_GOTO, 1},     {u"next", CMDLINE_NEXT, 0},       {u"prev", CMDLINE_PREV, 0},
-    {u"viewsel", CMDLINE_VIEWSEL, 0}, {u"about", CMDLINE_ABOUT, 0},   {u"ver", CMDLINE_VER, 0},
-    {u"open", CMDLINE_OPEN, 1},     {u"edit", CMDLINE_EDIT, 1},       {u"new", CMDLINE_NEW, 1},
-    {u"config", CMDLINE_CONFIG, 0}, {u"exit", CMDLINE_EXIT, 0},       {u"find", CMDLINE_FIND, 1},
-    {u"refresh", CMDLINE_REFRESH, 0}, {u"save", CMDLINE_SAVE, 0},     {u"load", CMDLINE_LOAD, 0},
+    {u"goto", CMDLINE_GOTO, 1},       {u"next", CMDLINE_NEXT, 0},   {u"prev", CMDLINE_PREV, 0},
+    {u"viewsel", CMDLINE_VIEWSEL, 0}, {u"about", CMDLINE_ABOUT, 0}, {u"ver", CMDLINE_VER, 0},
+    {u"open", CMDLINE_OPEN, 1},       {u"edit", CMDLINE_EDIT, 1},   {u"new", CMDLINE_NEW, 1},
+    {u"config", CMDLINE_CONFIG, 0},   {u"exit", CMDLINE_EXIT, 0},   {u"find", CMDLINE_FIND, 1},
+    {u"refresh", CMDLINE_REFRESH, 0}, {u"save", CMDLINE_SAVE, 0},   {u"load", CMDLINE_LOAD, 0},
 };
 
 struct CItemWord {
@@ -30,8 +30,11 @@ struct CItemWord {
 
 // CMDLINE_ITEM_WORDS
 constexpr CItemWord kItemWords[] = {
-    {u"appointment", ITEMKIND_APPOINTMENT}, {u"contact", ITEMKIND_CONTACT}, {u"task", ITEMKIND_TASK},
-    {u"note", ITEMKIND_NOTE},               {u"voice", ITEMKIND_VOICE},
+    {u"appointment", ITEMKIND_APPOINTMENT},
+    {u"contact", ITEMKIND_CONTACT},
+    {u"task", ITEMKIND_TASK},
+    {u"note", ITEMKIND_NOTE},
+    {u"voice", ITEMKIND_VOICE},
 };
 
 // 1 January 1900 as a day number (whole days since 30 December 1899).
@@ -135,10 +138,7 @@ void CCommandLine::Interpret() {
                 date = std::isfinite(value) ? value : 0.0;
             }
             break;
-        case CMDLINE_FIND:
-            findText = words[1];
-            break;
-        default:
-            break;
+        case CMDLINE_FIND: findText = words[1]; break;
+        default: break;
     }
 }

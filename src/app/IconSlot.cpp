@@ -39,8 +39,8 @@ HICON CIconSlot::GetIcon(const WCHAR* path, HINSTANCE module, UINT resourceId, i
             CIconFile file;
             if (file.LoadFromFile(path, loadSize, 0, TRUE, &icon) != ICONLOAD_OK) icon = nullptr;
         } else {
-            icon = static_cast<HICON>(
-                LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, loadSize, loadSize, 0));
+            icon =
+                static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, loadSize, loadSize, 0));
         }
         if (icon && smallest && !ResizeIcon(&icon, kSmallestSize, kSmallestSize)) {
             DestroyIcon(icon);

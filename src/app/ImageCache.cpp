@@ -55,7 +55,7 @@ HIMAGELIST CImageCache::GetImage(int index, SIZE* size, int* imageIndex) {
         if (GetObjectW(bitmap, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
             const bool masked = slot.mask != kNoMask;
             HIMAGELIST list = ImageList_Create(info.bmWidth, info.bmHeight, masked ? ILC_MASK : ILC_COLOR32, 1, 0);
-            const int added = !list ? -1
+            const int added = !list    ? -1
                               : masked ? ImageList_AddMasked(list, bitmap, slot.mask)
                                        : ImageList_Add(list, bitmap, nullptr);
             if (added < 0) {

@@ -117,9 +117,9 @@ public:
 
 private:
     struct ImageSlot {
-        UINT bitmapId;     // 0: none (the no-items picture)
-        COLORREF mask;     // kNoMask: the list keeps the bitmap's colours as they are
-        HIMAGELIST list;   // null until loaded
+        UINT bitmapId;    // 0: none (the no-items picture)
+        COLORREF mask;    // kNoMask: the list keeps the bitmap's colours as they are
+        HIMAGELIST list;  // null until loaded
         int width;
         int height;
     };

@@ -45,132 +45,120 @@ LRESULT CALLBACK CApplication::MainWndProc(HWND window, UINT message, WPARAM wPa
 
 LRESULT CApplication::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-    case WM_CHAR:
-    case APPMSG_SELECT_VIEW:
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_SIZE:
-        viewManager.ResizeAll();
-        return 0;
-    case WM_ACTIVATE: {
-        const WORD state = LOWORD(wParam);
-        const BOOL activated = state == WA_ACTIVE || state == WA_CLICKACTIVE;
-        SHHandleWMActivate(mainWindow, wParam, lParam, &activateInfo, 0);
-        // Until a view shows, the default processing gives the focus to the
-        // main window itself, so that a key release ends the splash.
-        const CView* view = viewManager.GetCurrentView();
-        if (activated && view && view->GetHandle() && IsWindowVisible(view->GetHandle())) {
-            viewManager.FocusCurrent();
+        case WM_CREATE:
+        case WM_CHAR:
+        case APPMSG_SELECT_VIEW: return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_SIZE: viewManager.ResizeAll(); return 0;
+        case WM_ACTIVATE: {
+            const WORD state = LOWORD(wParam);
+            const BOOL activated = state == WA_ACTIVE || state == WA_CLICKACTIVE;
+            SHHandleWMActivate(mainWindow, wParam, lParam, &activateInfo, 0);
+            // Until a view shows, the default processing gives the focus to the
+            // main window itself, so that a key release ends the splash.
+            const CView* view = viewManager.GetCurrentView();
+            if (activated && view && view->GetHandle() && IsWindowVisible(view->GetHandle())) {
+                viewManager.FocusCurrent();
+                return 0;
+            }
+            return DefWindowProcW(mainWindow, message, wParam, lParam);
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            BeginPaint(mainWindow, &paint);
+            PaintSplash(paint);
+            EndPaint(mainWindow, &paint);
             return 0;
         }
-        return DefWindowProcW(mainWindow, message, wParam, lParam);
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        BeginPaint(mainWindow, &paint);
-        PaintSplash(paint);
-        EndPaint(mainWindow, &paint);
-        return 0;
-    }
-    case WM_SETTINGCHANGE:
-        SHHandleWMSettingChange(mainWindow, wParam, lParam, &activateInfo);
-        return 0;
-    case WM_KEYUP:
-        if (!startupFinished) FinishStartup();
-        return 0;
-    case WM_COMMAND: {
-        // The current view carries out its own commands and hands the shared
-        // ones back (OnSharedCommand); before a view shows they are the
-        // application's alone.
-        const CView* view = viewManager.GetCurrentView();
-        if (view && view->GetHandle()) {
-            viewManager.PostToCurrentView(message, wParam, lParam);
-        } else {
-            BOOL handled = FALSE;
-            OnCommand(LOWORD(wParam), &handled);
-        }
-        return DefWindowProcW(mainWindow, message, wParam, lParam);
-    }
-    case WM_TIMER:
-        if (wParam == TIMER_SPLASH) {
-            KillTimer(mainWindow, TIMER_SPLASH);
+        case WM_SETTINGCHANGE: SHHandleWMSettingChange(mainWindow, wParam, lParam, &activateInfo); return 0;
+        case WM_KEYUP:
             if (!startupFinished) FinishStartup();
             return 0;
+        case WM_COMMAND: {
+            // The current view carries out its own commands and hands the shared
+            // ones back (OnSharedCommand); before a view shows they are the
+            // application's alone.
+            const CView* view = viewManager.GetCurrentView();
+            if (view && view->GetHandle()) {
+                viewManager.PostToCurrentView(message, wParam, lParam);
+            } else {
+                BOOL handled = FALSE;
+                OnCommand(LOWORD(wParam), &handled);
+            }
+            return DefWindowProcW(mainWindow, message, wParam, lParam);
         }
-        if (wParam == TIMER_STATE_NOTIFY) {
-            KillTimer(mainWindow, TIMER_STATE_NOTIFY);
-            RegisterStateNotifications();
+        case WM_TIMER:
+            if (wParam == TIMER_SPLASH) {
+                KillTimer(mainWindow, TIMER_SPLASH);
+                if (!startupFinished) FinishStartup();
+                return 0;
+            }
+            if (wParam == TIMER_STATE_NOTIFY) {
+                KillTimer(mainWindow, TIMER_STATE_NOTIFY);
+                RegisterStateNotifications();
+                return 0;
+            }
+            return DefWindowProcW(mainWindow, message, wParam, lParam);
+        case WM_EXITMENULOOP: {
+            const LRESULT result = DefWindowProcW(mainWindow, message, wParam, lParam);
+            const CView* view = viewManager.GetCurrentView();
+            if (view && view->GetHandle()) SendMessageW(view->GetHandle(), message, wParam, lParam);
+            return result;
+        }
+        case WM_HOTKEY:
+            // The Back key reaches the views this way.
+            viewManager.PostToCurrentView(message, wParam, lParam);
             return 0;
-        }
-        return DefWindowProcW(mainWindow, message, wParam, lParam);
-    case WM_EXITMENULOOP: {
-        const LRESULT result = DefWindowProcW(mainWindow, message, wParam, lParam);
-        const CView* view = viewManager.GetCurrentView();
-        if (view && view->GetHandle()) SendMessageW(view->GetHandle(), message, wParam, lParam);
-        return result;
-    }
-    case WM_HOTKEY:
-        // The Back key reaches the views this way.
-        viewManager.PostToCurrentView(message, wParam, lParam);
-        return 0;
-    case WM_HIBERNATE:
-        // Low on memory: the pictures and icons load again when next used.
-        imageCache.ReleaseAll();
-        return 0;
-    case APPMSG_PIM_CHANGED:
-        OnPimChanged();
-        return 0;
-    // The first data to arrive pulls in the next kind; each kind is loaded
-    // once. Each result goes on to the current view.
-    case APPMSG_APPTS_READY:
-        loadFlags |= LOADFLAG_APPTS;
-        if (!StartTasksLoad()) StartContactsLoad();
-        viewManager.PostToCurrentView(APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    case APPMSG_CONTACTS_READY:
-        loadFlags |= LOADFLAG_CONTACTS;
-        if (!StartAppointmentsLoad()) StartTasksLoad();
-        viewManager.PostToCurrentView(APPMSG_CONTACTS_LOADED, wParam, lParam);
-        return 0;
-    case APPMSG_TASKS_READY:
-        loadFlags |= LOADFLAG_TASKS;
-        if (!StartAppointmentsLoad()) StartContactsLoad();
-        viewManager.PostToCurrentView(APPMSG_TASKS_LOADED, wParam, lParam);
-        return 0;
-    case APPMSG_STATE_CHANGED:
-        OnStateChanged(lParam);
-        return 0;
-    case APPMSG_UPDATE_DOWNLOADED:
-        // Waits for the update check, whose message this is.
-        return 0;
-    case APPMSG_SWITCH_VIEW:
-        SwitchView(static_cast<int>(wParam));
-        return 0;
-    case APPMSG_STEP_VIEW:
-        // -1 travels as a pointer-sized wParam.
-        if (static_cast<INT_PTR>(wParam) < 0) viewManager.ShowPrevView();
-        else viewManager.ShowNextView();
-        return 0;
-    case APPMSG_VIEW_RELOAD:
-        colors.Reload();
-        MessageBeep(MB_ICONASTERISK);
-        viewManager.PostToCurrentView(APPMSG_VIEW_RELOAD, wParam, lParam);
-        return 0;
-    case APPMSG_SAVE_SETTINGS:
-        colors.Save();
-        options.Save();
-        return 0;
-    case APPMSG_RELOAD_SETTINGS:
-        MessageBeep(MB_ICONASTERISK);
-        options.Load();
-        imageCache.ReleaseImage(IMGCACHE_NOITEMS);
-        viewManager.PostToCurrentView(APPMSG_VIEW_RELOAD, 1, 0);
-        return 0;
-    default:
-        return DefWindowProcW(mainWindow, message, wParam, lParam);
+        case WM_HIBERNATE:
+            // Low on memory: the pictures and icons load again when next used.
+            imageCache.ReleaseAll();
+            return 0;
+        case APPMSG_PIM_CHANGED: OnPimChanged(); return 0;
+        // The first data to arrive pulls in the next kind; each kind is loaded
+        // once. Each result goes on to the current view.
+        case APPMSG_APPTS_READY:
+            loadFlags |= LOADFLAG_APPTS;
+            if (!StartTasksLoad()) StartContactsLoad();
+            viewManager.PostToCurrentView(APPMSG_APPTS_LOADED, wParam, lParam);
+            return 0;
+        case APPMSG_CONTACTS_READY:
+            loadFlags |= LOADFLAG_CONTACTS;
+            if (!StartAppointmentsLoad()) StartTasksLoad();
+            viewManager.PostToCurrentView(APPMSG_CONTACTS_LOADED, wParam, lParam);
+            return 0;
+        case APPMSG_TASKS_READY:
+            loadFlags |= LOADFLAG_TASKS;
+            if (!StartAppointmentsLoad()) StartContactsLoad();
+            viewManager.PostToCurrentView(APPMSG_TASKS_LOADED, wParam, lParam);
+            return 0;
+        case APPMSG_STATE_CHANGED: OnStateChanged(lParam); return 0;
+        case APPMSG_UPDATE_DOWNLOADED:
+            // Waits for the update check, whose message this is.
+            return 0;
+        case APPMSG_SWITCH_VIEW: SwitchView(static_cast<int>(wParam)); return 0;
+        case APPMSG_STEP_VIEW:
+            // -1 travels as a pointer-sized wParam.
+            if (static_cast<INT_PTR>(wParam) < 0)
+                viewManager.ShowPrevView();
+            else
+                viewManager.ShowNextView();
+            return 0;
+        case APPMSG_VIEW_RELOAD:
+            colors.Reload();
+            MessageBeep(MB_ICONASTERISK);
+            viewManager.PostToCurrentView(APPMSG_VIEW_RELOAD, wParam, lParam);
+            return 0;
+        case APPMSG_SAVE_SETTINGS:
+            colors.Save();
+            options.Save();
+            return 0;
+        case APPMSG_RELOAD_SETTINGS:
+            MessageBeep(MB_ICONASTERISK);
+            options.Load();
+            imageCache.ReleaseImage(IMGCACHE_NOITEMS);
+            viewManager.PostToCurrentView(APPMSG_VIEW_RELOAD, 1, 0);
+            return 0;
+        default: return DefWindowProcW(mainWindow, message, wParam, lParam);
     }
 }
 
@@ -220,8 +208,8 @@ void CApplication::FinishStartup() {
 }
 
 void CApplication::RegisterStateNotifications() {
-    RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", u"Time", mainWindow, APPMSG_STATE_CHANGED,
-                         1, nullptr, &stateNotifications[0]);
+    RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", u"Time", mainWindow, APPMSG_STATE_CHANGED, 1,
+                         nullptr, &stateNotifications[0]);
     RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", u"Synchronizing", mainWindow,
                          APPMSG_STATE_CHANGED, 2, nullptr, &stateNotifications[1]);
 }
@@ -243,8 +231,10 @@ void CApplication::OnStateChanged(LPARAM which) {
     const LONG read = RegQueryValueExW(key, u"Synchronizing", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
     RegCloseKey(key);
     if (read != ERROR_SUCCESS || type != REG_DWORD) return;
-    if (value) session.PauseNotifications();
-    else session.ResumeNotifications();
+    if (value)
+        session.PauseNotifications();
+    else
+        session.ResumeNotifications();
 }
 
 void CApplication::SwitchView(int viewId) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/kernel.h"
 #include "platform/crt.h"
+#include "platform/kernel.h"
 
 namespace {
 
@@ -100,12 +100,12 @@ int ParseKeyValueText(WCHAR* text, int byteLength, KeyValueCallback callback, vo
 KeyValueFileStatus ReadKeyValueFileStatus(const WCHAR* path, KeyValueCallback callback, void* user, int& count) {
     count = 0;
     if (!path || !*path || !callback) return KeyValueFileStatus::Missing;
-    FileHandle file{CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr)};
+    FileHandle file{
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (file.handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? KeyValueFileStatus::Missing
-                                                                             : KeyValueFileStatus::Unreadable;
+                                                                              : KeyValueFileStatus::Unreadable;
     }
     DWORD high = 0;
     const DWORD size = GetFileSize(file.handle, &high);
@@ -121,7 +121,8 @@ KeyValueFileStatus ReadKeyValueFileStatus(const WCHAR* path, KeyValueCallback ca
     // Zeroed, with room for a terminator after the text.
     std::vector<WCHAR> buffer(rest / 2 + 2, 0);
     got = 0;
-    if (!ReadFile(file.handle, buffer.data(), rest, &got, nullptr) || got != rest) return KeyValueFileStatus::Unreadable;
+    if (!ReadFile(file.handle, buffer.data(), rest, &got, nullptr) || got != rest)
+        return KeyValueFileStatus::Unreadable;
     count = ParseKeyValueText(buffer.data(), static_cast<int>(rest), callback, user);
     if (count < 0) count = 0;
     return KeyValueFileStatus::Read;

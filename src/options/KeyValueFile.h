@@ -23,11 +23,11 @@ typedef int (*KeyValueCallback)(const WCHAR* key, const WCHAR* value, void* user
 int ParseKeyValueText(WCHAR* text, int byteLength, KeyValueCallback callback, void* user);
 
 enum class KeyValueFileStatus {
-    Read,          // parsed (`count` pairs)
-    Missing,       // no such file
-    Unreadable,    // there, but it could not be opened or read whole
+    Read,             // parsed (`count` pairs)
+    Missing,          // no such file
+    Unreadable,       // there, but it could not be opened or read whole
     NoByteOrderMark,  // there, but not UTF-16LE with its mark
-    TooShort,      // fewer than 4 bytes: nothing in it
+    TooShort,         // fewer than 4 bytes: nothing in it
 };
 
 // Reads and parses a file, telling apart why nothing was read.

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "options/OptionSet.h"
-#include "platform/kernel.h"
 #include "platform/crt.h"
+#include "platform/kernel.h"
 
 namespace {
 

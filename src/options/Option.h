@@ -16,15 +16,15 @@
 class COptionSet;
 
 // Kinds, and the generic editor each gets.
-constexpr DWORD OPTKIND_CHOICE = 2;            // COptionDword, COptionDayOfWeek: choice list
-constexpr DWORD OPTKIND_YESNO = 3;             // COptionYesNo: toggles in place
-constexpr DWORD OPTKIND_COLOR = 4;             // COptionColor: palette
-constexpr DWORD OPTKIND_TEXT = 6;              // COptionText: one-line editor
-constexpr DWORD OPTKIND_TEXT_MULTILINE = 7;    // COptionText: multi-line editor
-constexpr DWORD OPTKIND_TEXTPICK = 8;          // COptionTextPick, COptionFontPick: choice list
-constexpr DWORD OPTKIND_DATE = 15;             // COptionDate: date picker
-constexpr DWORD OPTKIND_TIME = 16;             // COptionTime: time dialog
-constexpr DWORD OPTKIND_DURATION = 17;         // COptionDuration: reminder lead-time dialog
+constexpr DWORD OPTKIND_CHOICE = 2;          // COptionDword, COptionDayOfWeek: choice list
+constexpr DWORD OPTKIND_YESNO = 3;           // COptionYesNo: toggles in place
+constexpr DWORD OPTKIND_COLOR = 4;           // COptionColor: palette
+constexpr DWORD OPTKIND_TEXT = 6;            // COptionText: one-line editor
+constexpr DWORD OPTKIND_TEXT_MULTILINE = 7;  // COptionText: multi-line editor
+constexpr DWORD OPTKIND_TEXTPICK = 8;        // COptionTextPick, COptionFontPick: choice list
+constexpr DWORD OPTKIND_DATE = 15;           // COptionDate: date picker
+constexpr DWORD OPTKIND_TIME = 16;           // COptionTime: time dialog
+constexpr DWORD OPTKIND_DURATION = 17;       // COptionDuration: reminder lead-time dialog
 
 // Labels and some texts are given as a text or as a language-module string
 // number passed as a pointer (a value below 0x10000, MAKEINTRESOURCEW).

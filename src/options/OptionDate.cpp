@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "platform/crt.h"
 #include "platform/locale.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
-#include "platform/crt.h"
 
 COptionDate::COptionDate() : current(DATE_NONE), defaultDate(DATE_NONE), noneText(u"<none>") {}
 
@@ -45,8 +45,7 @@ void COptionDate::GetDisplayText(WCHAR* out, int size, BOOL appFormat, BOOL with
     if (withExtra) picture.Append(extraFormat);
     SYSTEMTIME t;
     WCHAR text[64];
-    if (!DateToSystemTime(date, t) ||
-        GetDateFormatW(LOCALE_SYSTEM_DEFAULT, 0, &t, picture.c_str(), text, 64) == 0)
+    if (!DateToSystemTime(date, t) || GetDateFormatW(LOCALE_SYSTEM_DEFAULT, 0, &t, picture.c_str(), text, 64) == 0)
         text[0] = 0;
     CopyOut(text, out, size);
 }

@@ -35,8 +35,8 @@ void COptionDword::InitDword(COptionSet* set, int optionId, const WCHAR* key, co
     inlineIfFits = inlineFits;
 }
 
-BOOL COptionDword::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, const WCHAR* labelText,
-                        int count, const COptionChoice* table, DWORD defaultNumber, BOOL inlineFits) {
+BOOL COptionDword::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, const WCHAR* labelText, int count,
+                        const COptionChoice* table, DWORD defaultNumber, BOOL inlineFits) {
     InitDword(set, optionId, key, labelText, defaultNumber, inlineFits);
     SetChoices(count, table, -1);
     Register(set, add);
@@ -61,7 +61,8 @@ BOOL COptionDword::InitRange(COptionSet* set, BOOL add, int optionId, const WCHA
 void COptionDword::SetChoices(int count, const COptionChoice* table, LONGLONG value) {
     isRange = false;
     choices.clear();
-    for (int i = 0; table && i < count; ++i) choices.push_back(Choice{table[i].value, table[i].stringId, table[i].text});
+    for (int i = 0; table && i < count; ++i)
+        choices.push_back(Choice{table[i].value, table[i].stringId, table[i].text});
     choiceCount = static_cast<int>(choices.size());
     if (value != -1) {
         current = static_cast<DWORD>(value);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/crt.h"
 #include "platform/kernel.h"
 #include "platform/ole.h"
 #include "utilities/DeviceInfo.h"
-#include "platform/crt.h"
 
 namespace {
 
@@ -144,9 +144,7 @@ BOOL COptionSet::Load() {
     }
     switch (status) {
         case KeyValueFileStatus::Read:
-        case KeyValueFileStatus::TooShort:
-            loaded = TRUE;
-            break;
+        case KeyValueFileStatus::TooShort: loaded = TRUE; break;
         case KeyValueFileStatus::Unreadable:
             // Whatever was applied before the failure goes: defaults only.
             ResetToDefaults(0);
@@ -157,9 +155,7 @@ BOOL COptionSet::Load() {
             keepUnreadFile = true;
             loaded = FALSE;
             break;
-        case KeyValueFileStatus::Missing:
-            loaded = FALSE;
-            break;
+        case KeyValueFileStatus::Missing: loaded = FALSE; break;
     }
     return loaded;
 }

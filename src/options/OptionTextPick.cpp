@@ -12,11 +12,12 @@ void COptionTextPick::InitPick(COptionSet* set, int optionId, const WCHAR* key, 
     current = defaultText;
 }
 
-BOOL COptionTextPick::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, const WCHAR* labelText,
-                           int count, const COptionTextChoice* table, const WCHAR* defaultValue, BOOL inlineFits) {
+BOOL COptionTextPick::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, const WCHAR* labelText, int count,
+                           const COptionTextChoice* table, const WCHAR* defaultValue, BOOL inlineFits) {
     InitPick(set, optionId, key, labelText, defaultValue, inlineFits);
     choices.clear();
-    for (int i = 0; table && i < count; ++i) choices.push_back(Choice{table[i].stringId, table[i].text, table[i].itemData});
+    for (int i = 0; table && i < count; ++i)
+        choices.push_back(Choice{table[i].stringId, table[i].text, table[i].itemData});
     // A table given as none still has `count` (empty) rows for SetChoice.
     if (!table && count > 0) choices.resize(static_cast<size_t>(count), Choice{0, CeString(), 0});
     choiceCount = static_cast<int>(choices.size());

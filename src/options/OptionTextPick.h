@@ -55,7 +55,7 @@ protected:
     void InitPick(COptionSet* set, int optionId, const WCHAR* key, const WCHAR* labelText, const WCHAR* defaultValue,
                   BOOL inlineFits);
 
-    CeString defaultText;  // set by Init
+    CeString defaultText;     // set by Init
     mutable std::mutex lock;  // guards current
     CeString current;
     std::vector<Choice> choices;  // set at registration, on the UI thread

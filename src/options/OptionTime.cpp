@@ -1,13 +1,13 @@
 #include "options/OptionTime.h"
 
 #include "options/OptionDword.h"
-#include "platform/locale.h"
 #include "platform/crt.h"
+#include "platform/locale.h"
 
 COptionTime::COptionTime() : current(720), defaultMinutes(720), noneText(u"<none>") {}
 
-BOOL COptionTime::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, const WCHAR* labelText,
-                       DWORD minutes, const WCHAR* noneLabel, BOOL noneAllowed, const WCHAR* descriptionText) {
+BOOL COptionTime::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, const WCHAR* labelText, DWORD minutes,
+                       const WCHAR* noneLabel, BOOL noneAllowed, const WCHAR* descriptionText) {
     InitCommon(set, OPTKIND_TIME, VT_UI4, optionId, key, labelText, descriptionText);
     choiceCount = 1;
     current = minutes;

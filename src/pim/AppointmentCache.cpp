@@ -103,8 +103,10 @@ BOOL CAppointmentCache::IsRangeLoaded(DATE from, DATE to, BOOL* anyOut) const {
     std::lock_guard<std::mutex> guard(lock);
     BOOL all = TRUE, any = FALSE;
     for (DWORD day = DayNumber(from); day <= DayNumber(to); ++day) {
-        if (IsDayLoaded(day)) any = TRUE;
-        else all = FALSE;
+        if (IsDayLoaded(day))
+            any = TRUE;
+        else
+            all = FALSE;
     }
     if (anyOut) *anyOut = any;
     return all;
@@ -126,8 +128,10 @@ BOOL CAppointmentCache::TrimToMissing(DATE from, DATE to, DATE* fromOut, DATE* t
     const DWORD first = DayNumber(from), last = DayNumber(to);
     BOOL all = TRUE, any = FALSE;
     for (DWORD day = first; day <= last; ++day) {
-        if (IsDayLoaded(day)) any = TRUE;
-        else all = FALSE;
+        if (IsDayLoaded(day))
+            any = TRUE;
+        else
+            all = FALSE;
     }
     if (all) return FALSE;
     DATE trimmedFrom = from, trimmedTo = to;

@@ -73,14 +73,14 @@ private:
     void AppendLocked(COutlookMobileAppointment* appointment);
 
     std::atomic<COutlookMobileAppointment*> head{nullptr};
-    COutlookMobileAppointment* tail = nullptr;  // under lock
-    int count = 0;                              // under lock
+    COutlookMobileAppointment* tail = nullptr;                         // under lock
+    int count = 0;                                                     // under lock
     std::unordered_multimap<CEOID, COutlookMobileAppointment*> byOid;  // under lock
     mutable std::mutex lock;
     // Each range is one word (first day in the high half, last in the low
     // half), so a reader never sees half of one range with half of another.
     std::atomic<unsigned long long> ranges[kRanges] = {};  // 0: an empty slot
-    int writeIndex = 0;     // under lock
+    int writeIndex = 0;                                    // under lock
     std::atomic<DATE> visibleFrom{0};
     std::atomic<DATE> visibleTo{0};
 };

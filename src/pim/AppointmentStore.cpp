@@ -164,8 +164,8 @@ void CAppointmentStore::LoadRequest(CLoadRequest request, BYTE* buffer, DWORD bu
         ULONG used = 0;
         if (appointment->LoadFromItem(item.Get(), ids.data(), static_cast<int>(ids.size()), TRUE, buffer, bufferBytes,
                                       TRUE, 0, &used) ||
-            appointment->LoadFromItem(item.Get(), ids.data(), static_cast<int>(ids.size()), FALSE, nullptr, 0, TRUE,
-                                      0, nullptr)) {
+            appointment->LoadFromItem(item.Get(), ids.data(), static_cast<int>(ids.size()), FALSE, nullptr, 0, TRUE, 0,
+                                      nullptr)) {
             cache.AddUnlessCached(appointment);
         } else {
             delete appointment;
@@ -215,7 +215,8 @@ int CAppointmentStore::GetDayAppointmentsAt(DWORD day, DATE now, CDayItems* item
 COutlookMobileAppointment* CAppointmentStore::FindAppointment(CEOID oid, DATE date, BOOL second) {
     COutlookMobileAppointment* firstMatch = nullptr;
     const DWORD day = DayNumber(date);
-    for (auto* p = cache.Head(); p; p = static_cast<COutlookMobileAppointment*>(p->next.load(std::memory_order_acquire))) {
+    for (auto* p = cache.Head(); p;
+         p = static_cast<COutlookMobileAppointment*>(p->next.load(std::memory_order_acquire))) {
         if (p->IsDeleted() || p->oid != oid) continue;
         if (date <= 0 || !p->HasFlag(ITEMFLAG_RECURRING)) return p;
         bool match = false;

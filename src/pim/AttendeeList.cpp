@@ -63,9 +63,8 @@ BOOL CAttendeeList::Save() {
         }
     }
     for (const CAttendee& attendee : edited) {
-        const bool there = std::any_of(present.begin(), present.end(), [&attendee](const CeString& a) {
-            return _wcsicmp(a, attendee.address) == 0;
-        });
+        const bool there = std::any_of(present.begin(), present.end(),
+                                       [&attendee](const CeString& a) { return _wcsicmp(a, attendee.address) == 0; });
         if (there) continue;
         CComRef<IRecipient> recipient;
         CBstr name(attendee.name);

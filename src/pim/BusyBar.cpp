@@ -41,16 +41,11 @@ void CBusyBar::SetStyle(const CBusyBarStyle& newStyle) {
 
 HBRUSH CBusyBar::GetStatusBrush(int status) const {
     switch (status) {
-        case 0:
-            return freeBrush;
-        case 1:
-            return tentativeBrush;
-        case 2:
-            return busyBrush;
-        case 3:
-            return outOfOfficeBrush;
-        default:
-            return nullptr;
+        case 0: return freeBrush;
+        case 1: return tentativeBrush;
+        case 2: return busyBrush;
+        case 3: return outOfOfficeBrush;
+        default: return nullptr;
     }
 }
 

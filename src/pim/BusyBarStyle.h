@@ -9,10 +9,10 @@ struct CBusyBarStyle {
     BOOL enabled = FALSE;        // set by the style loader, not read when drawing
     int firstHour = 0;           // 0..23
     int hourCount = 24;
-    BOOL separators = FALSE;     // 1-pixel lines between hours
-    int workBegin = 8;           // hours; a range may wrap past midnight
+    BOOL separators = FALSE;  // 1-pixel lines between hours
+    int workBegin = 8;        // hours; a range may wrap past midnight
     int workEnd = 17;
-    int frameWidth = 1;          // pixels
+    int frameWidth = 1;  // pixels
     COLORREF busyColor = 0;
     COLORREF freeColor = 0;
     COLORREF outOfOfficeColor = 0;

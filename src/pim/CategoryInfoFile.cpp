@@ -83,9 +83,9 @@ int ReadCategoryInfoLine(const WCHAR* key, const WCHAR* value, void* user) {
     const WCHAR* time = wcsstr(key, u".Time");
     if (!time) {
         const ULONG v = wcstoul(value, nullptr, 16);
-        const COLORREF color = v == 0xFFFFFFFFu ? CATEGORY_NO_COLOR
-                                                : ((v & 0xFF000000u) | ((v & 0xFF) << 16) | (v & 0xFF00) |
-                                                   ((v >> 16) & 0xFF));
+        const COLORREF color = v == 0xFFFFFFFFu
+                                   ? CATEGORY_NO_COLOR
+                                   : ((v & 0xFF000000u) | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
         table->SetColor(key, color);
         return 1;
     }

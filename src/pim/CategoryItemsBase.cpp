@@ -122,10 +122,8 @@ void CCategoryItemsBase::Assign(const CCategoryItemsBase* other) {
 BOOL PassesCategoryFilter(const CCategoryItemsBase& item, const CCategoryItemsBase* filter, int mode) {
     const int filterCount = filter ? filter->GetCount() : 0;
     switch (mode) {
-        case CATFILTER_NONE:
-            return TRUE;
-        case CATFILTER_UNCATEGORIZED:
-            return item.GetCount() == 0;
+        case CATFILTER_NONE: return TRUE;
+        case CATFILTER_UNCATEGORIZED: return item.GetCount() == 0;
         case CATFILTER_ANY:
         case CATFILTER_EXCLUDE: {
             if (filterCount == 0) return TRUE;
@@ -133,7 +131,6 @@ BOOL PassesCategoryFilter(const CCategoryItemsBase& item, const CCategoryItemsBa
             for (int i = 0; i < item.GetCount() && !listed; ++i) listed = filter->Contains(item.GetItem(i));
             return mode == CATFILTER_ANY ? listed : !listed;
         }
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }

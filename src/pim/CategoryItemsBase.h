@@ -59,9 +59,9 @@ public:
 
 private:
     BOOL parsed = FALSE;
-    int length = 0;                    // characters of the last parsed text
-    std::unique_ptr<WCHAR[]> text;     // that text, each separator a terminator
-    std::vector<const WCHAR*> names;   // into `text`
+    int length = 0;                   // characters of the last parsed text
+    std::unique_ptr<WCHAR[]> text;    // that text, each separator a terminator
+    std::vector<const WCHAR*> names;  // into `text`
 };
 
 // Whether an item with the categories `item` passes a category filter:

@@ -58,8 +58,10 @@ void CCategoryTable::Load(const WCHAR*, const WCHAR* folder, BOOL relativeToProg
     if (relativeToProgram) {
         GetModuleFileNameW(nullptr, path, MAX_PATH);
         WCHAR* slash = wcsrchr(path, u'\\');
-        if (slash) slash[1] = 0;
-        else path[0] = 0;
+        if (slash)
+            slash[1] = 0;
+        else
+            path[0] = 0;
         if (folder) wcsncat(path, folder, MAX_PATH - 1 - wcslen(path));
     } else if (folder) {
         wcsncpy(path, folder, MAX_PATH - 1);
@@ -284,8 +286,10 @@ BOOL CCategoryTable::GetEntry(BOOL withSpecials, int index, CCategoryEntry* out)
     Lock guard(*this);
     const CCategoryRecord* record = nullptr;
     if (withSpecials) {
-        if (index == 0 || index == 1) record = &specials[index];
-        else if (index >= 2 && index < static_cast<int>(records.size()) + 2) record = &records[static_cast<size_t>(index - 2)];
+        if (index == 0 || index == 1)
+            record = &specials[index];
+        else if (index >= 2 && index < static_cast<int>(records.size()) + 2)
+            record = &records[static_cast<size_t>(index - 2)];
     } else if (index >= 0 && index < static_cast<int>(records.size())) {
         record = &records[static_cast<size_t>(index)];
     }

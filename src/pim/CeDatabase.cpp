@@ -49,8 +49,8 @@ void CeDatabase::Close() {
 
 BOOL CeDatabase::IsOpen() const { return handle != INVALID_HANDLE_VALUE && handle != nullptr && oid != 0; }
 
-HANDLE CeDatabase::Open(const WCHAR* volume, const WCHAR* name, CEOID objectId, BOOL autoIncrement,
-                        CEPROPID sortPropId, DWORD sortFlags, HWND window, DWORD param) {
+HANDLE CeDatabase::Open(const WCHAR* volume, const WCHAR* name, CEOID objectId, BOOL autoIncrement, CEPROPID sortPropId,
+                        DWORD sortFlags, HWND window, DWORD param) {
     SORTORDERSPECEX sort{};
     const SORTORDERSPECEX* chosen = nullptr;
     if (sortPropId != 0) {
@@ -94,9 +94,9 @@ HANDLE CeDatabase::OpenWithSortSpec(const WCHAR* volume, const WCHAR* name, CEOI
         request.dwParam = param;
     }
     CEOID opened = oid;
-    handle = CeOpenDatabaseInSession(nullptr, &volumeGuid, &opened, oid ? nullptr : databaseName,
-                                     sort ? &sortCopy : nullptr, autoIncrement ? CEDB_AUTOINCREMENT : 0,
-                                     window ? &request : nullptr);
+    handle =
+        CeOpenDatabaseInSession(nullptr, &volumeGuid, &opened, oid ? nullptr : databaseName, sort ? &sortCopy : nullptr,
+                                autoIncrement ? CEDB_AUTOINCREMENT : 0, window ? &request : nullptr);
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
         Close();
         return INVALID_HANDLE_VALUE;
@@ -149,7 +149,8 @@ DWORD CeDatabase::GetSortFlags(CEPROPID propId) const {
 const SORTORDERSPECEX* CeDatabase::FindSortOrder(CEPROPID propId) const {
     const int orders = info.wNumSortOrder < CEDB_MAXSORTORDER ? info.wNumSortOrder : CEDB_MAXSORTORDER;
     for (int s = 0; s < orders; ++s)
-        if (info.rgSortSpecs[s].wNumProps != 0 && info.rgSortSpecs[s].rgPropID[0] == propId) return &info.rgSortSpecs[s];
+        if (info.rgSortSpecs[s].wNumProps != 0 && info.rgSortSpecs[s].rgPropID[0] == propId)
+            return &info.rgSortSpecs[s];
     for (int s = 0; s < orders; ++s) {
         const SORTORDERSPECEX& order = info.rgSortSpecs[s];
         if (order.wNumProps == 0) continue;

@@ -86,8 +86,8 @@ void CDayItems::SortAppointments() {
                      [](const COutlookMobileAppointment* a, const COutlookMobileAppointment* b) {
                          if (a->IsAllDay() != b->IsAllDay()) return a->IsAllDay() != FALSE;
                          if (a->start != b->start) return a->start < b->start;
-                         return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a->subject, -1, b->subject,
-                                               -1) == CSTR_LESS_THAN;
+                         return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a->subject, -1, b->subject, -1) ==
+                                CSTR_LESS_THAN;
                      });
 }
 

@@ -63,8 +63,8 @@ public:
     BYTE busyMap[kQuarters];
     DATE day = 0;  // 00:00 of the day
     SYSTEMTIME dayTime{};
-    BOOL allDay = FALSE;     // an all-day appointment was marked
-    int allDayStatus = 0;    // the highest busy status of those
+    BOOL allDay = FALSE;   // an all-day appointment was marked
+    int allDayStatus = 0;  // the highest busy status of those
     std::vector<COutlookMobileAppointment*> appointments;
     DWORD appointmentsFirstDay = 0;
     DWORD appointmentsLastDay = 0;
@@ -76,7 +76,7 @@ public:
     int viewAppointmentCount = 0;
     int viewTaskCount = 0;
     CDayItems* viewSelf = nullptr;
-    DATE filledDay = 0;   // the day of the last FillDay
+    DATE filledDay = 0;  // the day of the last FillDay
     DWORD viewFlags = 0;
 
 private:

@@ -9,8 +9,7 @@
 #include "pim/PimCategoryRecords.h"
 #include "platform/kernel.h"
 
-CListRecordReader::CListRecordReader(DWORD bytes)
-    : buffer(new (std::nothrow) BYTE[bytes]), bufferBytes(bytes) {}
+CListRecordReader::CListRecordReader(DWORD bytes) : buffer(new (std::nothrow) BYTE[bytes]), bufferBytes(bytes) {}
 
 CListRecordReader::~CListRecordReader() {
     if (spill) LocalFree(spill);

@@ -8,21 +8,32 @@
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
 #include "pim/PoomSession.h"
-#include "pim/SessionFor.h"
 #include "pim/Recurrence.h"
+#include "pim/SessionFor.h"
 #include "platform/crt.h"
 #include "platform/locale.h"
 #include "utilities/DateTime.h"
 
 const CEPROPID COutlookMobileAppointment::kFullProps[kFullPropCount] = {
-    PIMPR_SUBJECT,      PIMPR_LOCATION,     PIMPR_MEETING_ORGANIZER_NAME, PIMPR_BODY_TEXT,
-    PIMPR_CATEGORIES,   PIMPR_SENSITIVITY,  PIMPR_IS_RECURRING,           PIMPR_REMINDER_SET,
-    PIMPR_DURATION,     PIMPR_START,        PIMPR_END,                    PIMPR_ALL_DAY_EVENT,
-    PIMPR_BUSY_STATUS,  PIMPR_REMINDER_MINUTES_BEFORE_START,              PIMPR_MEETING_STATUS,
+    PIMPR_SUBJECT,
+    PIMPR_LOCATION,
+    PIMPR_MEETING_ORGANIZER_NAME,
+    PIMPR_BODY_TEXT,
+    PIMPR_CATEGORIES,
+    PIMPR_SENSITIVITY,
+    PIMPR_IS_RECURRING,
+    PIMPR_REMINDER_SET,
+    PIMPR_DURATION,
+    PIMPR_START,
+    PIMPR_END,
+    PIMPR_ALL_DAY_EVENT,
+    PIMPR_BUSY_STATUS,
+    PIMPR_REMINDER_MINUTES_BEFORE_START,
+    PIMPR_MEETING_STATUS,
 };
 
 const CEPROPID COutlookMobileAppointment::kSearchProps[kSearchPropCount] = {
-    PIMPR_SUBJECT, PIMPR_LOCATION,     PIMPR_BODY_TEXT,    PIMPR_CATEGORIES,     PIMPR_START,
+    PIMPR_SUBJECT,       PIMPR_LOCATION,    PIMPR_BODY_TEXT,    PIMPR_CATEGORIES,     PIMPR_START,
     PIMPR_ALL_DAY_EVENT, PIMPR_SENSITIVITY, PIMPR_IS_RECURRING, PIMPR_MEETING_STATUS,
 };
 
@@ -139,18 +150,10 @@ BOOL COutlookMobileAppointment::CoversDay(DWORD day) const {
 void COutlookMobileAppointment::ApplyProp(const CEPROPVAL& v) {
     if (ApplyScheduleProp(v, subject, sensitivity, reminderOptions)) return;
     switch (v.propid) {
-        case PIMPR_REMINDER_SOUND_FILE:
-            ReplaceString(reminderSound, v.val.lpwstr);
-            break;
-        case PIMPR_LOCATION:
-            SetLocation(v.val.lpwstr);
-            break;
-        case PIMPR_ALL_DAY_EVENT:
-            SetFlag(ITEMFLAG_ALLDAY, v.val.boolVal ? TRUE : FALSE);
-            break;
-        case PIMPR_BUSY_STATUS:
-            busyStatus = static_cast<LONG>(v.val.ulVal);
-            break;
+        case PIMPR_REMINDER_SOUND_FILE: ReplaceString(reminderSound, v.val.lpwstr); break;
+        case PIMPR_LOCATION: SetLocation(v.val.lpwstr); break;
+        case PIMPR_ALL_DAY_EVENT: SetFlag(ITEMFLAG_ALLDAY, v.val.boolVal ? TRUE : FALSE); break;
+        case PIMPR_BUSY_STATUS: busyStatus = static_cast<LONG>(v.val.ulVal); break;
         case PIMPR_REMINDER_MINUTES_BEFORE_START:
             reminderMinutes = static_cast<LONG>(v.val.ulVal);
             if (start > 0 && start != DATE_NONE) {
@@ -158,23 +161,12 @@ void COutlookMobileAppointment::ApplyProp(const CEPROPVAL& v) {
                 AddMinutes(reminderTime, -static_cast<int>(reminderMinutes));
             }
             break;
-        case PIMPR_MEETING_STATUS:
-            meetingStatus = static_cast<LONG>(v.val.ulVal);
-            break;
-        case PIMPR_MEETING_ORGANIZER_NAME:
-            ReplaceString(organizer, v.val.lpwstr);
-            break;
-        case PIMPR_DURATION:
-            duration = static_cast<LONG>(v.val.ulVal);
-            break;
-        case PIMPR_START:
-            start = DateFromFileTime(v.val.filetime);
-            break;
-        case PIMPR_END:
-            end = DateFromFileTime(v.val.filetime);
-            break;
-        default:
-            break;
+        case PIMPR_MEETING_STATUS: meetingStatus = static_cast<LONG>(v.val.ulVal); break;
+        case PIMPR_MEETING_ORGANIZER_NAME: ReplaceString(organizer, v.val.lpwstr); break;
+        case PIMPR_DURATION: duration = static_cast<LONG>(v.val.ulVal); break;
+        case PIMPR_START: start = DateFromFileTime(v.val.filetime); break;
+        case PIMPR_END: end = DateFromFileTime(v.val.filetime); break;
+        default: break;
     }
 }
 
@@ -458,7 +450,7 @@ CEOID COutlookMobileAppointment::CopyToOtherKind() {
 }
 
 BOOL COutlookMobileAppointment::MatchText(IDispatch* item, const WCHAR* text, BOOL prefixOnly, BYTE* scratch,
-                                         ULONG scratchBytes) {
+                                          ULONG scratchBytes) {
     if (!item || !text || !scratch) return FALSE;
     Clear();
     oid = 0;
@@ -488,8 +480,7 @@ BOOL COutlookMobileAppointment::MatchText(IDispatch* item, const WCHAR* text, BO
     BOOL matched = FALSE;
     for (const CeString& candidate : candidates) {
         if (static_cast<size_t>(candidate.GetLength()) < length) continue;
-        if (prefixOnly ? _wcsnicmp(candidate, text, length) == 0
-                       : ContainsUpper(candidate, text, chars, charCount)) {
+        if (prefixOnly ? _wcsnicmp(candidate, text, length) == 0 : ContainsUpper(candidate, text, chars, charCount)) {
             matched = TRUE;
             break;
         }

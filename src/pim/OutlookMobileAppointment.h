@@ -77,7 +77,7 @@ public:
     CeString location;
     DATE start;
     DATE end;
-    DATE reminderTime;  // start minus the lead time; DATE_NONE without a reminder
+    DATE reminderTime;       // start minus the lead time; DATE_NONE without a reminder
     LONG meetingStatus = 0;  // not 0: a meeting with attendees
     LONG reminderMinutes = 15;
     CeString reminderSound;

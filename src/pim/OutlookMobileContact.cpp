@@ -20,40 +20,37 @@ const CEPROPID COutlookMobileContact::kNumberProps[kNumberCount] = {
 };
 
 const WCHAR* const COutlookMobileContact::kNumberLabels[kNumberCount] = {
-    u"m", u"w", u"w2", u"h", u"h2", u"co", u"pgr", u"car", u"rdo", u"ast", u"txt",
+    u"m", u"w",  u"w2", u"h",  u"h2",  u"co",  u"pgr", u"car", u"rdo", u"ast", u"txt",
     u"e", u"e2", u"e3", u"im", u"im2", u"im3", u"web", u"mms", u"fax", u"hfx",
 };
 
 const CEPROPID COutlookMobileContact::kFurtherProps[kFurtherCount] = {
-    0x0003001F, 0x0081001F, 0x0083001F, 0x0085001F, 0x0086001F, 0x008B001F, 0x008C001F,
-    0x008D001F, 0x008E001F, 0x008F001F, 0x10A4001F, 0x00A5001F, 0x00A6001F, 0x00A8001F,
-    0x00A9001F, 0x00AA001F, 0x00AB001F, 0x10C0001F, 0x00C1001F, 0x00C2001F, 0x00C3001F,
-    0x00C4001F, 0x00C5001F, 0x10D0001F, 0x00D1001F, 0x00D2001F, 0x00D3001F, 0x00D4001F,
-    0x00D5001F, 0x10E0001F, 0x00E1001F, 0x00E2001F, 0x00E3001F, 0x00E4001F, 0x00E5001F,
+    0x0003001F, 0x0081001F, 0x0083001F, 0x0085001F, 0x0086001F, 0x008B001F, 0x008C001F, 0x008D001F, 0x008E001F,
+    0x008F001F, 0x10A4001F, 0x00A5001F, 0x00A6001F, 0x00A8001F, 0x00A9001F, 0x00AA001F, 0x00AB001F, 0x10C0001F,
+    0x00C1001F, 0x00C2001F, 0x00C3001F, 0x00C4001F, 0x00C5001F, 0x10D0001F, 0x00D1001F, 0x00D2001F, 0x00D3001F,
+    0x00D4001F, 0x00D5001F, 0x10E0001F, 0x00E1001F, 0x00E2001F, 0x00E3001F, 0x00E4001F, 0x00E5001F,
 };
 
 const CEPROPID COutlookMobileContact::kTypedProps[kTypedPropCount] = {
-    0x0086001F, 0x10A4001F, 0x101F001F, 0x0080001F, 0x0081001F, 0x0082001F, 0x0083001F, 0x0084001F,
-    0x0085001F, 0x008A001F, 0x008B001F, 0x008C001F, 0x00A9001F, 0x00AA001F, 0x00AB001F, 0x00A7001F,
-    0x10A2001F, 0x10A3001F, 0x0003001F, 0x008D001F, 0x008E001F, 0x008F001F, 0x0090001F, 0x0091001F,
-    0x0092001F, 0x0093001F, 0x0094001F, 0x0095001F, 0x0096001F, 0x0097001F, 0x0098001F, 0x0099001F,
-    0x009A001F, 0x009B001F, 0x009C001F, 0x009D001F, 0x009E001F, 0x009F001F, 0x00A0001F, 0x00A1001F,
-    0x00A5001F, 0x00A6001F, 0x00A8001F, 0x10C0001F, 0x00C1001F, 0x00C2001F, 0x00C3001F, 0x00C4001F,
-    0x00C5001F, 0x10D0001F, 0x00D1001F, 0x00D2001F, 0x00D3001F, 0x00D4001F, 0x00D5001F, 0x10E0001F,
-    0x00E1001F, 0x00E2001F, 0x00E3001F, 0x00E4001F, 0x00E5001F, 0x00F00040, 0x00F10040, 0x00F80013,
-    0x0101001F, 0x0087001F, 0x0088001F, 0x0089001F, 0x101C000B,
+    0x0086001F, 0x10A4001F, 0x101F001F, 0x0080001F, 0x0081001F, 0x0082001F, 0x0083001F, 0x0084001F, 0x0085001F,
+    0x008A001F, 0x008B001F, 0x008C001F, 0x00A9001F, 0x00AA001F, 0x00AB001F, 0x00A7001F, 0x10A2001F, 0x10A3001F,
+    0x0003001F, 0x008D001F, 0x008E001F, 0x008F001F, 0x0090001F, 0x0091001F, 0x0092001F, 0x0093001F, 0x0094001F,
+    0x0095001F, 0x0096001F, 0x0097001F, 0x0098001F, 0x0099001F, 0x009A001F, 0x009B001F, 0x009C001F, 0x009D001F,
+    0x009E001F, 0x009F001F, 0x00A0001F, 0x00A1001F, 0x00A5001F, 0x00A6001F, 0x00A8001F, 0x10C0001F, 0x00C1001F,
+    0x00C2001F, 0x00C3001F, 0x00C4001F, 0x00C5001F, 0x10D0001F, 0x00D1001F, 0x00D2001F, 0x00D3001F, 0x00D4001F,
+    0x00D5001F, 0x10E0001F, 0x00E1001F, 0x00E2001F, 0x00E3001F, 0x00E4001F, 0x00E5001F, 0x00F00040, 0x00F10040,
+    0x00F80013, 0x0101001F, 0x0087001F, 0x0088001F, 0x0089001F, 0x101C000B,
 };
 
 const CEPROPID COutlookMobileContact::kSearchProps[kSearchPropCount] = {
-    0x0086001F, 0x10A4001F, 0x101F001F, 0x0080001F, 0x0081001F, 0x0082001F, 0x0083001F, 0x0084001F,
-    0x0085001F, 0x008A001F, 0x008B001F, 0x008C001F, 0x00A9001F, 0x00AA001F, 0x00AB001F, 0x00A5001F,
-    0x00A6001F, 0x00A7001F, 0x10A2001F, 0x10A3001F, 0x0003001F, 0x008D001F, 0x008E001F, 0x008F001F,
-    0x0090001F, 0x0091001F, 0x0092001F, 0x0093001F, 0x0094001F, 0x0095001F, 0x0096001F, 0x0097001F,
-    0x0098001F, 0x0099001F, 0x009A001F, 0x009B001F, 0x009C001F, 0x009D001F, 0x009E001F, 0x009F001F,
-    0x00A0001F, 0x00A1001F, 0x10C0001F, 0x00C1001F, 0x00C2001F, 0x00C3001F, 0x00C4001F, 0x00C5001F,
-    0x10D0001F, 0x00D1001F, 0x00D2001F, 0x00D3001F, 0x00D4001F, 0x00D5001F, 0x10E0001F, 0x00E1001F,
-    0x00E2001F, 0x00E3001F, 0x00E4001F, 0x00E5001F, 0x0101001F, 0x0087001F, 0x0088001F, 0x0089001F,
-    0x101D001F,
+    0x0086001F, 0x10A4001F, 0x101F001F, 0x0080001F, 0x0081001F, 0x0082001F, 0x0083001F, 0x0084001F, 0x0085001F,
+    0x008A001F, 0x008B001F, 0x008C001F, 0x00A9001F, 0x00AA001F, 0x00AB001F, 0x00A5001F, 0x00A6001F, 0x00A7001F,
+    0x10A2001F, 0x10A3001F, 0x0003001F, 0x008D001F, 0x008E001F, 0x008F001F, 0x0090001F, 0x0091001F, 0x0092001F,
+    0x0093001F, 0x0094001F, 0x0095001F, 0x0096001F, 0x0097001F, 0x0098001F, 0x0099001F, 0x009A001F, 0x009B001F,
+    0x009C001F, 0x009D001F, 0x009E001F, 0x009F001F, 0x00A0001F, 0x00A1001F, 0x10C0001F, 0x00C1001F, 0x00C2001F,
+    0x00C3001F, 0x00C4001F, 0x00C5001F, 0x10D0001F, 0x00D1001F, 0x00D2001F, 0x00D3001F, 0x00D4001F, 0x00D5001F,
+    0x10E0001F, 0x00E1001F, 0x00E2001F, 0x00E3001F, 0x00E4001F, 0x00E5001F, 0x0101001F, 0x0087001F, 0x0088001F,
+    0x0089001F, 0x101D001F,
 };
 
 namespace {
@@ -203,23 +200,12 @@ void COutlookMobileContact::ApplyProp(const CEPROPVAL& v) {
     for (const NamePair& pair : {kFileAs, kCompany, kFirst, kLast})
         if (v.propid == (japanese ? pair.normal : pair.japanese)) return;
     switch (v.propid) {
-        case PIMPR_BIRTHDAY:
-            DateField(v.val.filetime, birthday, birthdayDay);
-            return;
-        case PIMPR_ANNIVERSARY:
-            DateField(v.val.filetime, anniversary, anniversaryDay);
-            return;
-        case PIMPR_SMARTPROP:
-            preferredId = v.val.ulVal;
-            return;
-        case PIMPR_RECENT:
-            recent = v.val.boolVal ? TRUE : FALSE;
-            return;
-        case PIMPR_OID:
-            recordId = v.val.ulVal;
-            return;
-        default:
-            break;
+        case PIMPR_BIRTHDAY: DateField(v.val.filetime, birthday, birthdayDay); return;
+        case PIMPR_ANNIVERSARY: DateField(v.val.filetime, anniversary, anniversaryDay); return;
+        case PIMPR_SMARTPROP: preferredId = v.val.ulVal; return;
+        case PIMPR_RECENT: recent = v.val.boolVal ? TRUE : FALSE; return;
+        case PIMPR_OID: recordId = v.val.ulVal; return;
+        default: break;
     }
     if (CeString* slot = Slot(v.propid)) *slot = v.val.lpwstr;
 }
@@ -227,23 +213,16 @@ void COutlookMobileContact::ApplyProp(const CEPROPVAL& v) {
 BOOL COutlookMobileContact::GetPropText(CEPROPID id, CeString& out) const {
     out = CeString();
     switch (id) {
-        case PIMPR_BODY_TEXT:
-            out = notes;
-            return !notes.IsEmpty();
-        case PIMPR_CATEGORIES:
-            out = GetCategoriesText();
-            return TRUE;
-        case PIMPR_BIRTHDAY:
-            return ShortDate(birthday, out);
-        case PIMPR_ANNIVERSARY:
-            return ShortDate(anniversary, out);
+        case PIMPR_BODY_TEXT: out = notes; return !notes.IsEmpty();
+        case PIMPR_CATEGORIES: out = GetCategoriesText(); return TRUE;
+        case PIMPR_BIRTHDAY: return ShortDate(birthday, out);
+        case PIMPR_ANNIVERSARY: return ShortDate(anniversary, out);
         case PIMPR_SMARTPROP: {
             const WCHAR* text = GetPreferredText();
             out = text;
             return text != nullptr;
         }
-        default:
-            break;
+        default: break;
     }
     const CeString* slot = Slot(id);
     if (!slot || slot->IsEmpty()) return FALSE;
@@ -299,8 +278,8 @@ HRESULT COutlookMobileContact::CyclePreferred(BOOL forward, CPoomSession* sessio
         if (kNumberProps[i] == preferredId) current = i;
     int chosen = current;
     for (int step = 1; step <= kPreferableCount; ++step) {
-        const int row = forward ? (current + step) % kPreferableCount
-                                : (current - step + kPreferableCount) % kPreferableCount;
+        const int row =
+            forward ? (current + step) % kPreferableCount : (current - step + kPreferableCount) % kPreferableCount;
         if (!numbers[row].IsEmpty()) {
             chosen = row;
             break;
@@ -495,11 +474,19 @@ BOOL COutlookMobileContact::MatchText(IDispatch* item, const WCHAR* text, BOOL p
 
 BOOL COutlookMobileContact::IsPhoneProperty(CEPROPID id) {
     switch (id) {
-        case 0x0096001F: case 0x0097001F: case 0x0098001F: case 0x0099001F: case 0x009A001F: case 0x00A0001F:
-        case 0x009D001F: case 0x009E001F: case 0x009F001F: case 0x00A1001F: case 0x009B001F: case 0x009C001F:
-            return TRUE;
-        default:
-            return FALSE;
+        case 0x0096001F:
+        case 0x0097001F:
+        case 0x0098001F:
+        case 0x0099001F:
+        case 0x009A001F:
+        case 0x00A0001F:
+        case 0x009D001F:
+        case 0x009E001F:
+        case 0x009F001F:
+        case 0x00A1001F:
+        case 0x009B001F:
+        case 0x009C001F: return TRUE;
+        default: return FALSE;
     }
 }
 

@@ -75,8 +75,8 @@ public:
     // anniversary; 1 only the birthday; 2 only the anniversary. The format
     // (one number) is applied to the years, or "%u" to the event's own year
     // when that is below 1; with the name, "Name (text)".
-    void FormatEventCaption(BOOL withName, const SYSTEMTIME& day, CeString& out, int kind,
-                            const WCHAR* birthdayFormat, const WCHAR* anniversaryFormat) const;
+    void FormatEventCaption(BOOL withName, const SYSTEMTIME& day, CeString& out, int kind, const WCHAR* birthdayFormat,
+                            const WCHAR* anniversaryFormat) const;
     // The picture fitted into cx x cy as an image list the caller owns;
     // null without one.
     HIMAGELIST LoadPicture(CPoomSession* session, int cx, int cy) const;
@@ -108,7 +108,7 @@ public:
     DWORD birthdayDay = 949998;  // the day number; 949998 when none
     SYSTEMTIME anniversary{};
     DWORD anniversaryDay = 949998;
-    CeString numbers[kNumberCount];  // in kNumberProps order
+    CeString numbers[kNumberCount];   // in kNumberProps order
     CeString further[kFurtherCount];  // in kFurtherProps order
     HBITMAP picture = nullptr;
     // The Contacts view's marks and smart-search caches (emptied with every

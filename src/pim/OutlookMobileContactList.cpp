@@ -17,12 +17,11 @@ namespace {
 constexpr DWORD kRecordBufferBytes = 20480;
 
 const CEPROPID kExtraCandidates[] = {0x00AB001F, 0x00A9001F, 0x00C2001F, 0x00C3001F,
-                                    0x00C4001F, 0x00D2001F, 0x00D3001F, 0x00D4001F};
+                                     0x00C4001F, 0x00D2001F, 0x00D3001F, 0x00D4001F};
 
-const CEPROPID kListNumbers[] = {0x0090001F, 0x0091001F, 0x0092001F, 0x0093001F, 0x0094001F, 0x0095001F,
-                                 0x0096001F, 0x0097001F, 0x0098001F, 0x0099001F, 0x009A001F, 0x009D001F,
-                                 0x009E001F, 0x009F001F, 0x00A0001F, 0x00A1001F, 0x10A2001F, 0x10A3001F,
-                                 0x009B001F, 0x009C001F, 0x00A7001F};
+const CEPROPID kListNumbers[] = {0x0090001F, 0x0091001F, 0x0092001F, 0x0093001F, 0x0094001F, 0x0095001F, 0x0096001F,
+                                 0x0097001F, 0x0098001F, 0x0099001F, 0x009A001F, 0x009D001F, 0x009E001F, 0x009F001F,
+                                 0x00A0001F, 0x00A1001F, 0x10A2001F, 0x10A3001F, 0x009B001F, 0x009C001F, 0x00A7001F};
 
 bool SortsBefore(const WCHAR* a, const WCHAR* b) {
     return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, -1, b, -1) == CSTR_LESS_THAN;
@@ -70,16 +69,15 @@ const CEPROPID* COutlookMobileContactList::GetPropIds(int* countOut, BOOL rebuil
             for (CEPROPID id : kExtraCandidates)
                 if (std::find(extraFields.begin(), extraFields.end(), id) != extraFields.end()) propIds.push_back(id);
         }
-        if (loadFlags & CONTACTLOAD_NUMBERS) propIds.insert(propIds.end(), std::begin(kListNumbers), std::end(kListNumbers));
+        if (loadFlags & CONTACTLOAD_NUMBERS)
+            propIds.insert(propIds.end(), std::begin(kListNumbers), std::end(kListNumbers));
         rebuildIds = FALSE;
     }
     if (countOut) *countOut = static_cast<int>(propIds.size());
     return propIds.data();
 }
 
-int COutlookMobileContactList::Load(BOOL async, HWND window, UINT message) {
-    return StartLoad(async, window, message);
-}
+int COutlookMobileContactList::Load(BOOL async, HWND window, UINT message) { return StartLoad(async, window, message); }
 
 BOOL COutlookMobileContactList::RunLoader(int* countOut) {
     *countOut = 0;
@@ -185,8 +183,8 @@ int COutlookMobileContactList::GetDayEvents(DWORD day, CPtrList* out) {
     return out->GetCount();
 }
 
-int COutlookMobileContactList::ApplyCategoryFilter(const CCategoryItemsBase* filter, int mode, int* notLoadedOut,
-                                                   BOOL, BOOL resetGroups, CEOID onlyOid) {
+int COutlookMobileContactList::ApplyCategoryFilter(const CCategoryItemsBase* filter, int mode, int* notLoadedOut, BOOL,
+                                                   BOOL resetGroups, CEOID onlyOid) {
     Guard guard(*this);
     if (notLoadedOut) *notLoadedOut = IsLoaded() ? 0 : 1;
     if (!Head()) return 0;

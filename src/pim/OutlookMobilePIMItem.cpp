@@ -26,8 +26,10 @@ COutlookMobilePIMItem::COutlookMobilePIMItem() = default;
 COutlookMobilePIMItem::~COutlookMobilePIMItem() = default;
 
 COutlookMobilePIMItem* COutlookMobilePIMItem::SetFlag(UINT bit, BOOL on) {
-    if (on) flags |= bit;
-    else flags &= ~bit;
+    if (on)
+        flags |= bit;
+    else
+        flags &= ~bit;
     return this;
 }
 
@@ -110,35 +112,23 @@ BOOL COutlookMobilePIMItem::ApplySharedProp(const CEPROPVAL& v) {
         case PIMPR_CATEGORIES:
             if (v.val.lpwstr && *v.val.lpwstr) SetLoadedCategories(v.val.lpwstr);
             return TRUE;
-        case PIMPR_BODY_TEXT:
-            SetLoadedNotes(v.val.lpwstr);
-            return TRUE;
-        default:
-            return FALSE;
+        case PIMPR_BODY_TEXT: SetLoadedNotes(v.val.lpwstr); return TRUE;
+        default: return FALSE;
     }
 }
 
 BOOL COutlookMobilePIMItem::ApplyScheduleProp(const CEPROPVAL& v, CeString& subject, LONG& sensitivity,
                                               LONG& reminderOptions) {
     switch (v.propid) {
-        case PIMPR_SUBJECT:
-            subject = v.val.lpwstr;
-            return TRUE;
-        case PIMPR_SENSITIVITY:
-            sensitivity = static_cast<LONG>(v.val.ulVal);
-            return TRUE;
+        case PIMPR_SUBJECT: subject = v.val.lpwstr; return TRUE;
+        case PIMPR_SENSITIVITY: sensitivity = static_cast<LONG>(v.val.ulVal); return TRUE;
         case PIMPR_IS_RECURRING:
             SetFlag(ITEMFLAG_RECURRING, v.val.boolVal ? TRUE : FALSE);
             recurrence.recurring = v.val.boolVal ? TRUE : FALSE;
             return TRUE;
-        case PIMPR_REMINDER_SET:
-            SetFlag(ITEMFLAG_REMINDER, v.val.boolVal ? TRUE : FALSE);
-            return TRUE;
-        case PIMPR_REMINDER_OPTIONS:
-            reminderOptions = static_cast<LONG>(v.val.ulVal);
-            return TRUE;
-        default:
-            return FALSE;
+        case PIMPR_REMINDER_SET: SetFlag(ITEMFLAG_REMINDER, v.val.boolVal ? TRUE : FALSE); return TRUE;
+        case PIMPR_REMINDER_OPTIONS: reminderOptions = static_cast<LONG>(v.val.ulVal); return TRUE;
+        default: return FALSE;
     }
 }
 
@@ -176,8 +166,8 @@ BOOL COutlookMobilePIMItem::LoadPropsByOid(CPoomSession* session, const CEPROPID
     return LoadPropsByOidWith(session, ids, count, objectId, kPropsBufferBytes);
 }
 
-BOOL COutlookMobilePIMItem::LoadPropsByOidWith(CPoomSession* session, const CEPROPID* ids, int count,
-                                               CEOID objectId, ULONG bufferBytes) {
+BOOL COutlookMobilePIMItem::LoadPropsByOidWith(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId,
+                                               ULONG bufferBytes) {
     if (oid != 0) {
         objectId = oid;
         Clear();
@@ -214,9 +204,7 @@ HRESULT COutlookMobilePIMItem::ReadBodyStream(IItem* item) {
     return S_OK;
 }
 
-BOOL COutlookMobilePIMItem::CategoriesChanged() const {
-    return wcscmp(categories.GetString(), loadedCategories) != 0;
-}
+BOOL COutlookMobilePIMItem::CategoriesChanged() const { return wcscmp(categories.GetString(), loadedCategories) != 0; }
 
 void COutlookMobilePIMItem::SetLoadedCategories(const WCHAR* text) {
     categories.Parse(text);

@@ -132,8 +132,7 @@ protected:
     // LoadPropsByOid with a buffer of `bufferBytes`; an item whose values do
     // not fit is read into a buffer the store sizes instead of being left
     // out.
-    BOOL LoadPropsByOidWith(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId,
-                            ULONG bufferBytes);
+    BOOL LoadPropsByOidWith(CPoomSession* session, const CEPROPID* ids, int count, CEOID objectId, ULONG bufferBytes);
 
 private:
     // Categories and notes, which every kind keeps here; TRUE when `value`

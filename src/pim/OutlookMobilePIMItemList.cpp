@@ -37,8 +37,10 @@ void COutlookMobilePIMItemList::Append(COutlookMobilePIMItem* item) {
     if (!item) return;
     item->prev = tail;
     item->next.store(nullptr, std::memory_order_relaxed);
-    if (tail) tail->next.store(item, std::memory_order_release);
-    else head = item;
+    if (tail)
+        tail->next.store(item, std::memory_order_release);
+    else
+        head = item;
     tail = item;
     ++count;
 }
@@ -88,10 +90,14 @@ BOOL COutlookMobilePIMItemList::Unlink(COutlookMobilePIMItem* item) {
     for (auto* p = head; p && !inList; p = p->next.load(std::memory_order_relaxed)) inList = p == item;
     if (!inList) return FALSE;
     COutlookMobilePIMItem* next = item->next.load(std::memory_order_relaxed);
-    if (item->prev) item->prev->next.store(next, std::memory_order_release);
-    else head = next;
-    if (next) next->prev = item->prev;
-    else tail = item->prev;
+    if (item->prev)
+        item->prev->next.store(next, std::memory_order_release);
+    else
+        head = next;
+    if (next)
+        next->prev = item->prev;
+    else
+        tail = item->prev;
     item->prev = nullptr;
     item->next.store(nullptr, std::memory_order_relaxed);
     --count;
@@ -121,8 +127,10 @@ void COutlookMobilePIMItemList::InsertBefore(COutlookMobilePIMItem* position, CO
     if (!position) return;
     item->prev = position->prev;
     item->next.store(position, std::memory_order_relaxed);
-    if (position->prev) position->prev->next.store(item, std::memory_order_release);
-    else head = item;
+    if (position->prev)
+        position->prev->next.store(item, std::memory_order_release);
+    else
+        head = item;
     position->prev = item;
     ++count;
 }

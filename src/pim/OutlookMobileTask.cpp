@@ -7,23 +7,34 @@
 #include "pim/ComRef.h"
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
-#include "pim/SessionFor.h"
 #include "pim/PtrList.h"
 #include "pim/Recurrence.h"
+#include "pim/SessionFor.h"
 #include "platform/crt.h"
 #include "platform/locale.h"
 #include "utilities/DateTime.h"
 
 const CEPROPID COutlookMobileTask::kTypedProps[kTypedPropCount] = {
-    PIMPR_SUBJECT,        PIMPR_BODY_TEXT,      PIMPR_SENSITIVITY,         PIMPR_IS_RECURRING,
-    PIMPR_RECURRING_REGENERATING, PIMPR_REMINDER_SET, PIMPR_REMINDER_TIME, PIMPR_REMINDER_OPTIONS,
-    PIMPR_REMINDER_SOUND_FILE, PIMPR_IMPORTANCE,   PIMPR_TEAM_TASK,           PIMPR_START_DATE,
-    PIMPR_DUE_DATE,       PIMPR_DATE_COMPLETED, PIMPR_COMPLETE,
+    PIMPR_SUBJECT,
+    PIMPR_BODY_TEXT,
+    PIMPR_SENSITIVITY,
+    PIMPR_IS_RECURRING,
+    PIMPR_RECURRING_REGENERATING,
+    PIMPR_REMINDER_SET,
+    PIMPR_REMINDER_TIME,
+    PIMPR_REMINDER_OPTIONS,
+    PIMPR_REMINDER_SOUND_FILE,
+    PIMPR_IMPORTANCE,
+    PIMPR_TEAM_TASK,
+    PIMPR_START_DATE,
+    PIMPR_DUE_DATE,
+    PIMPR_DATE_COMPLETED,
+    PIMPR_COMPLETE,
 };
 
 const CEPROPID COutlookMobileTask::kSearchProps[kSearchPropCount] = {
-    PIMPR_SUBJECT, PIMPR_BODY_TEXT, PIMPR_CATEGORIES, PIMPR_SENSITIVITY, PIMPR_IS_RECURRING, PIMPR_DUE_DATE,
-    PIMPR_DATE_COMPLETED,
+    PIMPR_SUBJECT,      PIMPR_BODY_TEXT, PIMPR_CATEGORIES,     PIMPR_SENSITIVITY,
+    PIMPR_IS_RECURRING, PIMPR_DUE_DATE,  PIMPR_DATE_COMPLETED,
 };
 
 namespace {
@@ -174,7 +185,8 @@ BOOL COutlookMobileTask::IsActiveOn(DWORD day) const {
     return startDate != DATE_NONE && dueDate != DATE_NONE && DayNumber(startDate) <= day && day <= DayNumber(dueDate);
 }
 
-void COutlookMobileTask::FormatCompletedDate(DATE shownDay, WCHAR* out, int size, BOOL, const WCHAR* sameDayText) const {
+void COutlookMobileTask::FormatCompletedDate(DATE shownDay, WCHAR* out, int size, BOOL,
+                                             const WCHAR* sameDayText) const {
     if (!out || size < 1) return;
     out[0] = 0;
     if (DayNumber(completionDate) != DayNumber(shownDay)) {
@@ -211,22 +223,18 @@ int COutlookMobileTask::CompareBy(const COutlookMobileTask* other, int key) cons
             const int c = _wcsicmp(subject, other->subject);
             return c < 0 ? -1 : c > 0 ? 1 : 0;
         }
-        case TASKSORT_DUEDATE:
-            return CompareDates(dueDate, other->dueDate);
-        case TASKSORT_STARTDATE:
-            return CompareDates(startDate, other->startDate);
+        case TASKSORT_DUEDATE: return CompareDates(dueDate, other->dueDate);
+        case TASKSORT_STARTDATE: return CompareDates(startDate, other->startDate);
         case TASKSORT_COMPLETE:
             if (IsComplete() == other->IsComplete()) return 0;
             return IsComplete() ? 1 : -1;
-        case TASKSORT_PRIORITY:
-            return importance < other->importance ? -1 : importance > other->importance ? 1 : 0;
-        default:
-            return 0;
+        case TASKSORT_PRIORITY: return importance < other->importance ? -1 : importance > other->importance ? 1 : 0;
+        default: return 0;
     }
 }
 
-int COutlookMobileTask::Compare(const COutlookMobileTask* other, int key1, int order1, int key2, int order2,
-                                int key3, int order3) const {
+int COutlookMobileTask::Compare(const COutlookMobileTask* other, int key1, int order1, int key2, int order2, int key3,
+                                int order3) const {
     if (key1 == 0 && key2 == 0 && key3 == 0) return 0;
     const int keys[3] = {key1, key2, key3};
     const int orders[3] = {order1, order2, order3};
@@ -256,37 +264,20 @@ void SortTasks(CPtrList& list, int key1, int order1, int key2, int order2, int k
 void COutlookMobileTask::ApplyProp(const CEPROPVAL& v) {
     if (ApplyScheduleProp(v, subject, sensitivity, reminderOptions)) return;
     switch (v.propid) {
-        case PIMPR_IMPORTANCE:
-            importance = static_cast<LONG>(v.val.ulVal);
-            break;
-        case PIMPR_TEAM_TASK:
-            SetFlag(ITEMFLAG_ALLDAY, v.val.boolVal ? TRUE : FALSE);
-            break;
-        case PIMPR_START_DATE:
-            FromFileTime(v.val.filetime, start, startDate);
-            break;
-        case PIMPR_DUE_DATE:
-            FromFileTime(v.val.filetime, due, dueDate);
-            break;
+        case PIMPR_IMPORTANCE: importance = static_cast<LONG>(v.val.ulVal); break;
+        case PIMPR_TEAM_TASK: SetFlag(ITEMFLAG_ALLDAY, v.val.boolVal ? TRUE : FALSE); break;
+        case PIMPR_START_DATE: FromFileTime(v.val.filetime, start, startDate); break;
+        case PIMPR_DUE_DATE: FromFileTime(v.val.filetime, due, dueDate); break;
         case PIMPR_DATE_COMPLETED:
             FromFileTime(v.val.filetime, completed, completionDate);
             if (completionDate >= 0.0 && completionDate <= static_cast<DATE>(DATE_LAST_DAY))
                 SetFlag(ITEMFLAG_COMPLETE, TRUE);
             break;
-        case PIMPR_OID:
-            recordId = v.val.ulVal;
-            break;
-        case PIMPR_COMPLETE:
-            SetFlag(ITEMFLAG_COMPLETE, v.val.boolVal ? TRUE : FALSE);
-            break;
-        case PIMPR_REMINDER_TIME:
-            FromFileTime(v.val.filetime, reminder, reminderTime);
-            break;
-        case PIMPR_RECURRING_REGENERATING:
-            SetFlag(ITEMFLAG_ALTRECURRENCE, v.val.boolVal ? TRUE : FALSE);
-            break;
-        default:
-            break;
+        case PIMPR_OID: recordId = v.val.ulVal; break;
+        case PIMPR_COMPLETE: SetFlag(ITEMFLAG_COMPLETE, v.val.boolVal ? TRUE : FALSE); break;
+        case PIMPR_REMINDER_TIME: FromFileTime(v.val.filetime, reminder, reminderTime); break;
+        case PIMPR_RECURRING_REGENERATING: SetFlag(ITEMFLAG_ALTRECURRENCE, v.val.boolVal ? TRUE : FALSE); break;
+        default: break;
     }
 }
 

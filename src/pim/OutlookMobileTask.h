@@ -79,15 +79,15 @@ public:
     CEOID CopyToOtherKind() override;
 
     CeString subject;
-    SYSTEMTIME start{};      // 1 January 4501 when none
+    SYSTEMTIME start{};  // 1 January 4501 when none
     SYSTEMTIME due{};
     SYSTEMTIME reminder{};
     SYSTEMTIME completed{};
-    DATE startDate;          // DATE_NONE when none
+    DATE startDate;  // DATE_NONE when none
     DATE dueDate;
-    DATE reminderTime;       // DATE_NONE after clearing; 0.0 after a setter removed the reminder
+    DATE reminderTime;  // DATE_NONE after clearing; 0.0 after a setter removed the reminder
     DATE completionDate;
-    LONG importance = 1;     // IMPORTANCE_*
+    LONG importance = 1;  // IMPORTANCE_*
     LONG sensitivity = 0;
     LONG reminderOptions = 0;  // as read; never written back
     CEOID recordId = 0;

@@ -1,7 +1,7 @@
 #include "pim/OutlookMobileTaskList.h"
 
-#include <memory>
 #include <cstring>
+#include <memory>
 
 #include "pim/CategoryItemsBase.h"
 #include "pim/ComRef.h"
@@ -14,9 +14,19 @@
 #include "utilities/DateTime.h"
 
 const CEPROPID COutlookMobileTaskList::kListProps[kListPropCount] = {
-    PIMPR_OID,         PIMPR_CATEGORIES,  PIMPR_SUBJECT,         PIMPR_SENSITIVITY, PIMPR_IS_RECURRING,
-    PIMPR_REMINDER_SET, PIMPR_IMPORTANCE, PIMPR_TEAM_TASK,       PIMPR_START_DATE,  PIMPR_DUE_DATE,
-    PIMPR_DATE_COMPLETED, PIMPR_COMPLETE, PIMPR_RECURRING_REGENERATING,
+    PIMPR_OID,
+    PIMPR_CATEGORIES,
+    PIMPR_SUBJECT,
+    PIMPR_SENSITIVITY,
+    PIMPR_IS_RECURRING,
+    PIMPR_REMINDER_SET,
+    PIMPR_IMPORTANCE,
+    PIMPR_TEAM_TASK,
+    PIMPR_START_DATE,
+    PIMPR_DUE_DATE,
+    PIMPR_DATE_COMPLETED,
+    PIMPR_COMPLETE,
+    PIMPR_RECURRING_REGENERATING,
 };
 
 namespace {
@@ -42,8 +52,7 @@ BOOL MarkerFileExists() {
 
 }  // namespace
 
-COutlookMobileTaskList::COutlookMobileTaskList(CPoomSession* owner)
-    : COutlookMobilePIMItemList(ITEMKIND_TASK, owner) {
+COutlookMobileTaskList::COutlookMobileTaskList(CPoomSession* owner) : COutlookMobilePIMItemList(ITEMKIND_TASK, owner) {
     databaseLoader = !MarkerFileExists();
 }
 
@@ -131,7 +140,8 @@ BOOL COutlookMobileTaskList::LoadThroughObjectModel(int* countOut) {
     if (!buffer) return FALSE;
     int idCount = 0;
     const CEPROPID* ids = GetPropIds(&idCount, FALSE);
-    CComRef<IPOutlookItemCollection> items(session ? session->GetSortedItems(PIMFOLDER_TASKS, nullptr, FALSE) : nullptr);
+    CComRef<IPOutlookItemCollection> items(session ? session->GetSortedItems(PIMFOLDER_TASKS, nullptr, FALSE)
+                                                   : nullptr);
     if (!items) return FALSE;
     SetBusy(TRUE);
     int total = 0;
@@ -176,8 +186,8 @@ int COutlookMobileTaskList::GetDayTasks(DWORD day, CPtrList* out, BOOL completed
 }
 
 int COutlookMobileTaskList::GetDayTasksAt(DWORD day, const SYSTEMTIME& today, CPtrList* out, BOOL completed,
-                                          BOOL undated, BOOL overdue, BOOL wholeSpan,
-                                          const CCategoryItemsBase* filter, int mode) {
+                                          BOOL undated, BOOL overdue, BOOL wholeSpan, const CCategoryItemsBase* filter,
+                                          int mode) {
     // A list handed in is emptied whatever follows, so it never keeps the
     // tasks of the day it was last filled for.
     if (out) out->SetDays(day, day);
@@ -192,7 +202,8 @@ int COutlookMobileTaskList::GetDayTasksAt(DWORD day, const SYSTEMTIME& today, CP
         auto* task = static_cast<COutlookMobileTask*>(p);
         if (!PassesCategoryFilter(task->categories, filter, mode)) continue;
         bool take = false;
-        if (isToday && ((overdue && task->IsOverdueOn(day)) || (undated && task->HasNoDueDate() && !task->IsComplete())))
+        if (isToday &&
+            ((overdue && task->IsOverdueOn(day)) || (undated && task->HasNoDueDate() && !task->IsComplete())))
             take = true;
         if (!take) {
             if (completed && task->IsCompletedOn(day)) {

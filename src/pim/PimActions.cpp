@@ -20,9 +20,7 @@ PimAnswer Ask(HWND owner, UINT textId, PimButtons buttons, PimIcon icon) {
     return PimPrompt(request);
 }
 
-PimAnswer AskQuestion(HWND owner, UINT textId) {
-    return Ask(owner, textId, PimQuestionButtons(), PimIcon::Question);
-}
+PimAnswer AskQuestion(HWND owner, UINT textId) { return Ask(owner, textId, PimQuestionButtons(), PimIcon::Question); }
 
 BOOL Confirm(HWND owner, UINT textId) {
     return Ask(owner, textId, PimButtons::YesNo, PimIcon::Exclamation) == PimAnswer::Yes;
@@ -45,12 +43,9 @@ BOOL IsMeeting(IAppointment* appointment) {
 int DeleteOne(IAppointment* target, BOOL meeting, HWND owner) {
     if (meeting) {
         switch (AskQuestion(owner, IDS_MEETING_NOTIFY)) {
-            case PimAnswer::Yes:
-                return DeleteResult(target->Cancel());
-            case PimAnswer::No:
-                break;
-            default:
-                return PIMDELETE_NOTHING;
+            case PimAnswer::Yes: return DeleteResult(target->Cancel());
+            case PimAnswer::No: break;
+            default: return PIMDELETE_NOTHING;
         }
     }
     return DeleteResult(target->Delete());
@@ -71,7 +66,8 @@ int DeleteItemWithConfirm(CEOID oid, HWND owner, BOOL confirm, DATE occurrenceDa
     if (FAILED(hr) || !item) return FAILED(hr) ? hr : E_FAIL;
     if (auto appointment = item.As<IAppointment>(IID_IAppointment))
         return DeleteAppointmentWithConfirm(appointment.Get(), owner, confirm, occurrenceDay, IDS_DELETE_RECURRING);
-    if (auto task = item.As<ITask>(IID_ITask)) return DeleteTaskWithConfirm(task.Get(), owner, confirm, IDS_DELETE_RECURRING);
+    if (auto task = item.As<ITask>(IID_ITask))
+        return DeleteTaskWithConfirm(task.Get(), owner, confirm, IDS_DELETE_RECURRING);
     if (auto contact = item.As<IContact>(IID_IContact)) return DeleteContactWithConfirm(contact.Get(), owner, confirm);
     return PIMDELETE_DONE;
 }
@@ -106,8 +102,7 @@ int DeleteAppointmentWithConfirm(IAppointment* appointment, HWND owner, BOOL con
             if (result != PIMDELETE_DONE) return result;
             return DeleteResult(appointment->Save());
         }
-        default:
-            return PIMDELETE_NOTHING;
+        default: return PIMDELETE_NOTHING;
     }
 }
 
@@ -138,8 +133,7 @@ int DeleteTaskWithConfirm(ITask* task, HWND owner, BOOL confirm, UINT questionId
                 PimPostMessage(window, PIMCHANGE_CHANGED_LOCAL, oid, PIMFOLDER_TASKS);
             return PIMDELETE_DONE;
         }
-        default:
-            return PIMDELETE_NOTHING;
+        default: return PIMDELETE_NOTHING;
     }
 }
 
@@ -158,12 +152,8 @@ HRESULT SetTaskComplete(CEOID oid, int mode) {
     if (!task) return E_INVALIDARG;
     VARIANT_BOOL complete = VARIANT_FALSE;
     switch (mode) {
-        case TASKCOMPLETE_CLEAR:
-            complete = VARIANT_FALSE;
-            break;
-        case TASKCOMPLETE_SET:
-            complete = VARIANT_TRUE;
-            break;
+        case TASKCOMPLETE_CLEAR: complete = VARIANT_FALSE; break;
+        case TASKCOMPLETE_SET: complete = VARIANT_TRUE; break;
         default: {
             VARIANT_BOOL now = VARIANT_FALSE;
             task->get_Complete(&now);
@@ -216,17 +206,20 @@ void FormatPoomError(HRESULT code, WCHAR* out, int size) {
     // The codes of the store's errors, each with its explanation; the index
     // in the table is shown with it.
     static const Known kKnown[] = {
-        {static_cast<HRESULT>(0x80040066u), 5019}, {static_cast<HRESULT>(0x80040067u), 5017},
+        {static_cast<HRESULT>(0x80040066u), 5019},
+        {static_cast<HRESULT>(0x80040067u), 5017},
         {static_cast<HRESULT>(0x80040068u), IDS_STORE_ERROR_RECURRENCE},
         {static_cast<HRESULT>(0x80040069u), 5018},
         {static_cast<HRESULT>(0x8004006Au), IDS_STORE_ERROR_RECURRENCE},
         {static_cast<HRESULT>(0x8004006Bu), 5020},
         {static_cast<HRESULT>(0x8004006Cu), IDS_STORE_ERROR_RECURRENCE},
-        {static_cast<HRESULT>(0x8004006Du), 5021}, {E_OUTOFMEMORY, 5022},
+        {static_cast<HRESULT>(0x8004006Du), 5021},
+        {E_OUTOFMEMORY, 5022},
     };
     for (int i = 0; i < static_cast<int>(sizeof kKnown / sizeof kKnown[0]); ++i) {
         if (kKnown[i].code != code) continue;
-        swprintf(out, static_cast<size_t>(size), u"%s:\n%s\n(%02d)", PimText(IDS_STORE_ERROR), PimText(kKnown[i].text), i);
+        swprintf(out, static_cast<size_t>(size), u"%s:\n%s\n(%02d)", PimText(IDS_STORE_ERROR), PimText(kKnown[i].text),
+                 i);
         return;
     }
     swprintf(out, static_cast<size_t>(size), u"%s:\n%s (%08x)", PimText(IDS_STORE_ERROR),

@@ -3,8 +3,8 @@
 namespace {
 
 const WCHAR* const kDatabaseNames[] = {
-    u"Appointments Database", u"Tasks Database",   u"Contacts Database", u"\\SimEntries",
-    u"CategoryMainDB",        u"CategoryAssocDB",  u"clog.db",           u"PIMNamedPropVals",
+    u"Appointments Database", u"Tasks Database",          u"Contacts Database", u"\\SimEntries",
+    u"CategoryMainDB",        u"CategoryAssocDB",         u"clog.db",           u"PIMNamedPropVals",
     u"PIMNamedPropTags",      u"PIMNamedPropValsIndexed", u"speed.db",
 };
 constexpr int kDatabaseCount = static_cast<int>(sizeof(kDatabaseNames) / sizeof(kDatabaseNames[0]));

@@ -44,7 +44,7 @@ inline BOOL IsPimChangeMessage(UINT message) {
 
 // Flags of every item wrapper (COutlookMobilePIMItem::flags).
 constexpr UINT ITEMFLAG_REMINDER = 0x1;
-constexpr UINT ITEMFLAG_ALLDAY = 0x2;         // appointment: all-day event; task: team task
+constexpr UINT ITEMFLAG_ALLDAY = 0x2;  // appointment: all-day event; task: team task
 constexpr UINT ITEMFLAG_RECURRING = 0x4;
 constexpr UINT ITEMFLAG_ALTRECURRENCE = 0x8;  // the alternative recurrence icon
 constexpr UINT ITEMFLAG_COMPLETE = 0x10;      // task complete

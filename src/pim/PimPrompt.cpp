@@ -27,12 +27,9 @@ PimAnswer PimPrompt(const PimPromptRequest& request) {
     }
     if (handler) return handler(request);
     switch (request.buttons) {
-        case PimButtons::Ok:
-            return PimAnswer::Ok;
-        case PimButtons::YesNo:
-            return PimAnswer::No;
-        default:
-            return PimAnswer::Cancel;
+        case PimButtons::Ok: return PimAnswer::Ok;
+        case PimButtons::YesNo: return PimAnswer::No;
+        default: return PimAnswer::Cancel;
     }
 }
 

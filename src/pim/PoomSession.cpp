@@ -26,14 +26,10 @@ constexpr DWORD kSkipLifetimeMs = 5000;
 
 int FolderIndex(int folderId) {
     switch (folderId) {
-        case PIMFOLDER_CONTACTS:
-            return 0;
-        case PIMFOLDER_CALENDAR:
-            return 1;
-        case PIMFOLDER_TASKS:
-            return 2;
-        default:
-            return -1;
+        case PIMFOLDER_CONTACTS: return 0;
+        case PIMFOLDER_CALENDAR: return 1;
+        case PIMFOLDER_TASKS: return 2;
+        default: return -1;
     }
 }
 
@@ -156,16 +152,11 @@ IFolder* CPoomSession::GetInfraredFolder() { return FolderSlot(infraredFolder, o
 
 IFolder* CPoomSession::GetFolder(int folderId) {
     switch (folderId) {
-        case olFolderCalendar:
-            return GetCalendarFolder();
-        case olFolderContacts:
-            return GetContactsFolder();
-        case olFolderTasks:
-            return GetTasksFolder();
-        case olFolderInfrared:
-            return GetInfraredFolder();
-        default:
-            return nullptr;
+        case olFolderCalendar: return GetCalendarFolder();
+        case olFolderContacts: return GetContactsFolder();
+        case olFolderTasks: return GetTasksFolder();
+        case olFolderInfrared: return GetInfraredFolder();
+        default: return nullptr;
     }
 }
 
@@ -211,14 +202,10 @@ int CPoomSession::GetItemType(CEOID oid) {
     int type = 0;
     if (FAILED(item->get_DefaultItemType(&type))) return 0;
     switch (type) {
-        case olAppointmentItem:
-            return ITEMKIND_APPOINTMENT;
-        case olContactItem:
-            return ITEMKIND_CONTACT;
-        case olTaskItem:
-            return ITEMKIND_TASK;
-        default:
-            return 0;
+        case olAppointmentItem: return ITEMKIND_APPOINTMENT;
+        case olContactItem: return ITEMKIND_CONTACT;
+        case olTaskItem: return ITEMKIND_TASK;
+        default: return 0;
     }
 }
 
@@ -369,9 +356,9 @@ int CPoomSession::FillDay(DWORD day, CDayItems* items, const CDayQuery* query) {
     }
     if (query->kinds & DAYKIND_TASKS) {
         if (COutlookMobileTaskList* list = GetTaskList()) {
-            tasks = list->GetDayTasks(day, &items->tasks, query->includeCompleted, query->includeUndated,
-                                      query->includeOverdue, query->tasksWholeSpan, query->filterList,
-                                      query->filterMode);
+            tasks =
+                list->GetDayTasks(day, &items->tasks, query->includeCompleted, query->includeUndated,
+                                  query->includeOverdue, query->tasksWholeSpan, query->filterList, query->filterMode);
             if (tasks > 0)
                 SortTasks(items->tasks, static_cast<int>(query->sort1), static_cast<int>(query->order1),
                           static_cast<int>(query->sort2), static_cast<int>(query->order2),
@@ -508,8 +495,7 @@ BOOL CPoomSession::OnChangeMessage(UINT message, CEOID oid, UINT folder) {
         case PIMFOLDER_TASKS:
             if (COutlookMobileTaskList* list = GetTaskList()) list->OnItemChanged(oid, message);
             break;
-        default:
-            break;
+        default: break;
     }
     if (table && !categories.IsEmpty()) {
         CCategoryItemsVariable names;

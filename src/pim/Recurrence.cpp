@@ -110,8 +110,7 @@ int ReadRecurrence(CRecurrenceInfo& record, IRecurrencePattern* pattern) {
             record.instance = instance;
             record.monthOfYear = month;
             break;
-        default:
-            break;
+        default: break;
     }
     DATE start = 0;
     pattern->get_PatternStartDate(&start);
@@ -150,14 +149,11 @@ BOOL WriteRecurrence(const CRecurrenceInfo& record, IRecurrencePattern* pattern)
         }
     }
 
-    const bool everyWeekday =
-        record.type == olRecursDaily && record.interval == 0 && record.dayOfWeekMask == kWeekdays;
+    const bool everyWeekday = record.type == olRecursDaily && record.interval == 0 && record.dayOfWeekMask == kWeekdays;
     const LONG type = everyWeekday ? olRecursWeekly : record.type;
     wrote |= WriteLong(pattern, &P::get_RecurrenceType, &P::put_RecurrenceType, type);
     switch (type) {
-        case olRecursDaily:
-            wrote |= WriteLong(pattern, &P::get_Interval, &P::put_Interval, record.interval);
-            break;
+        case olRecursDaily: wrote |= WriteLong(pattern, &P::get_Interval, &P::put_Interval, record.interval); break;
         case olRecursWeekly:
             wrote |= WriteLong(pattern, &P::get_Interval, &P::put_Interval, everyWeekday ? 1 : record.interval);
             wrote |= WriteLong(pattern, &P::get_DayOfWeekMask, &P::put_DayOfWeekMask, record.dayOfWeekMask);
@@ -180,8 +176,7 @@ BOOL WriteRecurrence(const CRecurrenceInfo& record, IRecurrencePattern* pattern)
             wrote |= WriteLong(pattern, &P::get_Instance, &P::put_Instance, record.instance);
             wrote |= WriteLong(pattern, &P::get_MonthOfYear, &P::put_MonthOfYear, record.monthOfYear);
             break;
-        default:
-            break;
+        default: break;
     }
     return wrote;
 }
@@ -276,8 +271,7 @@ void FormatRecurrenceText(const CRecurrenceInfo& r, DATE startTime, DATE endTime
             MonthName(out, r.monthOfYear);
             Word(out, PimText(IDS_RECUR_EFFECTIVE));
             break;
-        default:
-            break;
+        default: break;
     }
     LongDate(out, r.patternStart);
     if (!r.noEnd) {

@@ -27,6 +27,6 @@ void FormatDayMask(LONG mask, CeString& out);
 void FormatDayRange(LONG instance, LONG mask, CeString& out);
 // The sentence of a recurrence: how it recurs, from which day (and until
 // which), and with `withTimes` (unless `withoutTimes`) its times of day.
-void FormatRecurrenceText(const CRecurrenceInfo& record, DATE startTime, DATE endTime, CeString& out,
-                          BOOL withoutTimes, BOOL withTimes);
+void FormatRecurrenceText(const CRecurrenceInfo& record, DATE startTime, DATE endTime, CeString& out, BOOL withoutTimes,
+                          BOOL withTimes);
 void FormatRecurrenceText(IRecurrencePattern* pattern, CeString& out, BOOL withoutTimes, BOOL withTimes);

@@ -13,13 +13,12 @@ RECT Inset(const RECT& rect, int dx, int dy) {
 }  // namespace
 
 HWND CFilterStatusWindow::Create(HWND parent, UINT id, HINSTANCE instance) {
-    if (GetHandle() != nullptr)
-        return nullptr;
+    if (GetHandle() != nullptr) return nullptr;
     side = GetScreenIconSize() + ScaledX(6);
     // Topmost among the view's children and never activated: a tap on it
     // leaves the focus where it is.
-    if (!CWindow::Create(u"FilterStatWnd", u"", WS_CHILD, WS_EX_TOPMOST | WS_EX_NOACTIVATE, 0, 0, side, side,
-                         parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, nullptr,
+    if (!CWindow::Create(u"FilterStatWnd", u"", WS_CHILD, WS_EX_TOPMOST | WS_EX_NOACTIVATE, 0, 0, side, side, parent,
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, nullptr,
                          static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))))
         return nullptr;
     Reposition();
@@ -28,11 +27,9 @@ HWND CFilterStatusWindow::Create(HWND parent, UINT id, HINSTANCE instance) {
 
 void CFilterStatusWindow::Reposition() {
     const HWND window = GetHandle();
-    if (window == nullptr || !IsWindow(window))
-        return;
+    if (window == nullptr || !IsWindow(window)) return;
     const HWND parent = GetParent(window);
-    if (parent == nullptr || !IsWindow(parent))
-        return;
+    if (parent == nullptr || !IsWindow(parent)) return;
     RECT client{};
     GetClientRect(parent, &client);
     SetWindowPos(window, HWND_TOP, client.right - side - 1, client.bottom - side - 1, 0, 0, SWP_NOSIZE);
@@ -42,8 +39,7 @@ void CFilterStatusWindow::OnPaint(CDCState& dc, const PAINTSTRUCT&) {
     int iconSize = 0;
     HICON picture = GetImageCache().GetIcon(icon, GetScreenIconSize(), &iconSize);
     // Without the icon the class's white background stays.
-    if (picture == nullptr)
-        return;
+    if (picture == nullptr) return;
     const int dx = ScaledX(1);
     const int dy = ScaledY(1);
     // The client area with its right and bottom edges, then each ring one

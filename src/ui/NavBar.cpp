@@ -24,17 +24,14 @@ bool Contains(const RECT& rect, int x, int y) {
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
-RECT Shifted(const RECT& rect, int dx) {
-    return {rect.left + dx, rect.top, rect.right + dx, rect.bottom};
-}
+RECT Shifted(const RECT& rect, int dx) { return {rect.left + dx, rect.top, rect.right + dx, rect.bottom}; }
 
 // The height of the menu bar the user sees, else 22 pixels scaled: the bar
 // matches the shell's own strip.
 int BaseHeight() {
     if (HWND menuBar = SHFindMenuBar(nullptr)) {
         RECT rect{};
-        if (GetWindowRect(menuBar, &rect) && rect.bottom > rect.top)
-            return rect.bottom - rect.top;
+        if (GetWindowRect(menuBar, &rect) && rect.bottom > rect.top) return rect.bottom - rect.top;
     }
     return ScaledY(22);
 }
@@ -49,8 +46,7 @@ BOOL CNavBar::RegisterWindowClass(BOOL registerClass, HINSTANCE instance) {
         }
         return TRUE;
     }
-    if (g_registered)
-        return TRUE;
+    if (g_registered) return TRUE;
     WNDCLASSW windowClass{};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = WindowProc;
@@ -62,8 +58,7 @@ BOOL CNavBar::RegisterWindowClass(BOOL registerClass, HINSTANCE instance) {
 }
 
 HWND CNavBar::Create(HWND ownerWindow, DWORD style, UINT controlId, HINSTANCE instance) {
-    if (bar != nullptr && IsWindow(bar))
-        return bar;
+    if (bar != nullptr && IsWindow(bar)) return bar;
     bar = nullptr;
     owner = ownerWindow;
     id = controlId;
@@ -75,30 +70,26 @@ HWND CNavBar::Create(HWND ownerWindow, DWORD style, UINT controlId, HINSTANCE in
     lineCount = GetScreenDpiY() > 131 ? 2 : 1;
     iconSize = GetScreenIconSize();
     buttonSize = iconSize + ScaledY(4);
-    if (buttonSize > baseHeight)
-        buttonSize = baseHeight;
+    if (buttonSize > baseHeight) buttonSize = baseHeight;
     margin = (baseHeight - buttonSize) / 2;
     iconOffset = (buttonSize - iconSize) / 2;
     height = baseHeight + lineCount;
 
     RECT client{};
-    if (owner != nullptr)
-        GetClientRect(owner, &client);
+    if (owner != nullptr) GetClientRect(owner, &client);
     // WM_CREATE stores this record in the window; WM_SIZE lays it out.
-    bar = CreateWindowExW(0, kClassName, nullptr, style | WS_CHILD, 0, 0, client.right - client.left, height,
-                          owner, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, this);
+    bar = CreateWindowExW(0, kClassName, nullptr, style | WS_CHILD, 0, 0, client.right - client.left, height, owner,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, this);
     return bar;
 }
 
 void CNavBar::Destroy() {
-    if (bar != nullptr)
-        DestroyWindow(bar);
+    if (bar != nullptr) DestroyWindow(bar);
     bar = nullptr;
 }
 
 void CNavBar::FitToParent() {
-    if (bar == nullptr || owner == nullptr || !IsWindow(bar) || !IsWindow(owner))
-        return;
+    if (bar == nullptr || owner == nullptr || !IsWindow(bar) || !IsWindow(owner)) return;
     RECT client{};
     GetClientRect(owner, &client);
     SetWindowPos(bar, nullptr, 0, 0, client.right - client.left, height, SWP_NOMOVE | SWP_NOZORDER);
@@ -106,8 +97,7 @@ void CNavBar::FitToParent() {
 
 void CNavBar::SetTitle(const WCHAR* text) {
     title = text;
-    if (bar != nullptr)
-        InvalidateRect(bar, nullptr, FALSE);
+    if (bar != nullptr) InvalidateRect(bar, nullptr, FALSE);
 }
 
 void CNavBar::Layout(int width) {
@@ -133,18 +123,15 @@ void CNavBar::Paint(HWND window, CDCState& dc) {
     const struct {
         int icon;
         const RECT& cell;
-    } buttons[] = {
-        {NAMEDICON_ARROWRIGHT, next}, {NAMEDICON_ARROWLEFT, previous}, {NAMEDICON_GOTOTODAY, today}};
+    } buttons[] = {{NAMEDICON_ARROWRIGHT, next}, {NAMEDICON_ARROWLEFT, previous}, {NAMEDICON_GOTOTODAY, today}};
     for (const auto& button : buttons) {
         if (HICON icon = images.GetIcon(button.icon, iconSize, nullptr))
-            DrawIconEx(dc, button.cell.left + iconOffset, button.cell.top + iconOffset, icon, iconSize,
-                       iconSize, 0, nullptr, DI_NORMAL);
+            DrawIconEx(dc, button.cell.left + iconOffset, button.cell.top + iconOffset, icon, iconSize, iconSize, 0,
+                       nullptr, DI_NORMAL);
     }
 
-    if (title.IsEmpty())
-        return;
-    if (HFONT font = GetAppFontCache().GetDefaultFont())
-        SelectObject(dc, font);
+    if (title.IsEmpty()) return;
+    if (HFONT font = GetAppFontCache().GetDefaultFont()) SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colors.optTitleBarTxt.GetCurrent());
     RECT measured{0, 0, 0, 0};
@@ -167,13 +154,11 @@ void CNavBar::OnTap(int x, int y) const {
     } else if (Contains(titleArea, x, y)) {
         message = APPMSG_NAV_GOTODATE;
     }
-    if (message != 0 && owner != nullptr)
-        PostMessageW(owner, message, 0, 0);
+    if (message != 0 && owner != nullptr) PostMessageW(owner, message, 0, 0);
 }
 
 void CNavBar::ReturnFocus() const {
-    if (owner != nullptr && IsWindow(owner))
-        SetFocus(owner);
+    if (owner != nullptr && IsWindow(owner)) SetFocus(owner);
 }
 
 LRESULT CALLBACK CNavBar::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -189,12 +174,10 @@ LRESULT CALLBACK CNavBar::WindowProc(HWND window, UINT message, WPARAM wParam, L
             SetWindowLongW(window, GWL_USERDATA, 0);
             // The window also goes with its owner: the record then holds no
             // handle of a window that is gone.
-            if (self != nullptr && self->bar == window)
-                self->bar = nullptr;
+            if (self != nullptr && self->bar == window) self->bar = nullptr;
             break;
         case WM_SIZE:
-            if (self != nullptr)
-                self->Layout(static_cast<short>(LOWORD(lParam)));
+            if (self != nullptr) self->Layout(static_cast<short>(LOWORD(lParam)));
             break;
         case WM_PAINT: {
             PAINTSTRUCT paint{};
@@ -215,11 +198,9 @@ LRESULT CALLBACK CNavBar::WindowProc(HWND window, UINT message, WPARAM wParam, L
             break;
         case WM_LBUTTONUP:
         case WM_SETFOCUS:
-            if (self != nullptr)
-                self->ReturnFocus();
+            if (self != nullptr) self->ReturnFocus();
             break;
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -40,8 +40,7 @@ CWindow::~CWindow() {
 }
 
 BOOL CWindow::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, DWORD exStyle, int x, int y, int width,
-                     int height, HWND parent, HMENU idOrMenu, HINSTANCE module, LPVOID userParam,
-                     HBRUSH background) {
+                     int height, HWND parent, HMENU idOrMenu, HINSTANCE module, LPVOID userParam, HBRUSH background) {
     if (handle) return FALSE;
     if (!module) module = GetInstanceHandle();
     WNDCLASSW known{};
@@ -60,8 +59,8 @@ BOOL CWindow::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, DWORD e
         }
     }
     CWindowCreateRecord record{userParam, this};
-    const HWND window = CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu,
-                                        module, &record);
+    const HWND window =
+        CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu, module, &record);
     if (!window) return FALSE;
     if (registeredBefore && !handle &&
         reinterpret_cast<WNDPROC>(GetWindowLongW(window, GWL_WNDPROC)) != registeredProcedure) {
@@ -109,177 +108,141 @@ LRESULT CWindow::Finish(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWindow::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_DESTROY: {
-        OnDestroy();
-        // A subclassed control frees its own state on WM_DESTROY, so its
-        // procedure gets the message before it is put back.
-        const LRESULT value = Finish(message, wParam, lParam);
-        Unsubclass(TRUE);
-        return value;
-    }
-    case WM_CLOSE:
-        OnClose();
-        break;
-    case WM_ACTIVATE:
-        if (!(GetWindowLongW(handle, GWL_STYLE) & WS_CHILD))
-            SHHandleWMActivate(handle, wParam, lParam, &activateInfo, 0);
-        OnActivate(LOWORD(wParam), HIWORD(wParam) != 0, reinterpret_cast<HWND>(lParam));
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        const HWND window = handle;
-        const HDC dc = BeginPaint(window, &paint);
-        {
-            CDCState state(dc);
-            // BeginPaint validated what it hands out. What is invalidated
-            // while OnPaint runs (a view's loader ending a rebuild on its own
-            // thread) stays invalid and brings the next WM_PAINT: validating
-            // the window here would lose that paint for good.
-            OnPaint(state, paint);
-            // The DC's objects go back before EndPaint releases the DC.
-            state.Detach();
+        case WM_DESTROY: {
+            OnDestroy();
+            // A subclassed control frees its own state on WM_DESTROY, so its
+            // procedure gets the message before it is put back.
+            const LRESULT value = Finish(message, wParam, lParam);
+            Unsubclass(TRUE);
+            return value;
         }
-        EndPaint(window, &paint);
-        break;
-    }
-    case WM_ERASEBKGND:
-        OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
-        break;
-    case WM_MEASUREITEM:
-        OnMeasureItem(wParam, lParam);
-        break;
-    case WM_DRAWITEM:
-    case WM_SYSCOLORCHANGE:
-        OnDrawItem(wParam, lParam);
-        break;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-        break;
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header) OnNotify(header, header->hwndFrom, header->idFrom, header->code);
-        break;
-    }
-    case WM_TIMER:
-        if (wParam == TIMER_DEFERRED_CALL) {
-            KillTimer(handle, TIMER_DEFERRED_CALL);
-            OnDeferredCall(deferredParam);
-        } else {
-            OnTimer(wParam);
+        case WM_CLOSE: OnClose(); break;
+        case WM_ACTIVATE:
+            if (!(GetWindowLongW(handle, GWL_STYLE) & WS_CHILD))
+                SHHandleWMActivate(handle, wParam, lParam, &activateInfo, 0);
+            OnActivate(LOWORD(wParam), HIWORD(wParam) != 0, reinterpret_cast<HWND>(lParam));
+            break;
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            const HWND window = handle;
+            const HDC dc = BeginPaint(window, &paint);
+            {
+                CDCState state(dc);
+                // BeginPaint validated what it hands out. What is invalidated
+                // while OnPaint runs (a view's loader ending a rebuild on its own
+                // thread) stays invalid and brings the next WM_PAINT: validating
+                // the window here would lose that paint for good.
+                OnPaint(state, paint);
+                // The DC's objects go back before EndPaint releases the DC.
+                state.Detach();
+            }
+            EndPaint(window, &paint);
+            break;
         }
-        break;
-    case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        break;
-    case WM_MOVE: {
-        const int x = GET_X_LPARAM(lParam);
-        const int y = GET_Y_LPARAM(lParam);
-        OnMove(x, y, ClientToScreenPoint(handle, x, y));
-        break;
-    }
-    case WM_WINDOWPOSCHANGED:
-        OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam));
-        break;
-    case WM_VSCROLL:
-    case WM_HSCROLL: {
-        const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_ALL;
-        GetScrollInfo(handle, bar, &info);
-        const HWND scrollBar = reinterpret_cast<HWND>(lParam);
-        if (bar == SB_VERT) OnVScroll(scrollBar, LOWORD(wParam), HIWORD(wParam), info);
-        else OnHScroll(scrollBar, LOWORD(wParam), HIWORD(wParam), info);
-        break;
-    }
-    case WM_INITMENUPOPUP:
-        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) != 0);
-        break;
-    case WM_ENTERMENULOOP:
-        OnEnterMenuLoop(wParam);
-        break;
-    case WM_EXITMENULOOP: {
-        const LRESULT value = DefaultProc(message, wParam, lParam);
-        OnExitMenuLoop(wParam);
-        return value;
-    }
-    case WM_SETTINGCHANGE:
-        if (!(GetWindowLongW(handle, GWL_STYLE) & WS_CHILD))
-            SHHandleWMSettingChange(handle, wParam, lParam, &activateInfo);
-        OnSettingChange(wParam, lParam);
-        break;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam),
-                   static_cast<int>(message - WM_CTLCOLORMSGBOX));
-        break;
-    case WM_GETDLGCODE:
-        OnGetDlgCode(lParam);
-        break;
-    case WM_HOTKEY:
-        OnHotKey(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
-        break;
-    case WM_KEYDOWN:
-        OnKeyDown(static_cast<UINT>(wParam), lParam);
-        break;
-    case WM_KEYUP:
-        OnKeyUp(static_cast<UINT>(wParam), lParam);
-        break;
-    case WM_CHAR:
-        OnChar(static_cast<WCHAR>(LOWORD(wParam)), lParam);
-        break;
-    case WM_HELP:
-        OnHelp();
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_MOUSEMOVE: {
-        const int x = GET_X_LPARAM(lParam);
-        const int y = GET_Y_LPARAM(lParam);
-        const POINT screen = ClientToScreenPoint(handle, x, y);
-        const UINT keys = static_cast<UINT>(wParam);
-        if (message == WM_LBUTTONDOWN) OnLButtonDown(keys, x, y, screen);
-        else if (message == WM_LBUTTONUP) OnLButtonUp(keys, x, y, screen);
-        else OnMouseMove(keys, x, y, screen);
-        break;
-    }
-    case WM_CAPTURECHANGED:
-        OnCaptureChanged(reinterpret_cast<HWND>(lParam));
-        break;
-    case WM_KILLFOCUS:
-        OnKillFocus(reinterpret_cast<HWND>(wParam));
-        break;
-    case WM_SETFOCUS:
-        OnSetFocus(reinterpret_cast<HWND>(wParam));
-        break;
-    case WM_DBNOTIFICATION:
-        OnDbNotification(reinterpret_cast<CENOTIFICATION*>(lParam));
-        break;
-    case WM_PIM_ITEM_DELETED:
-        OnPimItemDeleted(lParam, wParam);
-        break;
-    case WM_CONTEXTMENU:
-        if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF) {
-            // From the keyboard: no point.
-            OnContextMenu(handle, -1, -1, -1, -1, TRUE);
-        } else {
-            const int screenX = GET_X_LPARAM(lParam);
-            const int screenY = GET_Y_LPARAM(lParam);
-            POINT client{screenX, screenY};
-            ScreenToClient(handle, &client);
-            OnContextMenu(handle, screenX, screenY, client.x, client.y, FALSE);
+        case WM_ERASEBKGND: OnEraseBkgnd(reinterpret_cast<HDC>(wParam)); break;
+        case WM_MEASUREITEM: OnMeasureItem(wParam, lParam); break;
+        case WM_DRAWITEM:
+        case WM_SYSCOLORCHANGE: OnDrawItem(wParam, lParam); break;
+        case WM_COMMAND: OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam)); break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header) OnNotify(header, header->hwndFrom, header->idFrom, header->code);
+            break;
         }
-        break;
-    case WM_HIBERNATE:
-        return DefaultProc(message, wParam, lParam);
-    default:
-        OnMessage(message, wParam, lParam);
-        break;
+        case WM_TIMER:
+            if (wParam == TIMER_DEFERRED_CALL) {
+                KillTimer(handle, TIMER_DEFERRED_CALL);
+                OnDeferredCall(deferredParam);
+            } else {
+                OnTimer(wParam);
+            }
+            break;
+        case WM_SIZE: OnSize(static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); break;
+        case WM_MOVE: {
+            const int x = GET_X_LPARAM(lParam);
+            const int y = GET_Y_LPARAM(lParam);
+            OnMove(x, y, ClientToScreenPoint(handle, x, y));
+            break;
+        }
+        case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); break;
+        case WM_VSCROLL:
+        case WM_HSCROLL: {
+            const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_ALL;
+            GetScrollInfo(handle, bar, &info);
+            const HWND scrollBar = reinterpret_cast<HWND>(lParam);
+            if (bar == SB_VERT)
+                OnVScroll(scrollBar, LOWORD(wParam), HIWORD(wParam), info);
+            else
+                OnHScroll(scrollBar, LOWORD(wParam), HIWORD(wParam), info);
+            break;
+        }
+        case WM_INITMENUPOPUP:
+            OnInitMenuPopup(reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam) != 0);
+            break;
+        case WM_ENTERMENULOOP: OnEnterMenuLoop(wParam); break;
+        case WM_EXITMENULOOP: {
+            const LRESULT value = DefaultProc(message, wParam, lParam);
+            OnExitMenuLoop(wParam);
+            return value;
+        }
+        case WM_SETTINGCHANGE:
+            if (!(GetWindowLongW(handle, GWL_STYLE) & WS_CHILD))
+                SHHandleWMSettingChange(handle, wParam, lParam, &activateInfo);
+            OnSettingChange(wParam, lParam);
+            break;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam),
+                       static_cast<int>(message - WM_CTLCOLORMSGBOX));
+            break;
+        case WM_GETDLGCODE: OnGetDlgCode(lParam); break;
+        case WM_HOTKEY: OnHotKey(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
+        case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam), lParam); break;
+        case WM_KEYUP: OnKeyUp(static_cast<UINT>(wParam), lParam); break;
+        case WM_CHAR: OnChar(static_cast<WCHAR>(LOWORD(wParam)), lParam); break;
+        case WM_HELP: OnHelp(); break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_MOUSEMOVE: {
+            const int x = GET_X_LPARAM(lParam);
+            const int y = GET_Y_LPARAM(lParam);
+            const POINT screen = ClientToScreenPoint(handle, x, y);
+            const UINT keys = static_cast<UINT>(wParam);
+            if (message == WM_LBUTTONDOWN)
+                OnLButtonDown(keys, x, y, screen);
+            else if (message == WM_LBUTTONUP)
+                OnLButtonUp(keys, x, y, screen);
+            else
+                OnMouseMove(keys, x, y, screen);
+            break;
+        }
+        case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(lParam)); break;
+        case WM_KILLFOCUS: OnKillFocus(reinterpret_cast<HWND>(wParam)); break;
+        case WM_SETFOCUS: OnSetFocus(reinterpret_cast<HWND>(wParam)); break;
+        case WM_DBNOTIFICATION: OnDbNotification(reinterpret_cast<CENOTIFICATION*>(lParam)); break;
+        case WM_PIM_ITEM_DELETED: OnPimItemDeleted(lParam, wParam); break;
+        case WM_CONTEXTMENU:
+            if (LOWORD(lParam) == 0xFFFF && HIWORD(lParam) == 0xFFFF) {
+                // From the keyboard: no point.
+                OnContextMenu(handle, -1, -1, -1, -1, TRUE);
+            } else {
+                const int screenX = GET_X_LPARAM(lParam);
+                const int screenY = GET_Y_LPARAM(lParam);
+                POINT client{screenX, screenY};
+                ScreenToClient(handle, &client);
+                OnContextMenu(handle, screenX, screenY, client.x, client.y, FALSE);
+            }
+            break;
+        case WM_HIBERNATE: return DefaultProc(message, wParam, lParam);
+        default: OnMessage(message, wParam, lParam); break;
     }
     return Finish(message, wParam, lParam);
 }

@@ -56,8 +56,8 @@ public:
     // class of the platform) is subclassed. A null module is the program's.
     // FALSE when the object is bound already (nothing is made), when the
     // class cannot be registered or the window cannot be made.
-    BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, DWORD exStyle, int x, int y, int width,
-                int height, HWND parent, HMENU idOrMenu, HINSTANCE module, LPVOID userParam, HBRUSH background);
+    BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, DWORD exStyle, int x, int y, int width, int height,
+                HWND parent, HMENU idOrMenu, HINSTANCE module, LPVOID userParam, HBRUSH background);
 
     // The procedure of every class Create registers, and of every window
     // Subclass takes over. A message for a window that holds no object
@@ -179,13 +179,13 @@ protected:
     // coordinates; from the keyboard all four are -1 and `fromKeyboard` is 1.
     virtual void OnContextMenu(HWND window, int screenX, int screenY, int clientX, int clientY, BOOL fromKeyboard);
 
-    HWND handle = nullptr;         // null while unbound
-    HWND menuBar = nullptr;        // made by CreateMenuBar
+    HWND handle = nullptr;                // null while unbound
+    HWND menuBar = nullptr;               // made by CreateMenuBar
     WNDPROC previousProcedure = nullptr;  // of a subclassed window; null otherwise
-    SHACTIVATEINFO activateInfo{};  // for the shell's activate and setting-change handling
-    BOOL attached = FALSE;          // bound to a window the object did not create
-    LPARAM deferredParam = 0;       // what OnDeferredCall gets
-    SHRGINFO gestureInfo{};         // filled by RecognizeGesture
+    SHACTIVATEINFO activateInfo{};        // for the shell's activate and setting-change handling
+    BOOL attached = FALSE;                // bound to a window the object did not create
+    LPARAM deferredParam = 0;             // what OnDeferredCall gets
+    SHRGINFO gestureInfo{};               // filled by RecognizeGesture
 
 private:
     LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);

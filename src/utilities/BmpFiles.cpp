@@ -75,8 +75,8 @@ std::vector<BYTE> PackBitmap(HDC dc, HBITMAP bitmap, const BITMAPINFOHEADER& hea
     if (!dib || !bits) return {};
     HGDIOBJ oldTarget = SelectObject(target.Get(), dib.Get());
     HGDIOBJ oldSource = SelectObject(source.Get(), bitmap);
-    const BOOL copied = oldSource && BitBlt(target.Get(), 0, 0, header.biWidth, header.biHeight, source.Get(), 0, 0,
-                                            SRCCOPY);
+    const BOOL copied =
+        oldSource && BitBlt(target.Get(), 0, 0, header.biWidth, header.biHeight, source.Get(), 0, 0, SRCCOPY);
     if (oldSource) SelectObject(source.Get(), oldSource);
     SelectObject(target.Get(), oldTarget);
     if (!copied) return {};
@@ -113,8 +113,8 @@ BOOL WriteBmpFile(const WCHAR* path, const BYTE* dib, DWORD dibSize) {
     header.bfOffBits = static_cast<DWORD>(sizeof header) + info.biSize + palette;
     static_assert(sizeof(BITMAPFILEHEADER) == 14);
 
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     const bool written = WriteAll(file, &header, sizeof header) && WriteAll(file, dib, dibSize);
     const bool closed = CloseHandle(file);
@@ -139,10 +139,10 @@ BOOL SaveBitmapAsBmp(HDC dc, HBITMAP bitmap, const WCHAR* path) {
         if (hardwarePalette) {
             std::vector<PALETTEENTRY> entries(palette.size());
             const int size = GetDeviceCaps(dc, SIZEPALETTE);
-            const UINT got = GetSystemPaletteEntries(dc, 0, static_cast<UINT>(size < static_cast<int>(entries.size())
-                                                                                  ? size
-                                                                                  : static_cast<int>(entries.size())),
-                                                     entries.data());
+            const UINT got = GetSystemPaletteEntries(
+                dc, 0,
+                static_cast<UINT>(size < static_cast<int>(entries.size()) ? size : static_cast<int>(entries.size())),
+                entries.data());
             for (UINT i = 0; i < got; ++i) palette[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
         }
         packed = PackBitmap(dc, bitmap, Header(bm.bmWidth, bm.bmHeight, bits, false), palette);

@@ -80,7 +80,7 @@ private:
 
     // The off-screen buffer; valid while `buffer` is set.
     std::unique_ptr<CDCState> buffer;
-    HBITMAP bufferBitmap = nullptr;    // owned, selected into the buffer's DC
+    HBITMAP bufferBitmap = nullptr;  // owned, selected into the buffer's DC
     int bufferWidth = 0;
     int bufferHeight = 0;
     HGDIOBJ replacedBitmap = nullptr;  // what the buffer's DC held before

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/crt.h"
 #include "platform/locale.h"
 #include "utilities/DateTime.h"
-#include "platform/crt.h"
 
 namespace {
 

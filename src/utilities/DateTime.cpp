@@ -58,17 +58,10 @@ long long FirstFullWeekStart(int year, int firstDay) {
     const int weekday = GetWeekday(DayStart(january1));
     int offset = 0;
     switch (firstDay) {
-        case 1:
-            offset = weekday == 0 ? 1 : weekday == 1 ? 0 : 8 - weekday;
-            break;
-        case 6:
-            offset = weekday == 6 ? 0 : 6 - weekday;
-            break;
-        case 0:
-            offset = weekday == 0 ? 0 : 7 - weekday;
-            break;
-        default:
-            break;
+        case 1: offset = weekday == 0 ? 1 : weekday == 1 ? 0 : 8 - weekday; break;
+        case 6: offset = weekday == 6 ? 0 : 6 - weekday; break;
+        case 0: offset = weekday == 0 ? 0 : 7 - weekday; break;
+        default: break;
     }
     return january1 + offset;
 }
@@ -114,9 +107,7 @@ int GetTodayWeekday() {
     return today.wDayOfWeek;
 }
 
-void ClearTimeOfDay(SYSTEMTIME& time) {
-    time.wHour = time.wMinute = time.wSecond = time.wMilliseconds = 0;
-}
+void ClearTimeOfDay(SYSTEMTIME& time) { time.wHour = time.wMinute = time.wSecond = time.wMilliseconds = 0; }
 
 BOOL IsSameDate(const SYSTEMTIME& a, const SYSTEMTIME& b) {
     return a.wDay == b.wDay && a.wMonth == b.wMonth && a.wYear == b.wYear;
@@ -149,8 +140,7 @@ DATE MakeDate(int month, int day, int year, int hour, int minute) {
         month = now.wMonth;
     }
     if (day == 0) day = DaysInMonth(year, month);
-    if (year < 0 || year > 0xFFFF || month < 1 || day < 1 || hour < 0 || minute < 0 || hour > 0xFFFF ||
-        minute > 0xFFFF)
+    if (year < 0 || year > 0xFFFF || month < 1 || day < 1 || hour < 0 || minute < 0 || hour > 0xFFFF || minute > 0xFFFF)
         return DATE_NONE;
     SYSTEMTIME t = DateOnly(year, month, day);
     t.wHour = static_cast<WORD>(hour);
@@ -278,7 +268,6 @@ int GetWeekNumber(int rule, int firstDay, DATE date, int month, int day) {
             if (dayNumber < reference) reference = referenceIn(year - 1);
             return static_cast<int>((dayNumber - reference + 7) / 7);
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }

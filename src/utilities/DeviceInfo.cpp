@@ -21,9 +21,7 @@ bool ReadRegistryDword(HKEY root, const WCHAR* key, const WCHAR* name, DWORD& va
     return r == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(DWORD);
 }
 
-DWORD PercentOf(ULONGLONG part, ULONGLONG whole) {
-    return whole == 0 ? 0 : static_cast<DWORD>(part * 100 / whole);
-}
+DWORD PercentOf(ULONGLONG part, ULONGLONG whole) { return whole == 0 ? 0 : static_cast<DWORD>(part * 100 / whole); }
 
 }  // namespace
 
@@ -64,8 +62,8 @@ BOOL CDeviceInfo::HasKeyboard() {
     int state = keyboardState.load();
     if (state == 0) {
         DWORD value = 0;
-        bool has = ReadRegistryDword(HKEY_CURRENT_USER, u"Software\\Microsoft\\Shell", u"HasKeyboard", value) &&
-                   value != 0;
+        bool has =
+            ReadRegistryDword(HKEY_CURRENT_USER, u"Software\\Microsoft\\Shell", u"HasKeyboard", value) && value != 0;
         state = has ? 2 : 1;
         keyboardState.store(state);
     }
@@ -92,8 +90,7 @@ const WCHAR* CDeviceInfo::GetDescription() {
                        static_cast<int>(osVersion.dwMajorVersion), static_cast<int>(osVersion.dwMinorVersion),
                        static_cast<int>(osVersion.dwBuildNumber), oemInfo, GetSystemMetrics(SM_CXSCREEN),
                        GetSystemMetrics(SM_CYSCREEN), CanRotateScreen() ? u"R " : u"");
-    if (HasPhone())
-        n += _snwprintf(description + n, kDescriptionChars - static_cast<size_t>(n), u"(Phone enabled)");
+    if (HasPhone()) n += _snwprintf(description + n, kDescriptionChars - static_cast<size_t>(n), u"(Phone enabled)");
     _snwprintf(description + n, kDescriptionChars - static_cast<size_t>(n), u"%s", osVersion.szCSDVersion);
     return description;
 }
@@ -104,8 +101,7 @@ BOOL CDeviceInfo::AllowsUnsignedApps() const {
     return value != 0;
 }
 
-void CDeviceInfo::GetMemoryStatus(DWORD* total, DWORD* available, DWORD* percentAvailable,
-                                  MEMORYSTATUS* copy) const {
+void CDeviceInfo::GetMemoryStatus(DWORD* total, DWORD* available, DWORD* percentAvailable, MEMORYSTATUS* copy) const {
     MEMORYSTATUS status;
     std::memset(&status, 0, sizeof status);
     status.dwLength = sizeof status;

@@ -25,8 +25,8 @@ void FillGradient(HDC dc, const RECT* rect, COLORREF left, COLORREF right) {
     auto channel = [](BYTE value) { return static_cast<COLOR16>(value << 8); };
     TRIVERTEX vertices[2] = {
         {rect->left, rect->top, channel(GetRValue(left)), channel(GetGValue(left)), channel(GetBValue(left)), 0},
-        {rect->right, rect->bottom + 1, channel(GetRValue(right)), channel(GetGValue(right)),
-         channel(GetBValue(right)), 0},
+        {rect->right, rect->bottom + 1, channel(GetRValue(right)), channel(GetGValue(right)), channel(GetBValue(right)),
+         0},
     };
     GRADIENT_RECT mesh{0, 1};
     GradientFill(dc, vertices, 2, &mesh, 1, GRADIENT_FILL_RECT_H);

@@ -22,14 +22,14 @@ size_t RowBytes(size_t width, size_t bits) { return ((width * bits + 31) / 32) *
 // One image of the file that passed every check: all of it, up to the end of
 // its colour rows, lies inside the data.
 struct ImageSpan {
-    const BYTE* bytes;     // the image's header
-    size_t length;         // bytes the directory gives it (all inside the data)
-    size_t headerSize;     // biSize
+    const BYTE* bytes;  // the image's header
+    size_t length;      // bytes the directory gives it (all inside the data)
+    size_t headerSize;  // biSize
     int width;
-    int height;            // the icon's, half the header's
+    int height;  // the icon's, half the header's
     int bitCount;
-    size_t paletteEntries; // 0 above 8 bits
-    size_t colorBytes;     // the colour rows
+    size_t paletteEntries;  // 0 above 8 bits
+    size_t colorBytes;      // the colour rows
 };
 
 bool ReadImage(const BYTE* data, size_t size, const BYTE* entry, ImageSpan* out) {
@@ -46,8 +46,7 @@ bool ReadImage(const BYTE* data, size_t size, const BYTE* entry, ImageSpan* out)
     const DWORD compression = Le32(image + 16);
     const DWORD colorsUsed = Le32(image + 32);
     if (headerSize < kInfoHeader || headerSize > length || compression != BI_RGB) return false;
-    if (width < 1 || width > kMaxSide || doubledHeight < 2 || doubledHeight % 2 != 0 ||
-        doubledHeight / 2 > kMaxSide)
+    if (width < 1 || width > kMaxSide || doubledHeight < 2 || doubledHeight % 2 != 0 || doubledHeight / 2 > kMaxSide)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return false;
@@ -91,8 +90,8 @@ HICON MakeIcon(const ImageSpan& image) {
         std::memcpy(color.colors, image.bitCount == 16 ? masks16 : masks32, sizeof masks16);
     }
     void* colorBits = nullptr;
-    ScopedBitmap colorBitmap(CreateDIBSection(dc.Get(), reinterpret_cast<const BITMAPINFO*>(&color),
-                                              DIB_RGB_COLORS, &colorBits, nullptr, 0));
+    ScopedBitmap colorBitmap(CreateDIBSection(dc.Get(), reinterpret_cast<const BITMAPINFO*>(&color), DIB_RGB_COLORS,
+                                              &colorBits, nullptr, 0));
 
     DibHeader mask{};
     mask.header.biSize = kInfoHeader;
@@ -104,8 +103,8 @@ HICON MakeIcon(const ImageSpan& image) {
     mask.header.biClrImportant = 2;
     mask.colors[1] = {0xFF, 0xFF, 0xFF, 0};
     void* maskBits = nullptr;
-    ScopedBitmap maskBitmap(CreateDIBSection(dc.Get(), reinterpret_cast<const BITMAPINFO*>(&mask), DIB_RGB_COLORS,
-                                             &maskBits, nullptr, 0));
+    ScopedBitmap maskBitmap(
+        CreateDIBSection(dc.Get(), reinterpret_cast<const BITMAPINFO*>(&mask), DIB_RGB_COLORS, &maskBits, nullptr, 0));
     if (!colorBitmap || !maskBitmap || !colorBits || !maskBits) return nullptr;
 
     const BYTE* colorRows = palette + 4 * image.paletteEntries;
@@ -158,8 +157,7 @@ int CIconFile::LoadFromData(const BYTE* data, size_t size, int height, int bitCo
         if (images[i].height == height && (bitCount == 0 || images[i].bitCount == bitCount)) chosen = i;
     if (chosen < 0 && nearest) {
         for (int i = 0; i < imageCount; ++i)
-            if (images[i].height == height && (chosen < 0 || images[i].bitCount > images[chosen].bitCount))
-                chosen = i;
+            if (images[i].height == height && (chosen < 0 || images[i].bitCount > images[chosen].bitCount)) chosen = i;
     }
     if (chosen < 0) return imageCount == 0 && damaged ? ICONLOAD_NO_MEMORY : ICONLOAD_NO_MATCH;
 
@@ -172,8 +170,8 @@ int CIconFile::LoadFromData(const BYTE* data, size_t size, int height, int bitCo
 int CIconFile::LoadFromFile(const WCHAR* path, int height, int bitCount, BOOL nearest, HICON* out) {
     Clear();
     if (!path || wcslen(path) < 5 || !out) return ICONLOAD_BAD_ARGS;
-    ScopedFile file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+    ScopedFile file(
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return ICONLOAD_FILE_ERROR;
     DWORD high = 0;
     const DWORD size = GetFileSize(file.Get(), &high);

@@ -40,8 +40,8 @@ HRESULT LoadFromImage(IImage* image, HBITMAP* bitmap, int* width, int* height, S
         FitSizeKeepAspect(wantedWidth, wantedHeight, &resultWidth, &resultHeight);
         if (resultWidth <= 0 || resultHeight <= 0) return E_FAIL;
         ComRelease<IImage> thumbnail;
-        if (FAILED(image->GetThumbnail(static_cast<UINT>(resultWidth), static_cast<UINT>(resultHeight),
-                                       thumbnail.Out())))
+        if (FAILED(
+                image->GetThumbnail(static_cast<UINT>(resultWidth), static_cast<UINT>(resultHeight), thumbnail.Out())))
             return E_FAIL;
         result = RenderImageToBitmap(thumbnail.Get(), RGB(255, 255, 255));
     } else {

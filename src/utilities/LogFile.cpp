@@ -50,8 +50,8 @@ private:
 void FormatStamp(WCHAR* out, size_t size) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    _snwprintf(out, size, u"[%02d/%02d/%02d %02d:%02d:%02d]", now.wMonth, now.wDay, now.wYear, now.wHour,
-               now.wMinute, now.wSecond);
+    _snwprintf(out, size, u"[%02d/%02d/%02d %02d:%02d:%02d]", now.wMonth, now.wDay, now.wYear, now.wHour, now.wMinute,
+               now.wSecond);
 }
 
 bool WriteAll(HANDLE file, const char* bytes, DWORD count) {

@@ -52,7 +52,6 @@ inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
 
 using ScopedFile = ScopedHandle<HANDLE, scoped_handle_detail::CloseFile, scoped_handle_detail::InvalidFile>;
 using ScopedFind = ScopedHandle<HANDLE, scoped_handle_detail::CloseFind, scoped_handle_detail::InvalidFile>;
-using ScopedBitmap =
-    ScopedHandle<HBITMAP, scoped_handle_detail::DeleteGdiObject, scoped_handle_detail::Null<HBITMAP>>;
+using ScopedBitmap = ScopedHandle<HBITMAP, scoped_handle_detail::DeleteGdiObject, scoped_handle_detail::Null<HBITMAP>>;
 using ScopedMemoryDc = ScopedHandle<HDC, scoped_handle_detail::DeleteMemoryDc, scoped_handle_detail::Null<HDC>>;
 using ScopedIcon = ScopedHandle<HICON, scoped_handle_detail::DestroyIconHandle, scoped_handle_detail::Null<HICON>>;

@@ -60,8 +60,8 @@ std::vector<CItemIconRef> CollectAppointmentIcons(const COutlookMobileAppointmen
     std::vector<CItemIconRef> refs;
     const int forced = request.forced;
     // Ended: at or before 00:00 of now's day.
-    const BOOL ended = request.now != DATE_NONE && forced != 1 &&
-                       appointment.end <= static_cast<DATE>(DayNumber(request.now));
+    const BOOL ended =
+        request.now != DATE_NONE && forced != 1 && appointment.end <= static_cast<DATE>(DayNumber(request.now));
     if (request.withState && !request.noIndicators) {
         if (appointment.HasFlag(ITEMFLAG_REMINDER) && !ended && On(options.icon.reminder, forced))
             AddNamed(refs, NAMEDICON_REMINDER);
@@ -72,8 +72,7 @@ std::vector<CItemIconRef> CollectAppointmentIcons(const COutlookMobileAppointmen
         if ((appointment.meetingStatus == 1 || appointment.meetingStatus == 3) && On(options.icon.attendees, forced))
             AddNamed(refs, NAMEDICON_ATTENDEES);
         if (appointment.HasNotes() && On(options.icon.note, forced)) AddNamed(refs, NAMEDICON_NOTE);
-        if (appointment.IsConflict() && !ended && On(options.icon.conflict, forced))
-            AddNamed(refs, NAMEDICON_CONFLICT);
+        if (appointment.IsConflict() && !ended && On(options.icon.conflict, forced)) AddNamed(refs, NAMEDICON_CONFLICT);
         if (On(options.icon.sensitivity, forced)) AddNamed(refs, SensitivityIcon(appointment.sensitivity));
         AddNamed(refs, LinkIcon(request.linkKinds));
     }
@@ -169,8 +168,7 @@ int GetAppointmentIcons(const COutlookMobileAppointment& appointment, const CIte
 
 int GetTaskIcons(const COutlookMobileTask& task, const CItemIconRequest& request, int size, HICON* out, int max,
                  int* firstSize) {
-    return ResolveItemIcons(task, CollectTaskIcons(task, request), size, out, max, request.maxCategoryIcons,
-                            firstSize);
+    return ResolveItemIcons(task, CollectTaskIcons(task, request), size, out, max, request.maxCategoryIcons, firstSize);
 }
 
 int GetCategoryIcons(const COutlookMobilePIMItem& item, int size, HICON* out, int max, int* firstSize) {

@@ -19,15 +19,15 @@ class COutlookMobileTask;
 
 // What to collect, beside the item.
 struct CItemIconRequest {
-    BOOL withState = TRUE;   // reminder, recurrence (tasks: check box, importance, span too)
-    BOOL withMarks = TRUE;   // meeting, notes, conflict, sensitivity, links
+    BOOL withState = TRUE;  // reminder, recurrence (tasks: check box, importance, span too)
+    BOOL withMarks = TRUE;  // meeting, notes, conflict, sensitivity, links
     int maxCategoryIcons = 0;
-    DATE now = DATE_NONE;    // an appointment ended before now's day shows no reminder or conflict
+    DATE now = DATE_NONE;  // an appointment ended before now's day shows no reminder or conflict
     // Every icon option counts as on; 1 also counts an appointment as not
     // ended; tasks leave out the open check box, normal importance and span.
     int forced = 0;
-    int linkKinds = 0;           // LINKKIND_* of the row
-    BOOL noIndicators = FALSE;   // appointments: neither state nor marks
+    int linkKinds = 0;          // LINKKIND_* of the row
+    BOOL noIndicators = FALSE;  // appointments: neither state nor marks
     // Tasks only.
     BOOL showNormalImportance = FALSE;
     BOOL withCheckBox = FALSE;
@@ -61,8 +61,8 @@ std::vector<CItemIconRef> CollectCategoryIcons(const COutlookMobilePIMItem& item
 // icons, at most `maxCategoryIcons` of them category icons); *firstSize gets
 // the first icon's size. The number written. The handles stay the image
 // cache's and the category table's.
-int ResolveItemIcons(const COutlookMobilePIMItem& item, const std::vector<CItemIconRef>& refs, int size,
-                     HICON* out, int max, int maxCategoryIcons, int* firstSize);
+int ResolveItemIcons(const COutlookMobilePIMItem& item, const std::vector<CItemIconRef>& refs, int size, HICON* out,
+                     int max, int maxCategoryIcons, int* firstSize);
 
 // Both steps.
 int GetAppointmentIcons(const COutlookMobileAppointment& appointment, const CItemIconRequest& request, int size,

@@ -114,9 +114,7 @@ void PaintAppointmentLine(const COutlookMobileAppointment& appointment, const CL
                 FormatTimeShortAmPm(appointment.start, time, 64);
                 spanIcon = NamedIcon(NAMEDICON_MDAY1, iconSize);
                 break;
-            case SpanDay::middle:
-                spanIcon = NamedIcon(NAMEDICON_MDAY2, iconSize);
-                break;
+            case SpanDay::middle: spanIcon = NamedIcon(NAMEDICON_MDAY2, iconSize); break;
             case SpanDay::last:
                 FormatTimeShortAmPm(appointment.end, time, 64);
                 spanIcon = NamedIcon(NAMEDICON_MDAY3, iconSize);
@@ -248,11 +246,10 @@ void PaintContactEventLine(const COutlookMobileContact& contact, const CLinePain
     if (eventIcon == nullptr) eventIcon = NamedIcon(NAMEDICON_EVENT, iconSize);
 
     HICON categories[kMaxCategoryIcons];
-    const int categoryCount =
-        paint.maxCategoryIcons > 0
-            ? GetCategoryIcons(contact, iconSize, categories, std::min(paint.maxCategoryIcons, kMaxCategoryIcons),
-                               nullptr)
-            : 0;
+    const int categoryCount = paint.maxCategoryIcons > 0
+                                  ? GetCategoryIcons(contact, iconSize, categories,
+                                                     std::min(paint.maxCategoryIcons, kMaxCategoryIcons), nullptr)
+                                  : 0;
 
     // Icon, text and category icons as one group, centred when it is
     // narrower than the line.

@@ -12,11 +12,11 @@ class COutlookMobileTask;
 class COutlookMobileContact;
 
 struct CLinePaint {
-    DATE day = DATE_NONE;   // the day the line is shown on
-    DATE now = DATE_NONE;   // past and overdue colouring; DATE_NONE: the current time
+    DATE day = DATE_NONE;  // the day the line is shown on
+    DATE now = DATE_NONE;  // past and overdue colouring; DATE_NONE: the current time
     int maxCategoryIcons = 3;
-    int linkKinds = 0;           // LINKKIND_* of the row
-    BOOL noIndicators = FALSE;   // appointments: no state or mark icons
+    int linkKinds = 0;          // LINKKIND_* of the row
+    BOOL noIndicators = FALSE;  // appointments: no state or mark icons
     BOOL showNormalImportance = FALSE;
 };
 

@@ -111,7 +111,8 @@ int CItemListCtrl::MeasureRows(int width, CTextLines* lines, int selectTask, int
             case VNODE_APPOINTMENT: {
                 const COutlookMobileAppointment* appointment = row->GetAppointment();
                 row->indent = indicator;
-                if (appointment != nullptr && style.wrapAppointments) textLines = wrapped(appointment->subject, row->indent);
+                if (appointment != nullptr && style.wrapAppointments)
+                    textLines = wrapped(appointment->subject, row->indent);
                 row->locationLine = style.locationLine && appointment != nullptr && !appointment->location.IsEmpty();
                 lineCount = textLines + 1 + (row->locationLine ? 1 : 0);
                 break;
@@ -119,7 +120,8 @@ int CItemListCtrl::MeasureRows(int width, CTextLines* lines, int selectTask, int
             case VNODE_TASK: {
                 const COutlookMobileTask* task = row->GetTask();
                 row->indent = metrics.textColumn * (style.priorityIcons ? 2 : 1);
-                if (task != nullptr && selectTask != 0 && task->oid == static_cast<CEOID>(selectTask)) *taskIndex = index;
+                if (task != nullptr && selectTask != 0 && task->oid == static_cast<CEOID>(selectTask))
+                    *taskIndex = index;
                 if (task != nullptr && style.wrapTasks && !IsShownComplete(row)) {
                     const CeString subject = task->subject.IsEmpty() ? CeString(ViewText(2300)) : task->subject;
                     textLines = wrapped(subject, row->indent);
@@ -131,9 +133,7 @@ int CItemListCtrl::MeasureRows(int width, CTextLines* lines, int selectTask, int
                 row->indent = style.singleLineMeasure ? ScaledX(1) : 0;
                 lineCount = twoLineContacts ? 2 : 1;
                 break;
-            default:
-                row->indent = ScaledX(1);
-                break;
+            default: row->indent = ScaledX(1); break;
         }
         if (style.compressed) {
             textLines = 1;

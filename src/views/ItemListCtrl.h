@@ -23,10 +23,10 @@
 class CDCState;
 
 // How Layout chooses the selection afterwards.
-constexpr int LAYOUT_SELECT_INDEX = 1;    // the row at `value`
-constexpr int LAYOUT_SELECT_TASK = 2;     // the task row whose id is `value`
+constexpr int LAYOUT_SELECT_INDEX = 1;  // the row at `value`
+constexpr int LAYOUT_SELECT_TASK = 2;   // the task row whose id is `value`
 constexpr int LAYOUT_SELECT_FIRST = 3;
-constexpr int LAYOUT_RESTORE = 4;         // the remembered selection (RestoreSelection)
+constexpr int LAYOUT_RESTORE = 4;  // the remembered selection (RestoreSelection)
 
 // The text an empty list shows when it was given none.
 constexpr const WCHAR* kNoItemsText = u"No Items.";
@@ -150,9 +150,9 @@ private:
     CeString emptyText;
     HWND window = nullptr;
     HINSTANCE instance = nullptr;
-    int areaWidth = 0;   // of the last Layout
+    int areaWidth = 0;  // of the last Layout
     int areaHeight = 0;
-    int scrollPos = 0;   // 0 .. GetMaxScrollPos(), mirrored to the scroll bar
+    int scrollPos = 0;  // 0 .. GetMaxScrollPos(), mirrored to the scroll bar
     CItemListMetrics metrics;
     CItemListStyle style;
     std::vector<std::pair<CEOID, BOOL>> pendingComplete;  // task toggles not yet in the rows

@@ -12,7 +12,9 @@
 
 namespace {
 
-void AppendText(HMENU menu, UINT flags, UINT id, UINT textId) { AppendMenu(menu, MF_STRING | flags, id, ViewText(textId)); }
+void AppendText(HMENU menu, UINT flags, UINT id, UINT textId) {
+    AppendMenu(menu, MF_STRING | flags, id, ViewText(textId));
+}
 
 }  // namespace
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kTimeTextSize = 64;      // at most 63 characters
+constexpr int kTimeTextSize = 64;  // at most 63 characters
 constexpr int kMaxRowIcons = 16;
 constexpr int kMaxRowCategoryIcons = 3;
 constexpr int kContactNameSize = 192;  // at most 191 characters
@@ -226,15 +226,9 @@ void CItemRowPainter::PaintRow(CViewNode& row, int index, const RECT& rowRect) {
     }
     const RECT text = {metrics.margin, rowRect.top + padding, metrics.rightEdge, rowRect.bottom - padding};
     switch (row.GetKind()) {
-        case VNODE_APPOINTMENT:
-            PaintAppointment(row, text);
-            break;
-        case VNODE_TASK:
-            PaintTask(row, text, rowRect);
-            break;
-        case VNODE_CONTACT:
-            PaintContact(row, text);
-            break;
+        case VNODE_APPOINTMENT: PaintAppointment(row, text); break;
+        case VNODE_TASK: PaintTask(row, text, rowRect); break;
+        case VNODE_CONTACT: PaintContact(row, text); break;
         case VNODE_HEADER: {
             const BOOL headerSelected = index == list.selected && !list.hideSelection && !list.hideHighlight;
             const RECT box = Inset(rowRect, half, halfY);
@@ -243,8 +237,7 @@ void CItemRowPainter::PaintRow(CViewNode& row, int index, const RECT& rowRect) {
             if (row.GetHeaderKind() == VNODE_HEADER_DAY) PaintDayHeading(row, text, headerSelected);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -281,9 +274,7 @@ void CItemRowPainter::FormatTimeText(const COutlookMobileAppointment& appointmen
             FormatTimeShortAmPm(appointment.start, first, kTimeTextSize);
             swprintf(out, size, u"%s-%s", first, ViewText(2412));
             break;
-        case SpanDay::middle:
-            swprintf(out, size, u"%s", ViewText(2403));
-            break;
+        case SpanDay::middle: swprintf(out, size, u"%s", ViewText(2403)); break;
         case SpanDay::last:
             FormatTimeShortAmPm(appointment.end, second, kTimeTextSize);
             swprintf(out, size, u"%s-%s", ViewText(2412), second);

@@ -46,8 +46,8 @@ private:
     void PaintDayHeading(CViewNode& row, const RECT& text, BOOL selected);
     // One line of text in `font` and `color`, left-aligned, clipped to the
     // line's rectangle.
-    void DrawLine(const WCHAR* text, int length, int left, int top, int right, int height, HFONT font,
-                  COLORREF color, UINT align = 0);
+    void DrawLine(const WCHAR* text, int length, int left, int top, int right, int height, HFONT font, COLORREF color,
+                  UINT align = 0);
     // The subject lines of a row as the EDIT breaks them.
     void DrawWrapped(const WCHAR* text, int lines, int left, int top, int right, COLORREF color);
     // Icons right-aligned in columns ending at `right`, as many as fit after

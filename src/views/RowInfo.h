@@ -7,11 +7,11 @@
 #include "views/ViewNode.h"
 
 struct CRowInfo {
-    int index = -1;           // -1: no row
+    int index = -1;  // -1: no row
     int kind = VNODE_NONE;
     int headerKind = 0;
-    CEOID oid = 0;            // kinds 1 to 3
-    DATE date = DATE_NONE;    // the day of the row
+    CEOID oid = 0;          // kinds 1 to 3
+    DATE date = DATE_NONE;  // the day of the row
     // Appointments.
     DATE start = DATE_NONE;
     DATE end = DATE_NONE;

@@ -128,20 +128,15 @@ BOOL CView::HandleViewMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case APPMSG_APPTS_LOADED:
             OnAppointmentsLoaded(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam));
             return TRUE;
-        case APPMSG_TASKS_LOADED:
-            OnTasksLoaded();
-            return TRUE;
-        case APPMSG_CONTACTS_LOADED:
-            OnContactsLoaded();
-            return TRUE;
+        case APPMSG_TASKS_LOADED: OnTasksLoaded(); return TRUE;
+        case APPMSG_CONTACTS_LOADED: OnContactsLoaded(); return TRUE;
         case APPMSG_NAV_TODAY:
             if (main != nullptr) PostMessage(main, WM_COMMAND, CMD_TODAY, 0);
             return TRUE;
         case APPMSG_NAV_GOTODATE:
             if (main != nullptr) PostMessage(main, WM_COMMAND, CMD_GOTO_DATE, 0);
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

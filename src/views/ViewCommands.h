@@ -48,8 +48,8 @@ constexpr UINT CMD_EXTENSION_FIRST = 20000;
 constexpr UINT CMD_EXTENSION_LAST = 34999;
 
 // Private messages to a view's window.
-constexpr UINT APPMSG_ITEM_REFRESH = 5024;        // wParam: a task's id whose completion to save
-constexpr UINT APPMSG_APPTS_LOADED = 0x800A;      // wParam first day, lParam last day
+constexpr UINT APPMSG_ITEM_REFRESH = 5024;    // wParam: a task's id whose completion to save
+constexpr UINT APPMSG_APPTS_LOADED = 0x800A;  // wParam first day, lParam last day
 constexpr UINT APPMSG_TASKS_LOADED = 0x800B;
 constexpr UINT APPMSG_CONTACTS_LOADED = 0x800C;
 constexpr UINT APPMSG_NAV_NEXT = 0x8028;

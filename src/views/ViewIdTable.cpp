@@ -13,12 +13,18 @@ struct CViewIdRow {
 };
 
 constexpr CViewIdRow kViewIds[] = {
-    {VIEW_AGENDA, u"agenda", 1320, 1300},     {VIEW_TODAY, u"today", 1323, 1303},
-    {VIEW_WEEK, u"week", 1321, 1301},         {VIEW_HRWEEK, u"hrweek", 1324, 1304},
-    {VIEW_HRDAY, u"hrday", 1325, 1305},       {VIEW_MONTH, u"month", 1322, 1302},
-    {VIEW_YEAR, u"year", 0, 0},               {VIEW_TASKS, u"tasks", 1326, 1306},
-    {VIEW_CONTACTS, u"contacts", 1327, 1307}, {VIEW_NOTES, u"notes", 1328, 1308},
-    {VIEW_SEARCH, u"search", 1330, 1310},     {VIEW_CALENDAR, u"calendar", 0, 0},
+    {VIEW_AGENDA, u"agenda", 1320, 1300},
+    {VIEW_TODAY, u"today", 1323, 1303},
+    {VIEW_WEEK, u"week", 1321, 1301},
+    {VIEW_HRWEEK, u"hrweek", 1324, 1304},
+    {VIEW_HRDAY, u"hrday", 1325, 1305},
+    {VIEW_MONTH, u"month", 1322, 1302},
+    {VIEW_YEAR, u"year", 0, 0},
+    {VIEW_TASKS, u"tasks", 1326, 1306},
+    {VIEW_CONTACTS, u"contacts", 1327, 1307},
+    {VIEW_NOTES, u"notes", 1328, 1308},
+    {VIEW_SEARCH, u"search", 1330, 1310},
+    {VIEW_CALENDAR, u"calendar", 0, 0},
 };
 
 const CViewIdRow* FindRow(int viewId) {

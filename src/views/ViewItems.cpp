@@ -20,7 +20,8 @@ void CopyToOtherKind(const CRowInfo& row, HWND owner) {
         COutlookMobileAppointment appointment;
         const DATE day = row.date;
         appointment.openFlags = APPTOPEN_OCCURRENCE;
-        if (appointment.LoadByOid(&session, owner, row.oid, APPTOPEN_OCCURRENCE, &day)) made = appointment.CopyToOtherKind();
+        if (appointment.LoadByOid(&session, owner, row.oid, APPTOPEN_OCCURRENCE, &day))
+            made = appointment.CopyToOtherKind();
     } else if (row.kind == VNODE_TASK) {
         COutlookMobileTask task;
         if (task.LoadByOid(&session, owner, row.oid, 0, nullptr)) made = task.CopyToOtherKind();
@@ -59,14 +60,13 @@ BOOL RunItemCommand(UINT id, const CRowInfo& row, HWND owner, BOOL confirmDelete
         case CMD_PRIORITY_NORMAL:
         case CMD_PRIORITY_LOW:
             if (task && row.oid != 0) {
-                const LONG importance = id == CMD_PRIORITY_HIGH   ? IMPORTANCE_HIGH
+                const LONG importance = id == CMD_PRIORITY_HIGH  ? IMPORTANCE_HIGH
                                         : id == CMD_PRIORITY_LOW ? IMPORTANCE_LOW
                                                                  : IMPORTANCE_NORMAL;
                 SetTaskImportance(row.oid, importance);
             }
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

@@ -101,8 +101,10 @@ void CViewManager::CheckOrder() const {
         assert(!sawEmpty && "an empty entry before a view");
         assert(FindView(entry.viewId) != nullptr && "an entry of a view that is not registered");
         assert(FindOrder(entry.viewId) == i && "a view in the order twice");
-        if (!entry.enabled) sawDisabled = TRUE;
-        else assert(!sawDisabled && "a switched-on entry after a switched-off one");
+        if (!entry.enabled)
+            sawDisabled = TRUE;
+        else
+            assert(!sawDisabled && "a switched-on entry after a switched-off one");
     }
 #endif
 }
@@ -369,17 +371,14 @@ void CViewManager::SetCurrentDate(DATE date, BOOL notify) {
     if (CView* view = GetCurrentView()) view->OnCurrentDateChanged(date);
 }
 
-void CViewManager::AddDays(int days) {
-    currentDate.store(GetCurrentDate() + days, std::memory_order_release);
-}
+void CViewManager::AddDays(int days) { currentDate.store(GetCurrentDate() + days, std::memory_order_release); }
 
 void CViewManager::OnClockTick(DATE now) {
     CView* view = GetCurrentView();
     if (view == nullptr) return;
     if (DayNumber(now) != clockDay) SetCurrentDate(now, TRUE);
     const CCategoryTable* categories = ViewServices().categories;
-    if (MinutesOfDay(now) % 60 == 0 && categories != nullptr && categories->HasTimeFilters())
-        view->UpdateTimeFilter(1);
+    if (MinutesOfDay(now) % 60 == 0 && categories != nullptr && categories->HasTimeFilters()) view->UpdateTimeFilter(1);
     if (view->GetViewId() == VIEW_TODAY) view->UpdateTitle();
     clockDay = DayNumber(now);
 }

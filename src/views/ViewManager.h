@@ -150,7 +150,7 @@ public:
 
 private:
     struct Entry {
-        int viewId;   // 0: empty
+        int viewId;  // 0: empty
         int enabled;
     };
 
@@ -162,13 +162,13 @@ private:
     void CheckOrder() const;
     int NextEnabled(int start, int step) const;
 
-    HWND mainWindow = nullptr;  // the parent of every view window
+    HWND mainWindow = nullptr;     // the parent of every view window
     CView* views[kMaxViews] = {};  // filled from the front
     Entry order[kMaxViews] = {};
-    int currentId = 0;  // 0: none yet
+    int currentId = 0;                   // 0: none yet
     std::atomic<DATE> currentDate{0.0};  // a whole day
-    int history[kMaxViews] = {};  // oldest first, at most kMaxHistory used
-    DWORD clockDay = 0;  // the day number of the last clock tick
+    int history[kMaxViews] = {};         // oldest first, at most kMaxHistory used
+    DWORD clockDay = 0;                  // the day number of the last clock tick
     // No switch has shown a view yet: the first one records no history.
     BOOL firstSwitch = TRUE;
 };

@@ -17,8 +17,7 @@ void* CViewNode::GetItem(const CViewNode* row, int* kindOut) {
             if (kindOut != nullptr) *kindOut = row->kind;
             if (row->headerKind == VNODE_HEADER_DAY) return row->day;
             return row->group;
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -46,6 +45,4 @@ CTaskList_GroupNode* CViewNode::GetGroup() const {
     return (kind == VNODE_HEADER && headerKind == VNODE_HEADER_GROUP) ? group : nullptr;
 }
 
-CEOID CViewNode::GetOid() const {
-    return (IsItemRow() && pimItem != nullptr) ? pimItem->oid : 0;
-}
+CEOID CViewNode::GetOid() const { return (IsItemRow() && pimItem != nullptr) ? pimItem->oid : 0; }

@@ -23,14 +23,14 @@ struct CViewServices {
     const CDeviceInfo* device = nullptr;  // null: a touch screen without a phone
     CCategoryTable* categories = nullptr;
     CImageCache* images = nullptr;
-    CFontCache* appFonts = nullptr;     // face from "App.Font"
-    CFontCache* systemFonts = nullptr;  // the system face
-    CPoomSession* session = nullptr;    // the application's connection to the PIM store
-    CViewHost* host = nullptr;          // null: a host that does nothing
+    CFontCache* appFonts = nullptr;       // face from "App.Font"
+    CFontCache* systemFonts = nullptr;    // the system face
+    CPoomSession* session = nullptr;      // the application's connection to the PIM store
+    CViewHost* host = nullptr;            // null: a host that does nothing
     LinkKindsFinder findLinks = nullptr;  // the text linker's analysis; null: rows get no links
-    HINSTANCE instance = nullptr;       // the program's module (icons)
-    HINSTANCE languageModule = nullptr; // the numbered texts
-    HWND mainWindow = nullptr;          // set once the main window exists
+    HINSTANCE instance = nullptr;         // the program's module (icons)
+    HINSTANCE languageModule = nullptr;   // the numbered texts
+    HWND mainWindow = nullptr;            // set once the main window exists
     const WCHAR* productName = u"Palvero";
 };
 

@@ -10,13 +10,9 @@ CViewWorker::~CViewWorker() {
 
 BOOL CViewWorker::Start() {
     switch (GetState()) {
-        case State::running:
-            Reset();
-            return TRUE;
-        case State::stopped:
-            return FALSE;
-        case State::unstarted:
-            break;
+        case State::running: Reset(); return TRUE;
+        case State::stopped: return FALSE;
+        case State::unstarted: break;
     }
     paintEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     loadEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);

@@ -132,7 +132,7 @@ private:
     HANDLE paintEvent = nullptr;
     HANDLE loadEvent = nullptr;
     HANDLE quitEvent = nullptr;
-    HANDLE loaderThread = nullptr;   // joined and closed by Stop
+    HANDLE loaderThread = nullptr;  // joined and closed by Stop
     HANDLE painterThread = nullptr;
     DWORD loaderId = 0;
     DWORD painterId = 0;

@@ -95,7 +95,8 @@ void CView_Agenda::BuildStyle(const CAppOptions& options, CItemListStyle& style)
     style.maxLines = 6;
     const int textSize = static_cast<int>(options.agenda.textSize.GetCurrent());
     style.textFont = {textSize, FontStyle(options.agenda.textBold.IsOn())};
-    style.dateFont = {static_cast<int>(options.agenda.dateSize.GetCurrent()), FontStyle(options.agenda.dateBold.IsOn())};
+    style.dateFont = {static_cast<int>(options.agenda.dateSize.GetCurrent()),
+                      FontStyle(options.agenda.dateBold.IsOn())};
     style.plainFont = {textSize, FONTSTYLE_REGULAR};
     LoadListColors(style);
 }
@@ -221,8 +222,7 @@ void CView_Agenda::UpdateTitle() {
 }
 
 void CView_Agenda::RequestDays() {
-    if (manager != nullptr)
-        manager->RequestDayRange(static_cast<DATE>(GetFirstDay()), static_cast<DATE>(GetLastDay()));
+    if (manager != nullptr) manager->RequestDayRange(static_cast<DATE>(GetFirstDay()), static_cast<DATE>(GetLastDay()));
     UpdateTitle();
 }
 
@@ -250,7 +250,9 @@ void CView_Agenda::BuildFullMenu() {
     const CRowInfo row = GetSelectedRowInfo();
 
     // In front of the separator whose command id is 0, in this order.
-    auto insert = [&](UINT flags, UINT_PTR id, const WCHAR* text) { InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text); };
+    auto insert = [&](UINT flags, UINT_PTR id, const WCHAR* text) {
+        InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text);
+    };
     const CDeviceInfo* device = ViewServices().device;
     if (device != nullptr && device->IsLandscape()) {
         HMENU newMenu = CreatePopupMenu();
@@ -292,7 +294,8 @@ void CView_Agenda::BuildFullMenu() {
             if (noCategories) {
                 CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
             } else {
-                if (categoryFilter.GetCount() == 0) CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
+                if (categoryFilter.GetCount() == 0)
+                    CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
                 for (int i = 0; i < menuCategoryCount; ++i) {
                     if (categoryFilter.Contains(menuCategories.GetItem(i)))
                         CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
@@ -484,9 +487,7 @@ void CView_Agenda::OnKeyDown(UINT virtualKey, LPARAM) {
         case VK_TPOUND:
             if (main != nullptr) PostMessage(main, WM_COMMAND, CMD_SETTINGS, 0);
             break;
-        case VK_RETURN:
-            OpenRow(GetSelectedRowInfo(), TRUE);
-            break;
+        case VK_RETURN: OpenRow(GetSelectedRowInfo(), TRUE); break;
         case VK_LEFT: Step(-DaysShown()); break;
         case VK_RIGHT: Step(DaysShown()); break;
         case VK_UP: {
@@ -585,9 +586,7 @@ void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
     if (!row.IsValid()) return;
     HMENU menu = CreatePopupMenu();
     switch (row.kind) {
-        case VNODE_APPOINTMENT:
-            AddAppointmentMenuItems(menu, row.oid);
-            break;
+        case VNODE_APPOINTMENT: AddAppointmentMenuItems(menu, row.oid); break;
         case VNODE_TASK: {
             AppendMenu(menu, MF_STRING, CMD_TOGGLE_COMPLETE, ViewText(12002));
             AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(12100));
@@ -604,18 +603,16 @@ void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
             ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
             break;
         }
-        case VNODE_CONTACT:
-            AddContactMenuItems(menu, row.oid);
-            break;
+        case VNODE_CONTACT: AddContactMenuItems(menu, row.oid); break;
         case VNODE_HEADER:
             AppendMenu(menu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(480));
             AppendMenu(menu, MF_STRING, CMD_NEW_TASK, ViewText(481));
             break;
-        default:
-            break;
+        default: break;
     }
     // A contact's menu holds only extensions: none, no menu.
-    if (GetMenuItemCount(menu) > 0) TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, screenX, screenY, GetHandle(), nullptr);
+    if (GetMenuItemCount(menu) > 0)
+        TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, screenX, screenY, GetHandle(), nullptr);
     DestroyMenu(menu);
 }
 
@@ -643,8 +640,7 @@ void CView_Agenda::OpenRow(const CRowInfo& row, BOOL fromKey) {
         case VNODE_CONTACT:
             if (row.oid != 0) ShowContactCard(GetHandle(), row.oid);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -719,9 +715,7 @@ BOOL CView_Agenda::OnItemCommand(UINT id, int code, const CRowInfo& row) {
             options.agenda.tasks.SetCurrent(options.agenda.tasks.IsOn() ? 0 : 1);
             OnCategoryFilterChanged();
             return TRUE;
-        case CMD_TIME_FILTER:
-            UpdateTimeFilter(1);
-            return TRUE;
+        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
         case CMD_TOGGLE_COMPLETE:
             if (code != CMDCODE_REPOSTED) {
                 // Again once the menu has closed.
@@ -731,8 +725,7 @@ BOOL CView_Agenda::OnItemCommand(UINT id, int code, const CRowInfo& row) {
             }
             ToggleComplete(row);
             return TRUE;
-        default:
-            break;
+        default: break;
     }
     if (row.oid == 0) return FALSE;
     return RunItemCommand(id, row, GetHandle(), options.app.confirmOnDelete.IsOn());

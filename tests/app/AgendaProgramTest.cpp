@@ -166,9 +166,8 @@ TEST(AgendaProgramExitTest, ItEndsCleanlyWhileItsViewsWork) {
     device.WriteOptions("App.SplashDelay=0\r\n");
     ASSERT_EQ(Tool(device.Root(), {"init", "--force", "--demo"}).status, 0);
     device.WriteOptions("App.SplashDelay=0\r\n");
-    pal::testing::ChildProcess program(
-        "/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&1", (BinDir() / "palvero").string(), "--headless", "--device",
-                    device.Root().string()});
+    pal::testing::ChildProcess program("/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&1", (BinDir() / "palvero").string(),
+                                                   "--headless", "--device", device.Root().string()});
     ASSERT_TRUE(WaitForWindow(device.Root(), "PV:Agenda", nullptr));
     for (const char* key : {"right", "left", "right"}) Tool(device.Root(), {"key", key});
     program.Signal(SIGTERM);

@@ -51,9 +51,7 @@ protected:
         options.SetFile(kFile);
         options.RegisterKeys(module_, u"Palvero", u"1.0.3910");
     }
-    std::string FileText() {
-        return programtest::Utf16FileToUtf8(programtest::ReadDeviceFile(*device_, kHostFile));
-    }
+    std::string FileText() { return programtest::Utf16FileToUtf8(programtest::ReadDeviceFile(*device_, kHostFile)); }
     void WriteFile(const std::u16string& text) {
         std::string bytes("\xFF\xFE", 2);
         for (char16_t c : text) {
@@ -151,8 +149,8 @@ TEST_F(AppOptionsTest, ComputedDefaultsOfAnEnglishPocketPc) {
     Register(options);
     const COptionDword& startup = options.app.viewStartup;
     ASSERT_EQ(startup.GetChoiceCount(), 8);
-    const char16_t* names[] = {u"Last view used", u"Today", u"Agenda", u"Week", u"Month",
-                               u"Tasks",          u"Contacts", u"Search"};
+    const char16_t* names[] = {u"Last view used", u"Today", u"Agenda",   u"Week",
+                               u"Month",          u"Tasks", u"Contacts", u"Search"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(ChoiceText(startup, i), names[i]);
     DWORD value;
     ASSERT_TRUE(startup.GetChoiceValue(4, value));
@@ -189,8 +187,9 @@ TEST_F(AppOptionsTest, PicturesInTheImagesFolder) {
 }
 
 TEST_F(AppOptionsTest, FileValuesOutsideTheirChoicesGoBackToTheDefault) {
-    WriteFile(u"Cal.WeekOne=7\r\nAgenda.Days=0\r\nApp.InputModePref=12\r\nMonth.SMTWRFS=3\r\n"
-              u"Cal.HrStatEnd=25\r\nHourlyDay.Resolution=15\r\nApp.SplashDelay=0\r\nApp.UserTips=4294967295\r\n");
+    WriteFile(
+        u"Cal.WeekOne=7\r\nAgenda.Days=0\r\nApp.InputModePref=12\r\nMonth.SMTWRFS=3\r\n"
+        u"Cal.HrStatEnd=25\r\nHourlyDay.Resolution=15\r\nApp.SplashDelay=0\r\nApp.UserTips=4294967295\r\n");
     CAppOptions options;
     Register(options);
     EXPECT_TRUE(options.IsLoaded());
@@ -232,9 +231,8 @@ TEST_F(AppOptionsTest, InputModes) {
         DWORD preference, last, mode;
         WPARAM upcase, words;
     } cases[] = {
-        {0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {2, 0, 0, 1, 1}, {3, 0, 1, 0, 0}, {4, 0, 1, 1, 0},
-        {5, 0, 1, 1, 1}, {6, 0, 0, 0, 0}, {6, 3, 1, 0, 0}, {7, 3, 1, 1, 0}, {8, 1, 0, 1, 1},
-        {8, 3, 1, 1, 1}, {12, 3, 0, 0, 0},
+        {0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {2, 0, 0, 1, 1}, {3, 0, 1, 0, 0}, {4, 0, 1, 1, 0}, {5, 0, 1, 1, 1},
+        {6, 0, 0, 0, 0}, {6, 3, 1, 0, 0}, {7, 3, 1, 1, 0}, {8, 1, 0, 1, 1}, {8, 3, 1, 1, 1}, {12, 3, 0, 0, 0},
     };
     for (const auto& c : cases) {
         options.app.inputModePref.SetCurrent(c.preference);

@@ -17,10 +17,9 @@ namespace {
 
 // The icon resources the program names: the image cache's, the views' and
 // the dialogs' title icons, and the program's own.
-const UINT kIconResources[] = {100, 200, 202, 207, 208, 210, 211, 213, 214, 215, 230, 231, 232, 233, 234,
-                               235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 250,
-                               251, 252, 253, 254, 255, 256, 270, 271, 272, 273, 274, 275, 276, 277, 278,
-                               280, 281, 282, 283, 284, 285, 286, 287};
+const UINT kIconResources[] = {100, 200, 202, 207, 208, 210, 211, 213, 214, 215, 230, 231, 232, 233, 234, 235, 236, 237,
+                               238, 239, 240, 241, 242, 243, 244, 245, 246, 247, 248, 250, 251, 252, 253, 254, 255, 256,
+                               270, 271, 272, 273, 274, 275, 276, 277, 278, 280, 281, 282, 283, 284, 285, 286, 287};
 const int kSizeClasses[] = {9, 12, 16, 22, 32, 44, 64};
 
 // The icon's colours where it is opaque (its mask's bit clear), and the

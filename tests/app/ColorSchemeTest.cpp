@@ -65,8 +65,9 @@ TEST_F(ColorSchemeTest, OneLineChangesOneColour) {
 }
 
 TEST_F(ColorSchemeTest, ByteOrderOfFileColours) {
-    WriteFile(u"Appt=00FF0000\r\nAppt.Busy=0000ff00\r\nAppt.Free=000000FF\r\nTask.Normal=xyz\r\n"
-              u"Task.Overdue=00a0B0c0\r\n");
+    WriteFile(
+        u"Appt=00FF0000\r\nAppt.Busy=0000ff00\r\nAppt.Free=000000FF\r\nTask.Normal=xyz\r\n"
+        u"Task.Overdue=00a0B0c0\r\n");
     CColorScheme colors;
     Register(colors);
     EXPECT_EQ(colors.appt.GetCurrent(), 0x000000FFu);  // COLORREF 0x00BBGGRR: pure red

@@ -29,7 +29,7 @@ void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 
 // Each size class's image has a colour of its own, so a test sees which
 // image an icon was made from.
-const std::map<int, COLORREF> kSizeColours = {{9, RGB(200, 0, 0)},   {12, RGB(0, 200, 0)}, {16, RGB(0, 0, 200)},
+const std::map<int, COLORREF> kSizeColours = {{9, RGB(200, 0, 0)},    {12, RGB(0, 200, 0)},   {16, RGB(0, 0, 200)},
                                               {22, RGB(200, 200, 0)}, {32, RGB(0, 200, 200)}, {44, RGB(200, 0, 200)},
                                               {64, RGB(90, 90, 90)}};
 
@@ -89,7 +89,8 @@ protected:
         tile_ = PackedDib(8, 4, [](int, int) { return 0xFF336699u; });
         // The splash: a green (key colour) left half, red on the right.
         splash_ = PackedDib(10, 6, pal::testing::TwoHalves(10, 0xFF00FF00u, 0xFFFF0000u));
-        for (WORD id : {200, 231, 240, 272}) resources_.push_back({14, id, icon_.data(), static_cast<DWORD>(icon_.size())});
+        for (WORD id : {200, 231, 240, 272})
+            resources_.push_back({14, id, icon_.data(), static_cast<DWORD>(icon_.size())});
         resources_.push_back({2, 300, tile_.data(), static_cast<DWORD>(tile_.size())});
         resources_.push_back({2, 301, splash_.data(), static_cast<DWORD>(splash_.size())});
         pal::RegisterProgramResources({resources_.data(), resources_.size(), nullptr, 0});
@@ -105,7 +106,7 @@ protected:
 TEST_F(ImageCache, SizeClassesSnapAsTheTableSays) {
     struct Row {
         int pixels, size, sizeClass;
-    } rows[] = {{-5, 9, 0}, {0, 9, 0}, {11, 9, 0}, {12, 12, 1}, {15, 12, 1}, {16, 16, 2}, {21, 16, 2}, {22, 22, 3},
+    } rows[] = {{-5, 9, 0},  {0, 9, 0},   {11, 9, 0},  {12, 12, 1}, {15, 12, 1}, {16, 16, 2}, {21, 16, 2}, {22, 22, 3},
                 {31, 22, 3}, {32, 32, 4}, {43, 32, 4}, {44, 44, 5}, {63, 44, 5}, {64, 64, 6}, {500, 64, 6}};
     for (const Row& row : rows) {
         int sizeClass = -1;
@@ -275,11 +276,21 @@ TEST_F(ImageCache, CallLogBitmapsByKindAndSize) {
     struct Row {
         int kind, size;
         UINT id;
-    } rows[] = {{STRIPKIND_INCOMING, 16, 108}, {STRIPKIND_INCOMING, 17, 107}, {STRIPKIND_INCOMING, 22, 107},
-                {STRIPKIND_INCOMING, 23, 109}, {STRIPKIND_OUTGOING, 9, 110},  {STRIPKIND_OUTGOING, 22, 111},
-                {STRIPKIND_OUTGOING, 64, 112}, {STRIPKIND_DURATION, 16, 113}, {STRIPKIND_DURATION, 22, 114},
-                {STRIPKIND_DURATION, 32, 115}, {STRIPKIND_MISSED, 16, 116},  {STRIPKIND_MISSED, 20, 117},
-                {STRIPKIND_MISSED, 44, 118},   {3, 16, 0},                     {5, 16, 0},
+    } rows[] = {{STRIPKIND_INCOMING, 16, 108},
+                {STRIPKIND_INCOMING, 17, 107},
+                {STRIPKIND_INCOMING, 22, 107},
+                {STRIPKIND_INCOMING, 23, 109},
+                {STRIPKIND_OUTGOING, 9, 110},
+                {STRIPKIND_OUTGOING, 22, 111},
+                {STRIPKIND_OUTGOING, 64, 112},
+                {STRIPKIND_DURATION, 16, 113},
+                {STRIPKIND_DURATION, 22, 114},
+                {STRIPKIND_DURATION, 32, 115},
+                {STRIPKIND_MISSED, 16, 116},
+                {STRIPKIND_MISSED, 20, 117},
+                {STRIPKIND_MISSED, 44, 118},
+                {3, 16, 0},
+                {5, 16, 0},
                 {-1, 16, 0}};
     for (const Row& row : rows)
         EXPECT_EQ(CImageCache::GetStripBitmapId(row.kind, row.size), row.id) << row.kind << " at " << row.size;

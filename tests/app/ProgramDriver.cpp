@@ -63,7 +63,8 @@ std::vector<Window> Windows(const fs::path& root) {
     if (run.status != 0) return windows;
     const auto json = nlohmann::json::parse(run.out, nullptr, false);
     if (json.is_discarded()) return windows;
-    for (const auto& process : json["processes"]) AddWindows(process["windows"], process["pid"].get<int>(), "", windows);
+    for (const auto& process : json["processes"])
+        AddWindows(process["windows"], process["pid"].get<int>(), "", windows);
     return windows;
 }
 

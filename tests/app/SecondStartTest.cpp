@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "ChildProcess.h"
 #include "../support/LanguageModule.h"
+#include "ChildProcess.h"
 #include "TempDevice.h"
 #include "platform/user.h"
 #include "utilities/DateTime.h"
@@ -173,8 +173,8 @@ void ExpectCardClosedFirst(const std::string& profile) {
     if (profile == "pocketpc") {
         card = CreateWindowExW(0, u"SecondStartTest.CardHost", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr,
                                nullptr, nullptr, nullptr);
-        const HWND middle = CreateWindowExW(0, u"SecondStartTest.CardHost", u"", WS_CHILD | WS_VISIBLE, 0, 0, 240,
-                                            268, card, nullptr, nullptr, nullptr);
+        const HWND middle = CreateWindowExW(0, u"SecondStartTest.CardHost", u"", WS_CHILD | WS_VISIBLE, 0, 0, 240, 268,
+                                            card, nullptr, nullptr, nullptr);
         CreateWindowExW(0, u"CONTACTS_SUMMARY_CARD", u"", WS_CHILD | WS_VISIBLE, 0, 0, 240, 268, middle, nullptr,
                         nullptr, nullptr);
     } else {

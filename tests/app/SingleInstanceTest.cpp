@@ -24,7 +24,7 @@ struct ScriptedProbe {
         return CInstanceProbe{[this]() -> HWND {
                                   const int look = looks++;
                                   return appearsAtLook >= 0 && look >= appearsAtLook ? reinterpret_cast<HWND>(0x1234)
-                                                                                       : nullptr;
+                                                                                     : nullptr;
                               },
                               [this](DWORD ms) { waits.push_back(ms); }};
     }

@@ -38,7 +38,7 @@ using namespace std::chrono_literals;
 using pal::testing::ChildProcess;
 
 const std::vector<std::string> kClock = {"PALVERO_CLOCK=2026-03-04T08:00:00"};
-constexpr int kDaysShown = 5;              // "Agenda.Days" by default
+constexpr int kDaysShown = 5;                  // "Agenda.Days" by default
 constexpr std::uint32_t kListBkgd = 0xFFFCEA;  // "List.Bkgd" by default
 
 fs::path BinDir() {

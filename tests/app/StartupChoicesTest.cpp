@@ -34,11 +34,15 @@ TEST(StartupChoices, FirstView) {
     };
     const Case cases[] = {
         {"goto a registered view", {CMDLINE_GOTO, VIEW_MONTH, VIEW_TASKS, 0, VIEW_WEEK}, ours, VIEW_MONTH},
-        {"goto a view that is not ours (hrweek): the start-up view", {CMDLINE_GOTO, VIEW_HRWEEK, VIEW_TASKS, 0, VIEW_WEEK},
-         ours, VIEW_TASKS},
+        {"goto a view that is not ours (hrweek): the start-up view",
+         {CMDLINE_GOTO, VIEW_HRWEEK, VIEW_TASKS, 0, VIEW_WEEK},
+         ours,
+         VIEW_TASKS},
         {"start-up view 0: the last view", {CMDLINE_NONE, 0, 0, VIEW_CONTACTS, VIEW_WEEK}, ours, VIEW_CONTACTS},
         {"neither registered: the current view", {CMDLINE_NONE, 0, 0, 9999, VIEW_WEEK}, ours, VIEW_WEEK},
-        {"a goto view without a goto is not used", {CMDLINE_NEXT, VIEW_MONTH, VIEW_AGENDA, 0, VIEW_WEEK}, ours,
+        {"a goto view without a goto is not used",
+         {CMDLINE_NEXT, VIEW_MONTH, VIEW_AGENDA, 0, VIEW_WEEK},
+         ours,
          VIEW_AGENDA},
         {"no current view: Tasks", {CMDLINE_NONE, 0, 0, 0, VIEW_NONE}, ours, VIEW_TASKS},
         {"not even Tasks: none", {CMDLINE_NONE, 0, 0, 0, VIEW_NONE}, {VIEW_WEEK}, VIEW_NONE},

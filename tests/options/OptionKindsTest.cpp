@@ -60,8 +60,8 @@ TEST_F(OptionKinds, ChoiceSteppingWraps) {
     EXPECT_EQ(option.GetKind(), OPTKIND_CHOICE);
     EXPECT_EQ(option.GetChoiceCount(), 3);
     EXPECT_EQ(option.GetCurrentIndex(), 1);
-    EXPECT_EQ(ChoiceText(option, 0), u"two");  // its own text
-    EXPECT_EQ(ChoiceText(option, 1), u"5");    // no text: the value
+    EXPECT_EQ(ChoiceText(option, 0), u"two");   // its own text
+    EXPECT_EQ(ChoiceText(option, 1), u"5");     // no text: the value
     EXPECT_EQ(ChoiceText(option, 2), u"None");  // a language-module string
     EXPECT_EQ(ChoiceText(option, -1), u"5");
     EXPECT_EQ(option.GetChoiceText(3, nullptr, 0), 0);
@@ -152,8 +152,11 @@ TEST_F(OptionKinds, ColoursReadAsRedGreenBlue) {
     const struct {
         const char16_t* text;
         COLORREF color;
-    } texts[] = {{u"00FF8000", RGB(255, 128, 0)}, {u"00ff8000", RGB(255, 128, 0)}, {u"00254f81", RGB(37, 79, 129)},
-                 {u"zz", RGB(0, 0, 0)}, {u"", RGB(0, 0, 0)}};
+    } texts[] = {{u"00FF8000", RGB(255, 128, 0)},
+                 {u"00ff8000", RGB(255, 128, 0)},
+                 {u"00254f81", RGB(37, 79, 129)},
+                 {u"zz", RGB(0, 0, 0)},
+                 {u"", RGB(0, 0, 0)}};
     for (const auto& c : texts) {
         Text value(c.text);
         ASSERT_TRUE(color.SetValue(&value));
@@ -175,7 +178,7 @@ TEST_F(OptionKinds, DatesRejectWhatIsNoDate) {
     const struct {
         const char16_t* text;
         double date;
-    } cases[] = {{u"401768", 401768.0}, {u"39453.5", 39453.5}, {u"-1", DATE_NONE}, {u"401769", DATE_NONE},
+    } cases[] = {{u"401768", 401768.0}, {u"39453.5", 39453.5}, {u"-1", DATE_NONE},  {u"401769", DATE_NONE},
                  {u"nan", DATE_NONE},   {u"inf", DATE_NONE},   {u"-inf", DATE_NONE}};
     for (const auto& c : cases) {
         Text value(c.text);
@@ -225,9 +228,9 @@ TEST_F(OptionKinds, TimesAndDurations) {
     const struct {
         DWORD minutes;
         const char16_t* text;
-    } texts[] = {{20160, u"2 weeks"}, {10080, u"1 week"},   {1440, u"1 day"},     {2880, u"2 days"},
-                 {90, u"90 minutes"}, {1, u"1 minute"}, {0, u"0 minutes"},    {120, u"2 hours"},
-                 {60, u"1 hour"},     {1500, u"25 hours"},    {1501, u"1501 minutes"}};
+    } texts[] = {{20160, u"2 weeks"}, {10080, u"1 week"},  {1440, u"1 day"},       {2880, u"2 days"},
+                 {90, u"90 minutes"}, {1, u"1 minute"},    {0, u"0 minutes"},      {120, u"2 hours"},
+                 {60, u"1 hour"},     {1500, u"25 hours"}, {1501, u"1501 minutes"}};
     for (const auto& c : texts) {
         FormatDuration(c.minutes, FALSE, text, 64, &duration);
         EXPECT_EQ(std::u16string(text), c.text) << c.minutes;

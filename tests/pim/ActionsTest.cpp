@@ -65,16 +65,30 @@ TEST_F(ActionsTest, DeletingAppointmentsByTheAnswers) {
         {"Smartphone: No, then No", true, true, false, monday, {PimAnswer::No, PimAnswer::No}, 1, false, false},
         {"Smartphone: No, then Yes", true, true, false, monday, {PimAnswer::No, PimAnswer::Yes}, 0, false, true},
         {"Smartphone: Yes, then No", true, true, false, monday, {PimAnswer::Yes, PimAnswer::No}, 1, false, false},
-        {"meeting occurrence: Cancel to the meeting question", false, true, true, monday,
-         {PimAnswer::No, PimAnswer::Cancel}, 1, false, false},
-        {"meeting occurrence: No, delete without notice", false, true, true, monday, {PimAnswer::No, PimAnswer::No},
-         0, false, true},
+        {"meeting occurrence: Cancel to the meeting question",
+         false,
+         true,
+         true,
+         monday,
+         {PimAnswer::No, PimAnswer::Cancel},
+         1,
+         false,
+         false},
+        {"meeting occurrence: No, delete without notice",
+         false,
+         true,
+         true,
+         monday,
+         {PimAnswer::No, PimAnswer::No},
+         0,
+         false,
+         true},
         {"no day shown: only the series is offered", false, true, false, DATE_NONE, {PimAnswer::Yes}, 0, true, true},
         {"an occurrence day without one", false, true, false, Ole(2026, 3, 10), {PimAnswer::No}, 1, false, false},
     };
     for (const Case& c : cases) {
         SetPimDeviceFacts(c.smartphone, FALSE);
-        const CEOID oid = c.meeting ? Meeting(Ole(2026, 3, 2, 9), Ole(2026, 3, 2, 10), c.recurring)
+        const CEOID oid = c.meeting     ? Meeting(Ole(2026, 3, 2, 9), Ole(2026, 3, 2, 10), c.recurring)
                           : c.recurring ? NewWeeklySeries(u"Series", Ole(2026, 3, 2, 9), Ole(2026, 3, 2, 10), 5)
                                         : NewAppointment(u"Plain", Ole(2026, 3, 9, 9), Ole(2026, 3, 9, 10));
         {

@@ -138,7 +138,8 @@ protected:
         const auto seen = posts.WaitUntil([](const Posted& p) { return p.message == kLoaded && p.wParam != 0; });
         ASSERT_FALSE(seen.empty());
         ASSERT_NE(seen.back().wParam, 0u) << "no range was posted";
-        ASSERT_TRUE(Store()->GetCache().IsDayLoaded(from)) << "posted " << seen.back().wParam << " " << seen.back().lParam;
+        ASSERT_TRUE(Store()->GetCache().IsDayLoaded(from))
+            << "posted " << seen.back().wParam << " " << seen.back().lParam;
     }
     std::vector<std::u16string> DaySubjects(DATE day, BOOL includeEnded = TRUE) {
         CDayItems items;
@@ -166,8 +167,8 @@ TEST_F(StoreTest, ARangeLoadsOnTheLoaderThreadAndIsPosted) {
     EXPECT_EQ(DaySubjects(Ole(2026, 3, 16)), (std::vector<std::u16string>{u"Standup"}));
     // Asked again: answered at once.
     EXPECT_EQ(Store()->RequestRange(Ole(2026, 3, 3), Ole(2026, 3, 9), Window(2), kLoaded, 1), 1);
-    EXPECT_EQ(posts.Take(), (std::vector<Posted>{{Window(2), kLoaded, DayNumber(Ole(2026, 3, 3)),
-                                                  DayNumber(Ole(2026, 3, 9))}}));
+    EXPECT_EQ(posts.Take(),
+              (std::vector<Posted>{{Window(2), kLoaded, DayNumber(Ole(2026, 3, 3)), DayNumber(Ole(2026, 3, 9))}}));
     // Only the missing days are loaded: April up to the 8th adds one Monday.
     LoadDays(Ole(2026, 3, 25), Ole(2026, 4, 8));
     EXPECT_EQ(DaySubjects(Ole(2026, 3, 30)), (std::vector<std::u16string>{u"Standup"}));
@@ -212,9 +213,9 @@ TEST_F(StoreTest, TheDayQueryFiltersByCategoryAndLeavesOutWhatEndedToday) {
         {"mode 3: none", &work, 3, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Store()->GetDayAppointmentsAt(DayNumber(Ole(2026, 3, 4)), Now(), nullptr, TRUE, FALSE, c.filter,
-                                                c.mode),
-                  c.count)
+        EXPECT_EQ(
+            Store()->GetDayAppointmentsAt(DayNumber(Ole(2026, 3, 4)), Now(), nullptr, TRUE, FALSE, c.filter, c.mode),
+            c.count)
             << c.edge;
     }
     // A day not loaded has nothing.

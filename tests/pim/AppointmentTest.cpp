@@ -132,8 +132,8 @@ TEST_F(AppointmentStoreItems, AnOccurrenceOrTheSeriesAsAskedOrAnswered) {
         bool loads;
         bool occurrence;
     };
-    for (const Case& c : {Case{PimAnswer::Yes, true, true}, Case{PimAnswer::No, true, false},
-                          Case{PimAnswer::Cancel, false, false}}) {
+    for (const Case& c :
+         {Case{PimAnswer::Yes, true, true}, Case{PimAnswer::No, true, false}, Case{PimAnswer::Cancel, false, false}}) {
         ScriptedAnswers answers{c.answer};
         COutlookMobileAppointment a;
         EXPECT_EQ(a.LoadByOid(&session, nullptr, series, 0, &monday) != FALSE, c.loads);
@@ -318,8 +318,8 @@ TEST_F(AppointmentStoreItems, ANewAppointmentAndItsTask) {
 
 TEST_F(AppointmentStoreItems, MatchingASearchText) {
     const CEOID meeting = NewAppointment(u"Meeting with Bob", Ole(2026, 3, 5, 9), Ole(2026, 3, 5, 10));
-    const CEOID team = NewAppointment(u"Team meeting", Ole(2026, 3, 5, 11), Ole(2026, 3, 5, 12), false, u"Work",
-                                      u"Agenda: budget");
+    const CEOID team =
+        NewAppointment(u"Team meeting", Ole(2026, 3, 5, 11), Ole(2026, 3, 5, 12), false, u"Work", u"Agenda: budget");
     BYTE scratch[20480];
     auto matches = [&](CEOID oid, const WCHAR* text, BOOL prefix) {
         CComRef<IDispatch> item;

@@ -265,7 +265,7 @@ TEST_F(CategoryTableTest, InformationLinesAsTheReaderTakesThem) {
         {u"480,1020", {1, 1, 480, 1020, 0, 0, 0}},
         {u",,600,720", {1, 0, 0, 0, 1, 600, 720}},
         {u"480,1020,600,720", {1, 1, 480, 1020, 1, 600, 720}},
-        {u"480", {0, 0, 0, 0, 0, 0, 0}},          // half a pair counts for nothing
+        {u"480", {0, 0, 0, 0, 0, 0, 0}},  // half a pair counts for nothing
         {u"480,1020,600", {1, 1, 480, 1020, 0, 0, 0}},
         {u"", {0, 0, 0, 0, 0, 0, 0}},
     };

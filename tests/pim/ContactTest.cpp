@@ -133,7 +133,8 @@ protected:
 };
 
 TEST_F(ContactStoreTest, CyclingThePreferredNumber) {
-    const CEOID oid = NewPerson(u"Ann", {{PIMPR_MOBILE_TELEPHONE_NUMBER, u"0170"}, {PIMPR_HOME_TELEPHONE_NUMBER, u"030"}});
+    const CEOID oid =
+        NewPerson(u"Ann", {{PIMPR_MOBILE_TELEPHONE_NUMBER, u"0170"}, {PIMPR_HOME_TELEPHONE_NUMBER, u"030"}});
     COutlookMobileContact contact;
     ASSERT_TRUE(contact.LoadByOid(&session, nullptr, oid, 0, nullptr));
     // From work (row 1), with only mobile and home: home, then mobile.

@@ -18,9 +18,7 @@ namespace {
 
 constexpr DWORD kDay = 46085;
 
-DATE At(int hour, int minute = 0, int dayOffset = 0) {
-    return kDay + dayOffset + (hour * 60 + minute) / 1440.0;
-}
+DATE At(int hour, int minute = 0, int dayOffset = 0) { return kDay + dayOffset + (hour * 60 + minute) / 1440.0; }
 
 class Day : public ::testing::Test {
 protected:
@@ -277,13 +275,13 @@ TEST_F(BusyBarDrawing, CellsInTheStatusColours) {
     // 40 pixels: fixed 4 (at 96 dpi), 36 left, 9 per hour -> 8, four cells
     // of 2; the bar is 36 wide, centred at x 2.
     bar.Draw(dc, all, &items);
-    EXPECT_EQ(GetPixel(dc, 0, 5), RGB(9, 9, 9));   // outside the bar
-    EXPECT_EQ(GetPixel(dc, 2, 5), frame);          // the frame
-    EXPECT_EQ(GetPixel(dc, 3, 5), background);     // 08:00-08:15, outside work hours
-    EXPECT_EQ(GetPixel(dc, 5, 5), busy);           // 08:15-08:30
+    EXPECT_EQ(GetPixel(dc, 0, 5), RGB(9, 9, 9));  // outside the bar
+    EXPECT_EQ(GetPixel(dc, 2, 5), frame);         // the frame
+    EXPECT_EQ(GetPixel(dc, 3, 5), background);    // 08:00-08:15, outside work hours
+    EXPECT_EQ(GetPixel(dc, 5, 5), busy);          // 08:15-08:30
     EXPECT_EQ(GetPixel(dc, 7, 5), background);
-    EXPECT_EQ(GetPixel(dc, 19, 5), work);          // 10:00, within work hours
-    EXPECT_EQ(GetPixel(dc, 35, 5), frame);         // the noon line after 11:00
+    EXPECT_EQ(GetPixel(dc, 19, 5), work);   // 10:00, within work hours
+    EXPECT_EQ(GetPixel(dc, 35, 5), frame);  // the noon line after 11:00
 
     // A narrow rectangle draws nothing and survives.
     const RECT narrow{0, 0, 3, 10};

@@ -41,7 +41,8 @@ class EndToEnd : public PoomFixture {
 protected:
     EndToEnd() : PoomFixture("2026-01-07T10:00:00") {}
     void ImportDemo() {
-        const auto result = pal::pim::PimExchange::Import(pal::pim::PimExchange::DemoDocument(11, pal::pim::NowLocal()));
+        const auto result =
+            pal::pim::PimExchange::Import(pal::pim::PimExchange::DemoDocument(11, pal::pim::NowLocal()));
         ASSERT_TRUE(result.ok) << result.error;
     }
     // Logged on as the application does at start-up.
@@ -113,7 +114,8 @@ TEST_F(EndToEnd, AppointmentsOfARangeLoadOnTheLoaderThreadAndEveryDayIsTheStores
     for (DWORD day = DayNumber(from); day <= DayNumber(to); ++day) {
         total += session.FillDay(day, &items, &query);
         std::multiset<std::u16string> filled;
-        for (int i = 0; i < items.GetAppointmentCount(); ++i) filled.insert(std::u16string(items.GetAppointmentAt(i)->subject));
+        for (int i = 0; i < items.GetAppointmentCount(); ++i)
+            filled.insert(std::u16string(items.GetAppointmentAt(i)->subject));
         EXPECT_EQ(filled, StoreDay(day)) << "day " << day;
         for (int i = 1; i < items.GetAppointmentCount(); ++i) {
             const auto* a = items.GetAppointmentAt(i - 1);
@@ -137,9 +139,15 @@ std::map<CEOID, TaskFacts> Facts(COutlookMobileTaskList& list) {
     std::map<CEOID, TaskFacts> out;
     for (auto* p = list.Head(); p; p = p->next.load()) {
         auto* t = static_cast<COutlookMobileTask*>(p);
-        out[t->oid] = {std::u16string(t->subject), std::u16string(t->GetCategoriesText()), t->flags,
-                       DayNumber(t->startDate), DayNumber(t->dueDate), DayNumber(t->completionDate), t->importance,
-                       t->sensitivity, t->HasNotes()};
+        out[t->oid] = {std::u16string(t->subject),
+                       std::u16string(t->GetCategoriesText()),
+                       t->flags,
+                       DayNumber(t->startDate),
+                       DayNumber(t->dueDate),
+                       DayNumber(t->completionDate),
+                       t->importance,
+                       t->sensitivity,
+                       t->HasNotes()};
     }
     return out;
 }
@@ -270,8 +278,8 @@ TEST_F(EndToEnd, ChangesOfAnotherProcessReachTheLists) {
     }
     Deliver(session);
     const std::set<std::pair<UINT, CEOID>> expected = {
-        {PIMCHANGE_CREATED_REMOTE, task},  {PIMCHANGE_CREATED_REMOTE, contact}, {PIMCHANGE_CHANGED_REMOTE, mine},
-        {PIMCHANGE_CHANGED_REMOTE, series}, {PIMCHANGE_CREATED_REMOTE, doomed}, {PIMCHANGE_DELETED_REMOTE, doomed}};
+        {PIMCHANGE_CREATED_REMOTE, task},   {PIMCHANGE_CREATED_REMOTE, contact}, {PIMCHANGE_CHANGED_REMOTE, mine},
+        {PIMCHANGE_CHANGED_REMOTE, series}, {PIMCHANGE_CREATED_REMOTE, doomed},  {PIMCHANGE_DELETED_REMOTE, doomed}};
     for (const auto& m : expected) EXPECT_EQ(messages.count(m), 1u) << m.first << " " << m.second;
 
     COutlookMobileTaskList* tasks = session.GetTaskList();
@@ -333,12 +341,12 @@ TEST_F(EndToEnd, FillDayGivesTheItemsTheirOrderAndTheBusyMap) {
     std::vector<std::u16string> order;
     for (int i = 0; i < items.GetAppointmentCount(); ++i) order.emplace_back(items.GetAppointmentAt(i)->subject);
     EXPECT_EQ(order, (std::vector<std::u16string>{u"Conference", u"Birthday lunch day", u"Night flight", u"Standup",
-                                                   u"Architecture", u"Review", u"Lunch"}));
+                                                  u"Architecture", u"Review", u"Lunch"}));
     auto conflict = [&](int i) { return items.GetAppointmentAt(i)->IsConflict() != FALSE; };
     EXPECT_FALSE(conflict(0));
     EXPECT_FALSE(conflict(1));
     EXPECT_FALSE(conflict(2));
-    EXPECT_TRUE(conflict(3));   // Standup 9:00-9:30 and Review 9:15-10:00
+    EXPECT_TRUE(conflict(3));  // Standup 9:00-9:30 and Review 9:15-10:00
     EXPECT_TRUE(conflict(4));
     EXPECT_TRUE(conflict(5));
     EXPECT_FALSE(conflict(6));

@@ -286,8 +286,9 @@ TEST_F(Recurrence, DayMasksAndRangesAsText) {
         // Exactly the weekend or exactly the working days; other masks name
         // their days.
         {2, 67, u"The second " + name(0) + u", " + name(1) + u" & " + name(6) + u" "},
-        {3, 63, u"The third " + name(0) + u", " + name(1) + u", " + name(2) + u", " + name(3) + u", " + name(4) +
-                    u" & " + name(5) + u" "},
+        {3, 63,
+         u"The third " + name(0) + u", " + name(1) + u", " + name(2) + u", " + name(3) + u", " + name(4) + u" & " +
+             name(5) + u" "},
     };
     for (const Range& c : ranges) {
         CeString out;

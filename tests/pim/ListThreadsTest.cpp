@@ -87,7 +87,8 @@ TEST_F(ListThreads, ReadersWalkTheListsWhileChangesAndLoadsRun) {
                 const DWORD day = DayNumber(Ole(2026, 3, 1 + r));
                 taskList->GetDayTasks(day, &out, TRUE, TRUE, TRUE, TRUE, &work, CATFILTER_ANY);
                 for (int i = 0; i < out.GetCount(); ++i)
-                    EXPECT_EQ(std::u16string(static_cast<COutlookMobileTask*>(out.GetAt(i))->subject).substr(0, 4), u"Task");
+                    EXPECT_EQ(std::u16string(static_cast<COutlookMobileTask*>(out.GetAt(i))->subject).substr(0, 4),
+                              u"Task");
                 taskList->GetFiltered(nullptr, TRUE, nullptr, CATFILTER_NONE);
                 out.SetDays(day, day);
                 contactList->GetDayEvents(day, &out);

@@ -62,8 +62,8 @@ TEST_F(SessionTest, ItemsFoldersAndTheOwnedObjects) {
 }
 
 TEST_F(SessionTest, CopiesTakeTheNotesAlong) {
-    const CEOID appointment = NewAppointment(u"Talk", Ole(2026, 3, 5, 9), Ole(2026, 3, 5, 10), false, nullptr,
-                                             u"Slides and notes");
+    const CEOID appointment =
+        NewAppointment(u"Talk", Ole(2026, 3, 5, 9), Ole(2026, 3, 5, 10), false, nullptr, u"Slides and notes");
     const CEOID copy = session.DuplicateItem(appointment);
     ASSERT_NE(copy, 0u);
     EXPECT_NE(copy, appointment);

@@ -159,7 +159,8 @@ protected:
     COutlookMobileTaskList& List() { return *session.GetTaskList(); }
     std::vector<std::u16string> Subjects(const CPtrList& list) {
         std::vector<std::u16string> out;
-        for (int i = 0; i < list.GetCount(); ++i) out.emplace_back(static_cast<COutlookMobileTask*>(list.GetAt(i))->subject);
+        for (int i = 0; i < list.GetCount(); ++i)
+            out.emplace_back(static_cast<COutlookMobileTask*>(list.GetAt(i))->subject);
         return out;
     }
     CPoomSession session;
@@ -247,8 +248,8 @@ TEST_F(TaskStoreTest, SavingKeepsNotesAndCategoriesTheUserDidNotTouch) {
     ASSERT_NE(listed, nullptr);
     EXPECT_TRUE(listed->GetNotes()[0] == 0);
     COutlookMobileTask copy;
-    ASSERT_TRUE(copy.LoadPropsByOid(&session, COutlookMobileTaskList::kListProps,
-                                    COutlookMobileTaskList::kListPropCount, oid));
+    ASSERT_TRUE(
+        copy.LoadPropsByOid(&session, COutlookMobileTaskList::kListProps, COutlookMobileTaskList::kListPropCount, oid));
     copy.importance = IMPORTANCE_HIGH;
     ASSERT_EQ(copy.Save(&session, nullptr, FALSE), S_OK);
     stored = Task(oid);

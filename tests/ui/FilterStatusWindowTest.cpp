@@ -33,8 +33,7 @@ struct PlaceRow {
     int side;
 };
 
-class FilterStatusPlaceTest : public FilterStatusWindowTest,
-                              public ::testing::WithParamInterface<PlaceRow> {};
+class FilterStatusPlaceTest : public FilterStatusWindowTest, public ::testing::WithParamInterface<PlaceRow> {};
 
 TEST_P(FilterStatusPlaceTest, SquareOnePixelInFromTheBottomRight) {
     Make(GetParam().profile);
@@ -53,8 +52,7 @@ TEST_P(FilterStatusPlaceTest, SquareOnePixelInFromTheBottomRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FilterStatusPlaceTest,
-                         ::testing::Values(PlaceRow{"Qvga96", "pocketpc", 22},
-                                           PlaceRow{"Vga192", "pocketpc-vga", 44}),
+                         ::testing::Values(PlaceRow{"Qvga96", "pocketpc", 22}, PlaceRow{"Vga192", "pocketpc-vga", 44}),
                          [](const ::testing::TestParamInfo<PlaceRow>& info) { return info.param.name; });
 
 TEST_F(FilterStatusWindowTest, RepositionFollowsTheParentsNewSize) {
@@ -103,8 +101,7 @@ TEST_F(FilterStatusWindowTest, PaintsAWhiteMarginABlackFrameAndTheIcon) {
     }
     int ink = 0;
     for (int y = 4; y < 20; ++y)
-        for (int x = 4; x < 20; ++x)
-            ink += pixels.At(x, y) != kWhite;
+        for (int x = 4; x < 20; ++x) ink += pixels.At(x, y) != kWhite;
     EXPECT_GT(ink, 16) << "the icon is drawn in the field";
 }
 
@@ -128,8 +125,7 @@ TEST_F(FilterStatusWindowTest, FrameScalesOnTheHighDpiScreen) {
     }
     int ink = 0;
     for (int y = 8; y < 40; ++y)
-        for (int x = 8; x < 40; ++x)
-            ink += pixels.At(x, y) != kWhite;
+        for (int x = 8; x < 40; ++x) ink += pixels.At(x, y) != kWhite;
     EXPECT_GT(ink, 32) << "the 32-pixel icon is drawn in the field";
 }
 
@@ -140,8 +136,7 @@ TEST_F(FilterStatusWindowTest, WithoutItsIconTheWindowStaysBlank) {
     uitest::Pixels pixels(filter.GetHandle());
     int ink = 0;
     for (int y = 0; y < 22; ++y)
-        for (int x = 0; x < 22; ++x)
-            ink += pixels.At(x, y) != kWhite;
+        for (int x = 0; x < 22; ++x) ink += pixels.At(x, y) != kWhite;
     EXPECT_EQ(ink, 0);
 }
 

@@ -91,8 +91,7 @@ TEST_P(NavBarSizeTest, SizesAndButtonsFollowTheScreen) {
     if (row.menuBar) {
         RECT shell{};
         GetWindowRect(menuBar, &shell);
-        EXPECT_LE(navBar.buttonSize, shell.bottom - shell.top)
-            << "a button is never taller than the menu bar";
+        EXPECT_LE(navBar.buttonSize, shell.bottom - shell.top) << "a button is never taller than the menu bar";
     }
     EXPECT_EQ(navBar.iconSize, row.iconSize);
     EXPECT_EQ(navBar.buttonSize, row.buttonSize);
@@ -114,10 +113,8 @@ TEST_P(NavBarSizeTest, SizesAndButtonsFollowTheScreen) {
     const int w = row.buttonSize;
     const int m = row.margin;
     EXPECT_TRUE(SameRect(navBar.next, RECT{width - w + 1, m, width - gap, m + w - 1}));
-    EXPECT_TRUE(
-        SameRect(navBar.previous, RECT{width - w + 1 - (w + gap), m, width - gap - (w + gap), m + w - 1}));
-    EXPECT_TRUE(SameRect(navBar.today,
-                         RECT{width - w + 1 - 2 * (w + gap), m, width - gap - 2 * (w + gap), m + w - 1}));
+    EXPECT_TRUE(SameRect(navBar.previous, RECT{width - w + 1 - (w + gap), m, width - gap - (w + gap), m + w - 1}));
+    EXPECT_TRUE(SameRect(navBar.today, RECT{width - w + 1 - 2 * (w + gap), m, width - gap - 2 * (w + gap), m + w - 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NavBarSizeTest, ::testing::ValuesIn(kScreens),
@@ -186,8 +183,7 @@ TEST_F(NavBarTest, EmptiedTitleDrawsNoTextAndKeepsTheLastTitleArea) {
         uitest::Pixels pixels(navBar.bar);
         int ink = 0;
         for (int y = 0; y < navBar.height - navBar.lineCount; ++y)
-            for (int x = 0; x < navBar.today.left; ++x)
-                ink += pixels.At(x, y) != RGB(255, 255, 255);
+            for (int x = 0; x < navBar.today.left; ++x) ink += pixels.At(x, y) != RGB(255, 255, 255);
         return ink;
     };
     EXPECT_GT(inkInTitle(), 0);
@@ -201,8 +197,8 @@ TEST_F(NavBarTest, EmptiedTitleDrawsNoTextAndKeepsTheLastTitleArea) {
 
 TEST_F(NavBarTest, NeverKeepsTheFocus) {
     Make();
-    HWND other = CreateWindowExW(0, u"UiTest.Owner", u"", WS_CHILD | WS_VISIBLE, 0, 100, 50, 50, owner,
-                                 nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, u"UiTest.Owner", u"", WS_CHILD | WS_VISIBLE, 0, 100, 50, 50, owner, nullptr,
+                                 nullptr, nullptr);
     ASSERT_NE(other, nullptr);
 
     SetFocus(navBar.bar);
@@ -285,8 +281,7 @@ TEST_F(NavBarTest, WithoutAWindowOnlyTheTitleIsKept) {
     EXPECT_EQ(std::u16string(navBar.title.c_str()), u"Agenda");
 
     ASSERT_NE(navBar.Create(owner, WS_VISIBLE, kBarId, nullptr), nullptr);
-    EXPECT_EQ(navBar.Create(owner, WS_VISIBLE, kBarId, nullptr), navBar.bar)
-        << "a second Create keeps the bar";
+    EXPECT_EQ(navBar.Create(owner, WS_VISIBLE, kBarId, nullptr), navBar.bar) << "a second Create keeps the bar";
     const HWND made = navBar.bar;
     navBar.Destroy();
     EXPECT_EQ(navBar.bar, nullptr);

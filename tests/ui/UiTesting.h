@@ -23,8 +23,7 @@ class ScreenFixture : public ::testing::Test {
 protected:
     void Open(const std::string& profile, int dpi, bool withMenuBar) {
         device = std::make_unique<pal::testing::TempDevice>(profile, [dpi](pal::Profile& p) {
-            if (dpi != 0)
-                p.dpi = dpi;
+            if (dpi != 0) p.dpi = dpi;
         });
         WNDCLASSW wc{};
         wc.lpfnWndProc = DefWindowProcW;
@@ -33,9 +32,8 @@ protected:
         RegisterClassW(&wc);
         RECT work{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        owner = CreateWindowExW(0, u"UiTest.Owner", u"Owner", WS_VISIBLE, work.left, work.top,
-                                work.right - work.left, work.bottom - work.top, nullptr, nullptr, nullptr,
-                                nullptr);
+        owner = CreateWindowExW(0, u"UiTest.Owner", u"Owner", WS_VISIBLE, work.left, work.top, work.right - work.left,
+                                work.bottom - work.top, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
         if (withMenuBar) {
             SHMENUBARINFO info{};
@@ -47,8 +45,7 @@ protected:
         }
     }
     void TearDown() override {
-        if (owner != nullptr && IsWindow(owner))
-            DestroyWindow(owner);
+        if (owner != nullptr && IsWindow(owner)) DestroyWindow(owner);
     }
 
     int OwnerWidth() const {
@@ -90,8 +87,7 @@ private:
 
 // Each channel within `tolerance` of the other colour's.
 inline bool Near(COLORREF a, COLORREF b, int tolerance) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
-           std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 

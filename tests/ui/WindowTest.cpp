@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <functional>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TempDevice.h"
@@ -70,7 +70,9 @@ protected:
         if (handleClose) SetHandled(7);
         if (nestInClose) SendMessageW(GetHandle(), WM_TEST_INNER, 0, 0);
     }
-    void OnActivate(int state, BOOL minimized, HWND other) override { Record("OnActivate", {state, minimized, N(other)}); }
+    void OnActivate(int state, BOOL minimized, HWND other) override {
+        Record("OnActivate", {state, minimized, N(other)});
+    }
     void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override {
         Record("OnPaint", {dc.IsAttached(), dc.GetDC() == paint.hdc});
         if (paintBrush) SelectObject(dc, paintBrush);
@@ -211,26 +213,50 @@ TEST_F(CWindowTest, EachMessageReachesItsOperationWithItsParametersUnpacked) {
         Call expected;
     };
     const Case cases[] = {
-        {"command id, control and code", WM_COMMAND, MAKEWPARAM(1234, 5), reinterpret_cast<LPARAM>(other),
+        {"command id, control and code",
+         WM_COMMAND,
+         MAKEWPARAM(1234, 5),
+         reinterpret_cast<LPARAM>(other),
          {"OnCommand", {1234, N(other), 5}}},
-        {"notify header's fields", WM_NOTIFY, 12, reinterpret_cast<LPARAM>(&header),
+        {"notify header's fields",
+         WM_NOTIFY,
+         12,
+         reinterpret_cast<LPARAM>(&header),
          {"OnNotify", {1, N(other), 12, 345}}},
         {"size as signed words", WM_SIZE, SIZE_RESTORED, MAKELPARAM(100, 0xFFFF), {"OnSize", {0, 100, -1}}},
-        {"hot key: modifiers low, key high", WM_HOTKEY, 7, MAKELPARAM(MOD_KEYUP, VK_ESCAPE),
+        {"hot key: modifiers low, key high",
+         WM_HOTKEY,
+         7,
+         MAKELPARAM(MOD_KEYUP, VK_ESCAPE),
          {"OnHotKey", {7, MOD_KEYUP, VK_ESCAPE}}},
         {"key down", WM_KEYDOWN, VK_LEFT, 0x10001, {"OnKeyDown", {VK_LEFT, 0x10001}}},
         {"key up", WM_KEYUP, VK_RETURN, 3, {"OnKeyUp", {VK_RETURN, 3}}},
         {"character", WM_CHAR, u'a', 0, {"OnChar", {u'a', 0}}},
-        {"first control colour is kind 0", WM_CTLCOLORMSGBOX, 0, reinterpret_cast<LPARAM>(other),
+        {"first control colour is kind 0",
+         WM_CTLCOLORMSGBOX,
+         0,
+         reinterpret_cast<LPARAM>(other),
          {"OnCtlColor", {N(other), 0}}},
-        {"static control colour is kind 6", WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(other),
+        {"static control colour is kind 6",
+         WM_CTLCOLORSTATIC,
+         0,
+         reinterpret_cast<LPARAM>(other),
          {"OnCtlColor", {N(other), 6}}},
-        {"popup menu, index and system flag", WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(2, 1),
+        {"popup menu, index and system flag",
+         WM_INITMENUPOPUP,
+         reinterpret_cast<WPARAM>(menu),
+         MAKELPARAM(2, 1),
          {"OnInitMenuPopup", {N(menu), 2, 1}}},
-        {"vertical scroll with the bar's state", WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 41), 0,
+        {"vertical scroll with the bar's state",
+         WM_VSCROLL,
+         MAKEWPARAM(SB_THUMBTRACK, 41),
+         0,
          {"OnVScroll", {0, SB_THUMBTRACK, 41, 0, 99, 10, 40}}},
-        {"horizontal scroll of a window without that bar", WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
-         reinterpret_cast<LPARAM>(other), {"OnHScroll", {N(other), SB_LINEDOWN, 0, 0, 0, 0, 0}}},
+        {"horizontal scroll of a window without that bar",
+         WM_HSCROLL,
+         MAKEWPARAM(SB_LINEDOWN, 0),
+         reinterpret_cast<LPARAM>(other),
+         {"OnHScroll", {N(other), SB_LINEDOWN, 0, 0, 0, 0, 0}}},
         {"menu loop entered", WM_ENTERMENULOOP, 1, 0, {"OnEnterMenuLoop", {1}}},
         {"dialog code", WM_GETDLGCODE, 0, 42, {"OnGetDlgCode", {42}}},
         {"help", WM_HELP, 0, 0, {"OnHelp", {}}},
@@ -238,13 +264,25 @@ TEST_F(CWindowTest, EachMessageReachesItsOperationWithItsParametersUnpacked) {
         {"system colours go where drawing does", WM_SYSCOLORCHANGE, 0, 0, {"OnDrawItem", {0, 0}}},
         {"store's item deleted: lParam first", WM_PIM_ITEM_DELETED, 11, 22, {"OnPimItemDeleted", {22, 11}}},
         {"a private message", 0x8123, 8, 9, {"OnMessage", {0x8123, 8, 9}}},
-        {"stylus down with its screen point", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20),
+        {"stylus down with its screen point",
+         WM_LBUTTONDOWN,
+         MK_LBUTTON,
+         MAKELPARAM(10, 20),
          {"OnLButtonDown", {MK_LBUTTON, 10, 20, 10, 46}}},
-        {"stylus moved left of the window", WM_MOUSEMOVE, 0, MAKELPARAM(0xFFFE, 5),
+        {"stylus moved left of the window",
+         WM_MOUSEMOVE,
+         0,
+         MAKELPARAM(0xFFFE, 5),
          {"OnMouseMove", {0, -2, 5, -2, 31}}},
-        {"context menu from the keyboard", WM_CONTEXTMENU, reinterpret_cast<WPARAM>(self), MAKELPARAM(0xFFFF, 0xFFFF),
+        {"context menu from the keyboard",
+         WM_CONTEXTMENU,
+         reinterpret_cast<WPARAM>(self),
+         MAKELPARAM(0xFFFF, 0xFFFF),
          {"OnContextMenu", {1, -1, -1, -1, -1, 1}}},
-        {"context menu from a tap", WM_CONTEXTMENU, reinterpret_cast<WPARAM>(self), MAKELPARAM(100, 50),
+        {"context menu from a tap",
+         WM_CONTEXTMENU,
+         reinterpret_cast<WPARAM>(self),
+         MAKELPARAM(100, 50),
          {"OnContextMenu", {1, 100, 50, 100, 24, 0}}},
     };
     for (const Case& c : cases) {
@@ -261,8 +299,8 @@ TEST_F(CWindowTest, AWindowWithoutItsObjectAnswersOneAndNothingElse) {
     windowClass.lpszClassName = u"WindowTest.Bare";
     ASSERT_NE(RegisterClassW(&windowClass), 0);
     // Created without a create record: no object is ever bound.
-    const HWND window = CreateWindowExW(0, u"WindowTest.Bare", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                        nullptr, nullptr);
+    const HWND window =
+        CreateWindowExW(0, u"WindowTest.Bare", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
     EXPECT_EQ(SendMessageW(window, WM_USER + 1, 0, 0), 1);
     // Not passed on: an unhandled WM_CLOSE would have destroyed it.
@@ -455,8 +493,8 @@ TEST_F(CWindowTest, FitToParentFillsTheParentsClientAreaWhenShownOrForced) {
     RecordingWindow parent;
     ASSERT_TRUE(MakeOwn(parent));
     RecordingWindow child;
-    ASSERT_TRUE(child.Create(kClass, u"", WS_CHILD, 0, 5, 5, 10, 10, parent.GetHandle(), nullptr, nullptr, nullptr,
-                             nullptr));
+    ASSERT_TRUE(
+        child.Create(kClass, u"", WS_CHILD, 0, 5, 5, 10, 10, parent.GetHandle(), nullptr, nullptr, nullptr, nullptr));
     RECT rect{};
     child.FitToParent(FALSE);  // hidden: left alone
     GetClientRect(child.GetHandle(), &rect);

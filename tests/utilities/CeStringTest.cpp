@@ -105,12 +105,9 @@ TEST(CeString, TrimRemovesBlanksAndTabsOnly) {
         const WCHAR* right;
         const WCHAR* both;
     } cases[] = {
-        {u"  word\t ", u"word\t ", u"  word", u"word"},
-        {u"   ", u"", u"", u""},
-        {u"\t\tx y\t", u"x y\t", u"\t\tx y", u"x y"},
-        {u"plain", u"plain", u"plain", u"plain"},
-        {u"\nline\n", u"\nline\n", u"\nline\n", u"\nline\n"},
-        {u"", u"", u"", u""},
+        {u"  word\t ", u"word\t ", u"  word", u"word"},       {u"   ", u"", u"", u""},
+        {u"\t\tx y\t", u"x y\t", u"\t\tx y", u"x y"},         {u"plain", u"plain", u"plain", u"plain"},
+        {u"\nline\n", u"\nline\n", u"\nline\n", u"\nline\n"}, {u"", u"", u"", u""},
     };
     for (const Case& c : cases) {
         CeString left(c.in), right(c.in), both(c.in);

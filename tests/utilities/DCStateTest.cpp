@@ -226,8 +226,8 @@ TEST_F(DCStateTest, DrawStyledTextMeasuresAndRestores) {
     const HGDIOBJ before = GetCurrentObject(surface.dc, OBJ_FONT);
     SIZE size{};
     RECT rect = {0, 0, 60, 30};
-    const int height = DrawStyledText(state, u"Hi", -1, &rect, DT_SINGLELINE | DT_NOPREFIX, font, kRed,
-                                      CLR_INVALID, TRANSPARENT, TRUE, &size);
+    const int height = DrawStyledText(state, u"Hi", -1, &rect, DT_SINGLELINE | DT_NOPREFIX, font, kRed, CLR_INVALID,
+                                      TRANSPARENT, TRUE, &size);
     EXPECT_GT(height, 0);
     RECT measured = {0, 0, 4, 4};
     SelectObject(surface.dc, font);

@@ -43,11 +43,10 @@ TEST_F(DateTextEnglish, BuildDatePictures) {
         int style;
         const char16_t* picture;
     } cases[] = {
-        {0, u"MMM yyyy"},         {3, u"yyyy MMMM"},          {8, u"MMM ''''yy"},       {11, u"''''yy MMMM"},
-        {20, u"ddd d"},           {23, u"ddd M'/'d"},         {25, u"ddd d'/'M"},       {27, u"d'/'M"},
-        {28, u"'W' d"},           {34, u"'W' MMM d"},         {41, u"d MMM ddd"},       {50, u"dddd d"},
-        {53, u"dddd M'/'d"},      {56, u"dddd MMM d"},        {57, u"dddd d MMM"},      {59, u"d MMM dddd"},
-        {12, u"<false>"},         {42, u"<false>"},           {60, u"<false>"},         {-1, u"<false>"},
+        {0, u"MMM yyyy"},    {3, u"yyyy MMMM"},  {8, u"MMM ''''yy"},  {11, u"''''yy MMMM"}, {20, u"ddd d"},
+        {23, u"ddd M'/'d"},  {25, u"ddd d'/'M"}, {27, u"d'/'M"},      {28, u"'W' d"},       {34, u"'W' MMM d"},
+        {41, u"d MMM ddd"},  {50, u"dddd d"},    {53, u"dddd M'/'d"}, {56, u"dddd MMM d"},  {57, u"dddd d MMM"},
+        {59, u"d MMM dddd"}, {12, u"<false>"},   {42, u"<false>"},    {60, u"<false>"},     {-1, u"<false>"},
     };
     for (const auto& c : cases) EXPECT_EQ(Picture(c.style), c.picture) << c.style;
     EXPECT_EQ(Picture(0, TRUE, TRUE), u"MMM yyyy '-' 'K'");
@@ -123,9 +122,9 @@ TEST_F(DateTextEnglish, DateAndTimeTexts) {
         BOOL keepMinutes;
         const char16_t* text;
     } compact[] = {
-        {D(2008, 1, 6, 21), FALSE, u"9p"},      {D(2008, 1, 6, 21, 30), FALSE, u"9:30p"},
-        {D(2008, 1, 6, 12), FALSE, u"12p"},     {D(2008, 1, 6, 12), TRUE, u"12:00p"},
-        {D(2008, 1, 6, 0, 0), FALSE, u"12a"},   {D(2008, 1, 6, 9, 5), FALSE, u"9:05a"},
+        {D(2008, 1, 6, 21), FALSE, u"9p"},    {D(2008, 1, 6, 21, 30), FALSE, u"9:30p"},
+        {D(2008, 1, 6, 12), FALSE, u"12p"},   {D(2008, 1, 6, 12), TRUE, u"12:00p"},
+        {D(2008, 1, 6, 0, 0), FALSE, u"12a"}, {D(2008, 1, 6, 9, 5), FALSE, u"9:05a"},
     };
     for (const auto& c : compact) {
         FormatCompactTime(c.date, text, 32, c.keepMinutes);

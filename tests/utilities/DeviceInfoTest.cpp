@@ -21,11 +21,10 @@ TEST(DeviceInfo, FormatByteSize) {
         ULONGLONG bytes;
         const WCHAR* text;
     } cases[] = {
-        {0xFFFFFFFFull, u"None"},   {0, u"0.00 KB"},         {1536, u"1.50 KB"},
-        {102399, u"99.99 KB"},      {102400, u"100.0 KB"},   {154112, u"150.5 KB"},
-        {1023999, u"999.9 KB"},     {1024000, u"1000 KB"},   {1025024, u"1001 KB"},
-        {1048576, u"1.0 MB"},       {1572864, u"1.5 MB"},    {104857599, u"99.9 MB"},
-        {104857600, u"100 MB"},     {8ull << 30, u"8192 MB"},
+        {0xFFFFFFFFull, u"None"}, {0, u"0.00 KB"},          {1536, u"1.50 KB"},     {102399, u"99.99 KB"},
+        {102400, u"100.0 KB"},    {154112, u"150.5 KB"},    {1023999, u"999.9 KB"}, {1024000, u"1000 KB"},
+        {1025024, u"1001 KB"},    {1048576, u"1.0 MB"},     {1572864, u"1.5 MB"},   {104857599, u"99.9 MB"},
+        {104857600, u"100 MB"},   {8ull << 30, u"8192 MB"},
     };
     for (const Case& c : cases) EXPECT_EQ(ByteSize(c.bytes), c.text) << c.bytes;
 }
@@ -34,7 +33,10 @@ TEST(DeviceInfo, PlatformTypeDecidesTheFamily) {
     struct Case {
         const char* type;
         bool smartphone;
-    } cases[] = {{"Smartphone", true}, {"SmartPhone", true}, {"PocketPC", false}, {"Pocket PC", false},
+    } cases[] = {{"Smartphone", true},
+                 {"SmartPhone", true},
+                 {"PocketPC", false},
+                 {"Pocket PC", false},
                  {"Something else", false}};
     for (const Case& c : cases) {
         TempDevice device("pocketpc", [&](pal::Profile& p) { p.platformType = c.type; });
@@ -66,19 +68,19 @@ TEST(DeviceInfo, KeyboardAndUnsignedPolicyComeFromTheRegistry) {
     TempDevice device;
     {
         CDeviceInfo info;
-        EXPECT_FALSE(info.HasKeyboard());  // missing value: no keyboard
+        EXPECT_FALSE(info.HasKeyboard());        // missing value: no keyboard
         EXPECT_TRUE(info.AllowsUnsignedApps());  // missing policy: allowed
     }
     HKEY key;
     DWORD one = 1, zero = 0;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Shell", 0, nullptr, 0, 0, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Shell", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegSetValueExW(key, u"HasKeyboard", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
     RegCloseKey(key);
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Security\\Policies\\Policies", 0, nullptr, 0, 0, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Security\\Policies\\Policies", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegSetValueExW(key, u"00001006", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
     RegCloseKey(key);
     CDeviceInfo info;

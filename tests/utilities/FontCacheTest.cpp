@@ -56,11 +56,11 @@ TEST_F(FontCacheTest, StylesSetWeightItalicUnderlineAndStrikeOut) {
         LONG weight;
         BYTE italic, underline, strikeOut;
     } cases[] = {
-        {FONTSTYLE_REGULAR, 400, 0, 0, 0},        {FONTSTYLE_BOLD, 700, 0, 0, 0},
-        {FONTSTYLE_ITALIC, 400, 1, 0, 0},         {FONTSTYLE_STRIKEOUT, 400, 0, 0, 1},
+        {FONTSTYLE_REGULAR, 400, 0, 0, 0},          {FONTSTYLE_BOLD, 700, 0, 0, 0},
+        {FONTSTYLE_ITALIC, 400, 1, 0, 0},           {FONTSTYLE_STRIKEOUT, 400, 0, 0, 1},
         {FONTSTYLE_ITALIC_STRIKEOUT, 400, 1, 0, 1}, {FONTSTYLE_BOLD_ITALIC, 700, 1, 0, 0},
-        {FONTSTYLE_BOLD_STRIKEOUT, 700, 0, 0, 1}, {FONTSTYLE_BOLD_ITALIC_STRIKEOUT, 700, 1, 0, 1},
-        {FONTSTYLE_UNDERLINE, 400, 0, 1, 0},      {FONTSTYLE_BOLD_UNDERLINE, 700, 0, 1, 0},
+        {FONTSTYLE_BOLD_STRIKEOUT, 700, 0, 0, 1},   {FONTSTYLE_BOLD_ITALIC_STRIKEOUT, 700, 1, 0, 1},
+        {FONTSTYLE_UNDERLINE, 400, 0, 1, 0},        {FONTSTYLE_BOLD_UNDERLINE, 700, 0, 1, 0},
         {FONTSTYLE_BOLD_ALWAYS, 700, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -50,8 +50,14 @@ std::vector<BYTE> Image(const ImageSpec& s) {
             switch (s.bits) {
                 case 4: row[x / 2] |= static_cast<BYTE>(x % 2 ? 0x01 : 0x10); break;
                 case 8: row[x] = 1; break;
-                case 24: row[3 * x] = s.rgb & 0xFF, row[3 * x + 1] = (s.rgb >> 8) & 0xFF, row[3 * x + 2] = (s.rgb >> 16) & 0xFF; break;
-                case 32: std::memcpy(row + 4 * x, &s.rgb, 3); row[4 * x + 3] = 0xFF; break;
+                case 24:
+                    row[3 * x] = s.rgb & 0xFF, row[3 * x + 1] = (s.rgb >> 8) & 0xFF,
+                            row[3 * x + 2] = (s.rgb >> 16) & 0xFF;
+                    break;
+                case 32:
+                    std::memcpy(row + 4 * x, &s.rgb, 3);
+                    row[4 * x + 3] = 0xFF;
+                    break;
                 default: break;
             }
         }
@@ -114,12 +120,48 @@ TEST_F(IconFile, PicksTheImageByHeightAndDepth) {
         int result;
         uint32_t chosenRgb;
     } rows[] = {
-        {"exact height and depth", {{16, 4, 0x0000FF}, {16, 32, 0x00FF00}, {16, 8, 0xFF0000}}, 16, 8, FALSE, ICONLOAD_OK, 0xFF0000},
-        {"any depth takes the first", {{32, 8, 0x0000FF}, {16, 4, 0x00FF00}, {16, 32, 0xFF0000}}, 16, 0, FALSE, ICONLOAD_OK, 0x00FF00},
-        {"nearest: the deepest of that height", {{16, 4, 0x0000FF}, {16, 32, 0x00FF00}, {16, 8, 0xFF0000}}, 16, 24, TRUE, ICONLOAD_OK, 0x00FF00},
-        {"nearest, other order", {{16, 32, 0x00FF00}, {16, 8, 0xFF0000}, {16, 4, 0x0000FF}}, 16, 24, TRUE, ICONLOAD_OK, 0x00FF00},
-        {"no such depth without nearest", {{16, 4, 0x0000FF}, {16, 32, 0x00FF00}, {16, 8, 0xFF0000}}, 16, 24, FALSE, ICONLOAD_NO_MATCH, 0},
-        {"no such height even with nearest", {{16, 32, 0x00FF00}, {32, 32, 0xFF0000}}, 22, 0, TRUE, ICONLOAD_NO_MATCH, 0},
+        {"exact height and depth",
+         {{16, 4, 0x0000FF}, {16, 32, 0x00FF00}, {16, 8, 0xFF0000}},
+         16,
+         8,
+         FALSE,
+         ICONLOAD_OK,
+         0xFF0000},
+        {"any depth takes the first",
+         {{32, 8, 0x0000FF}, {16, 4, 0x00FF00}, {16, 32, 0xFF0000}},
+         16,
+         0,
+         FALSE,
+         ICONLOAD_OK,
+         0x00FF00},
+        {"nearest: the deepest of that height",
+         {{16, 4, 0x0000FF}, {16, 32, 0x00FF00}, {16, 8, 0xFF0000}},
+         16,
+         24,
+         TRUE,
+         ICONLOAD_OK,
+         0x00FF00},
+        {"nearest, other order",
+         {{16, 32, 0x00FF00}, {16, 8, 0xFF0000}, {16, 4, 0x0000FF}},
+         16,
+         24,
+         TRUE,
+         ICONLOAD_OK,
+         0x00FF00},
+        {"no such depth without nearest",
+         {{16, 4, 0x0000FF}, {16, 32, 0x00FF00}, {16, 8, 0xFF0000}},
+         16,
+         24,
+         FALSE,
+         ICONLOAD_NO_MATCH,
+         0},
+        {"no such height even with nearest",
+         {{16, 32, 0x00FF00}, {32, 32, 0xFF0000}},
+         22,
+         0,
+         TRUE,
+         ICONLOAD_NO_MATCH,
+         0},
         {"24 bits", {{16, 24, 0x123456}}, 16, 24, FALSE, ICONLOAD_OK, 0x123456},
     };
     for (const Row& row : rows) {
@@ -155,15 +197,27 @@ TEST_F(IconFile, DamagedFilesAreRefusedOrTheirBadImagesSkipped) {
         {"reserved field set", [](auto& v) { Put16(v, 0, 1); }, ICONLOAD_NOT_ICON, 0},
         {"no images", [](auto& v) { Put16(v, 4, 0); }, ICONLOAD_EMPTY, 0},
         {"shorter than its header", [](auto& v) { v.resize(4); }, ICONLOAD_NOT_ICON, 0},
-        {"the directory runs past the end", [](auto& v) { Put16(v, 4, 3000); v.resize(6 + 16 * 2 + 10); }, ICONLOAD_NO_MEMORY, 0},
-        {"every offset beyond the end", [](auto& v) { Put32(v, 6 + 12, 100000); Put32(v, 22 + 12, 100000); }, ICONLOAD_NO_MEMORY, 0},
+        {"the directory runs past the end",
+         [](auto& v) {
+             Put16(v, 4, 3000);
+             v.resize(6 + 16 * 2 + 10);
+         },
+         ICONLOAD_NO_MEMORY, 0},
+        {"every offset beyond the end",
+         [](auto& v) {
+             Put32(v, 6 + 12, 100000);
+             Put32(v, 22 + 12, 100000);
+         },
+         ICONLOAD_NO_MEMORY, 0},
         {"a length beyond the end: skipped", [](auto& v) { Put32(v, 6 + 8, 0xFFFFFFF0u); }, ICONLOAD_OK, 1},
         {"a negative height: skipped", [](auto& v) { Put32(v, ImageOffset(v, 0) + 8, 0xFFFFFFE0u); }, ICONLOAD_OK, 1},
         {"an odd doubled height: skipped", [](auto& v) { Put32(v, ImageOffset(v, 0) + 8, 33); }, ICONLOAD_OK, 1},
         {"a huge width: skipped", [](auto& v) { Put32(v, ImageOffset(v, 0) + 4, 0x7FFFFFFF); }, ICONLOAD_OK, 1},
         {"a bit count of 7: skipped", [](auto& v) { Put16(v, ImageOffset(v, 0) + 14, 7); }, ICONLOAD_OK, 1},
-        {"a header size beyond the image: skipped", [](auto& v) { Put32(v, ImageOffset(v, 0), 100000); }, ICONLOAD_OK, 1},
-        {"too many palette colours: skipped", [](auto& v) { Put32(v, ImageOffset(v, 1) + 32, 100000); }, ICONLOAD_OK, 1},
+        {"a header size beyond the image: skipped", [](auto& v) { Put32(v, ImageOffset(v, 0), 100000); }, ICONLOAD_OK,
+         1},
+        {"too many palette colours: skipped", [](auto& v) { Put32(v, ImageOffset(v, 1) + 32, 100000); }, ICONLOAD_OK,
+         1},
         {"a PNG image: skipped", [](auto& v) { std::memcpy(&v[ImageOffset(v, 0)], "\x89PNG", 4); }, ICONLOAD_OK, 1},
         {"compressed: skipped", [](auto& v) { Put32(v, ImageOffset(v, 0) + 16, 1); }, ICONLOAD_OK, 1},
         {"colour rows cut off at the end: skipped", [](auto& v) { v.resize(ImageOffset(v, 1) + 200); }, ICONLOAD_OK, 1},

@@ -29,11 +29,10 @@ protected:
 
 TEST_F(LogFileTest, FirstLineCreatesTheFileWithItsHeader) {
     ASSERT_TRUE(LogLine(u"hello"));
-    EXPECT_EQ(device_.ReadHostFile(kLog),
-              std::string(kStamp) + "\tlog created.\r\n" + kStamp + "\thello\r\n");
+    EXPECT_EQ(device_.ReadHostFile(kLog), std::string(kStamp) + "\tlog created.\r\n" + kStamp + "\thello\r\n");
     ASSERT_TRUE(LogLine(u"second"));
-    EXPECT_EQ(device_.ReadHostFile(kLog), std::string(kStamp) + "\tlog created.\r\n" + kStamp + "\thello\r\n" +
-                                              kStamp + "\tsecond\r\n");
+    EXPECT_EQ(device_.ReadHostFile(kLog),
+              std::string(kStamp) + "\tlog created.\r\n" + kStamp + "\thello\r\n" + kStamp + "\tsecond\r\n");
 }
 
 // The entry's text ends with its own line breaks, and the stamped line adds one
@@ -109,7 +108,8 @@ TEST_F(LogFileTest, ProcessesWritingTogetherNeverCorruptTheLog) {
     const std::regex line(R"(\[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\]\t(log created\.|process \d line \d \.{300}))");
     for (int round = 0; round < kRounds; ++round) {
         std::string start;
-        while (start.size() < 32761 - 400) start += std::string(kStamp) + "\tprocess 9 line 9 " + std::string(300, '.') + "\r\n";
+        while (start.size() < 32761 - 400)
+            start += std::string(kStamp) + "\tprocess 9 line 9 " + std::string(300, '.') + "\r\n";
         device_.WriteHostFile(kLog, start);
         int gate[2];
         ASSERT_EQ(pipe(gate), 0);

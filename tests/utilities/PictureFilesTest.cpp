@@ -276,8 +276,8 @@ TEST_P(BmpFilesAtDepth, SavedBitmapsReadBackInTheScreensFormat) {
             const uint8_t* entry = &file[54 + 4 * i];
             const COLORREF candidate = RGB(entry[2], entry[1], entry[0]);
             auto d = [](int a, int b) { return static_cast<long>(a - b) * (a - b); };
-            const long distance = d(GetRValue(candidate), GetRValue(color)) + d(GetGValue(candidate), GetGValue(color)) +
-                                  d(GetBValue(candidate), GetBValue(color));
+            const long distance = d(GetRValue(candidate), GetRValue(color)) +
+                                  d(GetGValue(candidate), GetGValue(color)) + d(GetBValue(candidate), GetBValue(color));
             if (best == CLR_INVALID || distance < bestDistance) best = candidate, bestDistance = distance;
         }
         return best;
@@ -340,7 +340,8 @@ TEST_F(PictureFiles, ConvertImageToBmpMakesAFileOnlyWhenThePictureMustShrink) {
 
 TEST_F(PictureFiles, TileImageCutsTheLastColumnAndRow) {
     // A 16 x 16 image: its first column and first row red, the rest blue.
-    HBITMAP image = MakeBitmap(16, 16, RGB(0, 0, 255), {{{0, 0, 1, 16}, RGB(255, 0, 0)}, {{0, 0, 16, 1}, RGB(255, 0, 0)}});
+    HBITMAP image =
+        MakeBitmap(16, 16, RGB(0, 0, 255), {{{0, 0, 1, 16}, RGB(255, 0, 0)}, {{0, 0, 16, 1}, RGB(255, 0, 0)}});
     HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
     ASSERT_EQ(ImageList_Add(list, image, nullptr), 0);
     DeleteObject(image);
@@ -351,8 +352,8 @@ TEST_F(PictureFiles, TileImageCutsTheLastColumnAndRow) {
     for (int x : {0, 16, 32, 48}) EXPECT_EQ(target.At(x, 5), RGB(255, 0, 0)) << x;
     EXPECT_EQ(target.At(49, 5), RGB(0, 0, 255));
     EXPECT_EQ(target.At(50, 5), RGB(255, 255, 255));
-    EXPECT_EQ(target.At(5, 16), RGB(255, 0, 0));   // the second row starts at 16
-    EXPECT_EQ(target.At(5, 19), RGB(0, 0, 255));   // and is cut at 20
+    EXPECT_EQ(target.At(5, 16), RGB(255, 0, 0));  // the second row starts at 16
+    EXPECT_EQ(target.At(5, 19), RGB(0, 0, 255));  // and is cut at 20
     EXPECT_EQ(target.At(5, 20), RGB(255, 255, 255));
     ImageList_Destroy(list);
     TileImage(target.dc(), &area, nullptr, 0);  // no list: nothing, and no endless loop
@@ -385,9 +386,15 @@ TEST_F(PictureFiles, DeleteFileViaShellRefusesPathsThatWouldTakeTooMuch) {
     CreateDirectoryW(u"\\Program Files\\Palvero\\Images\\Appt", nullptr);
     WriteDeviceFile(u"\\Program Files\\Palvero\\Images\\Appt\\apptbkg.bmp", {1});
     WriteDeviceFile(u"\\Program Files\\Palvero\\palvero.dat", {1});
-    const WCHAR* refused[] = {u"", u"\\", u"\\\\", u"\\Program Files", u"\\program files\\PALVERO\\",
-                              u"\\Program Files\\Palvero", u"\\Program Files\\Palvero\\Images\\..",
-                              u"\\Program Files\\Palvero\\.\\Images", u"\\Program Files\\\\Palvero\\Images"};
+    const WCHAR* refused[] = {u"",
+                              u"\\",
+                              u"\\\\",
+                              u"\\Program Files",
+                              u"\\program files\\PALVERO\\",
+                              u"\\Program Files\\Palvero",
+                              u"\\Program Files\\Palvero\\Images\\..",
+                              u"\\Program Files\\Palvero\\.\\Images",
+                              u"\\Program Files\\\\Palvero\\Images"};
     for (size_t i = 0; i < std::size(refused); ++i) EXPECT_FALSE(DeleteFileViaShell(refused[i])) << "path " << i;
     EXPECT_FALSE(DeleteFileViaShell(nullptr));
     EXPECT_TRUE(FileExists(u"\\Program Files\\Palvero\\Images\\Appt\\apptbkg.bmp"));

@@ -32,8 +32,7 @@ TEST(ScaleMulDiv, RoundsTheMagnitudeHalfUpSymmetricAroundZero) {
         {"a large negative value clamps", -(1 << 30), 192, 96, INT_MIN},
         {"no denominator gives 0", 5, 96, 0, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScaleMulDiv(c.value, c.numerator, c.denominator), c.expected) << c.edge;
+    for (const Case& c : cases) EXPECT_EQ(ScaleMulDiv(c.value, c.numerator, c.denominator), c.expected) << c.edge;
 }
 
 TEST(ScreenScale, DpiAndTableComeFromTheDevice) {

@@ -25,8 +25,8 @@
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
 #include "views/ItemListCtrl.h"
-#include "views/View_Agenda.h"
 #include "views/ViewServices.h"
+#include "views/View_Agenda.h"
 
 namespace {
 

@@ -171,7 +171,8 @@ protected:
     }
     // Until the view has rows again and nothing is left to do.
     bool Settle() {
-        return PumpUntil([&] { return view->IsDataReady() && !view->IsWorkerBusy() && !session->GetAppointmentStore()->IsBusy(); });
+        return PumpUntil(
+            [&] { return view->IsDataReady() && !view->IsWorkerBusy() && !session->GetAppointmentStore()->IsBusy(); });
     }
     std::vector<CRowInfo> Rows() { return view->GetRowInfos(); }
     int IndexOf(CEOID oid) {
@@ -247,9 +248,8 @@ TEST_F(AgendaViewTest, RowsOfTheShownDaysUnderTheirHeadings) {
         int kind;
         CEOID oid;
         DATE date;
-    } expected[] = {{VNODE_HEADER, 0, At(4)},          {VNODE_APPOINTMENT, standup, At(4)},
-                    {VNODE_TASK, report, At(4)},       {VNODE_HEADER, 0, At(5)},
-                    {VNODE_APPOINTMENT, review, At(5)}, {VNODE_HEADER, 0, At(6)}};
+    } expected[] = {{VNODE_HEADER, 0, At(4)}, {VNODE_APPOINTMENT, standup, At(4)}, {VNODE_TASK, report, At(4)},
+                    {VNODE_HEADER, 0, At(5)}, {VNODE_APPOINTMENT, review, At(5)},  {VNODE_HEADER, 0, At(6)}};
     ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].kind, expected[i].kind) << "row " << i;

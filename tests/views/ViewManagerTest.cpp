@@ -109,8 +109,8 @@ protected:
             int mask;
             UINT name;
         } rows[] = {
-            {VIEW_TODAY, 7, 1303},   {VIEW_AGENDA, 7, 1300}, {VIEW_WEEK, 7, 1301},     {VIEW_MONTH, 4, 1302},
-            {VIEW_TASKS, 2, 1306},   {VIEW_CONTACTS, 1, 1307}, {VIEW_SEARCH, 7, 1310},
+            {VIEW_TODAY, 7, 1303}, {VIEW_AGENDA, 7, 1300},   {VIEW_WEEK, 7, 1301},   {VIEW_MONTH, 4, 1302},
+            {VIEW_TASKS, 2, 1306}, {VIEW_CONTACTS, 1, 1307}, {VIEW_SEARCH, 7, 1310},
         };
         for (const Row& r : rows) {
             views.push_back(std::make_unique<FakeView>(r.id, r.mask, r.name));
@@ -165,9 +165,9 @@ TEST_F(ViewManagerTest, TheViewIdTableMapsKeywordsAndNames) {
     struct Row {
         const WCHAR* word;
         int id;
-    } words[] = {{u"agenda", 1}, {u"TODAY", 2}, {u"Week", 3},     {u"hrweek", 4},   {u"hrday", 5},
-                 {u"month", 6},  {u"year", 7},  {u"tasks", 8},    {u"contacts", 9}, {u"notes", 10},
-                 {u"search", 11}, {u"calendar", 12}, {u"weeks", 0}, {u"", 0},       {nullptr, 0}};
+    } words[] = {{u"agenda", 1},  {u"TODAY", 2},     {u"Week", 3},  {u"hrweek", 4},   {u"hrday", 5},
+                 {u"month", 6},   {u"year", 7},      {u"tasks", 8}, {u"contacts", 9}, {u"notes", 10},
+                 {u"search", 11}, {u"calendar", 12}, {u"weeks", 0}, {u"", 0},         {nullptr, 0}};
     for (const Row& r : words) {
         EXPECT_EQ(ViewIdFromKeyword(r.word), r.id) << Utf8(r.word);
         if (r.id != 0 && r.word != nullptr) {
@@ -177,9 +177,9 @@ TEST_F(ViewManagerTest, TheViewIdTableMapsKeywordsAndNames) {
     EXPECT_EQ(Utf8(ViewIdToKeyword(13)), "");
     EXPECT_EQ(Utf8(GetViewNameById(VIEW_AGENDA)), "Agenda");
     EXPECT_EQ(Utf8(GetViewShortNameById(VIEW_HRWEEK)), "Hr Week");
-    EXPECT_EQ(Utf8(GetViewNameById(VIEW_YEAR)), "");      // a row without a name text
+    EXPECT_EQ(Utf8(GetViewNameById(VIEW_YEAR)), "");  // a row without a name text
     EXPECT_EQ(Utf8(GetViewNameById(VIEW_CALENDAR)), "");
-    EXPECT_EQ(Utf8(GetViewNameById(0)), "<>");            // not in the table
+    EXPECT_EQ(Utf8(GetViewNameById(0)), "<>");  // not in the table
     EXPECT_EQ(Utf8(GetViewShortNameById(99)), "<>");
 }
 
@@ -316,7 +316,9 @@ TEST_F(ViewManagerTest, ASwitchThatCannotShowItsViewFailsAndTheShownViewStaysCur
     struct Case {
         const char* name;
         int id;
-    } cases[] = {{"not registered", VIEW_HRWEEK}, {"not a view id at all", 99}, {"switched off", VIEW_SEARCH},
+    } cases[] = {{"not registered", VIEW_HRWEEK},
+                 {"not a view id at all", 99},
+                 {"switched off", VIEW_SEARCH},
                  {"its window cannot be made", VIEW_TASKS}};
     manager.ParseOrder(0, u"2,1,3,6,8");
     View(VIEW_TASKS)->failShow = TRUE;

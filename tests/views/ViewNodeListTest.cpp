@@ -72,12 +72,13 @@ public:
 
 TEST(ViewNodeList, DayRowsComeHeadingContactsAppointmentsTasks) {
     DayFixture f;
-    auto day = f.Day(kMonday, {f.Appointment(0x40001, u"a"), f.Appointment(0x40002, u"b"), f.Appointment(0x40003, u"c")},
-                     {f.Task(0xC0001, u"t")}, {f.Contact(0x80001), f.Contact(0x80002)});
+    auto day =
+        f.Day(kMonday, {f.Appointment(0x40001, u"a"), f.Appointment(0x40002, u"b"), f.Appointment(0x40003, u"c")},
+              {f.Task(0xC0001, u"t")}, {f.Contact(0x80001), f.Contact(0x80002)});
     CViewNodeList rows;
     ASSERT_TRUE(rows.AppendDay(day.get(), TRUE, nullptr));
     ASSERT_EQ(rows.GetCount(), 7);
-    const int kinds[7] = {VNODE_HEADER, VNODE_CONTACT, VNODE_CONTACT, VNODE_APPOINTMENT,
+    const int kinds[7] = {VNODE_HEADER,      VNODE_CONTACT,     VNODE_CONTACT, VNODE_APPOINTMENT,
                           VNODE_APPOINTMENT, VNODE_APPOINTMENT, VNODE_TASK};
     for (int i = 0; i < 7; ++i) {
         const CViewNode* row = rows.GetAt(i);
@@ -150,7 +151,8 @@ TEST(ViewNodeList, TaskLinksFromSubjectContactsNone) {
 TEST(ViewNodeList, IndexAndHeightQueriesAtTheirEdges) {
     DayFixture f;
     CViewNodeList rows;
-    for (int i = 0; i < 3; ++i) rows.Append(VNODE_APPOINTMENT, f.Appointment(0x40001 + i, u"x"), kMonday)->height = 10 * (i + 1);
+    for (int i = 0; i < 3; ++i)
+        rows.Append(VNODE_APPOINTMENT, f.Appointment(0x40001 + i, u"x"), kMonday)->height = 10 * (i + 1);
     EXPECT_EQ(rows.GetAt(-1), nullptr);
     EXPECT_EQ(rows.GetAt(3), nullptr);
     EXPECT_NE(rows.GetAt(2), nullptr);
@@ -181,8 +183,8 @@ TEST(ViewNodeList, FindIndexByItemAndDate) {
     COutlookMobileAppointment* trip = f.Appointment(0x40007, u"Trip");
     CViewNodeList rows;
     for (int d = 0; d < 3; ++d) {
-        rows.AppendDayHeader(nullptr, kMonday + d);      // 0, 3, 6
-        rows.Append(VNODE_APPOINTMENT, trip, kMonday + d);  // 1, 4, 7
+        rows.AppendDayHeader(nullptr, kMonday + d);                       // 0, 3, 6
+        rows.Append(VNODE_APPOINTMENT, trip, kMonday + d);                // 1, 4, 7
         rows.Append(VNODE_TASK, f.Task(0xC0001 + d, u"t"), kMonday + d);  // 2, 5, 8
     }
     struct Case {

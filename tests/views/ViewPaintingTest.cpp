@@ -37,8 +37,8 @@ protected:
         wc.lpfnWndProc = PlainProc;
         wc.lpszClassName = u"Test.View";
         RegisterClass(&wc);
-        window = CreateWindowEx(0, u"Test.View", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 200, nullptr, nullptr,
-                                nullptr, nullptr);
+        window = CreateWindowEx(0, u"Test.View", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 200, nullptr, nullptr, nullptr,
+                                nullptr);
         ASSERT_NE(window, nullptr);
         released = Released();
     }
@@ -72,7 +72,8 @@ TEST_F(ViewPaintingTest, StateIsRestoredBeforeTheDcIsReleased) {
 TEST_F(ViewPaintingTest, NoWindowNoPaint) {
     DestroyWindow(window);
     bool ran = false;
-    EXPECT_FALSE(PaintWithWindowDC(window, [&](CDCState&) { ran = true; }, &RecordingRelease));
+    EXPECT_FALSE(PaintWithWindowDC(
+        window, [&](CDCState&) { ran = true; }, &RecordingRelease));
     EXPECT_FALSE(ran);
     EXPECT_EQ(released.calls, 0);
     window = CreateWindowEx(0, u"Test.View", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);

@@ -47,8 +47,7 @@ inline HWND MakeMainWindow(WNDPROC procedure) {
     wc.lpfnWndProc = procedure;
     wc.lpszClassName = u"Test.Main";
     RegisterClass(&wc);
-    return CreateWindowEx(0, u"Test.Main", u"Palvero", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr,
-                          nullptr);
+    return CreateWindowEx(0, u"Test.Main", u"Palvero", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr, nullptr);
 }
 
 class ViewsTest : public ::testing::Test {

@@ -56,8 +56,8 @@ constexpr WORD CEVT_UI4 = 19;
 constexpr WORD CEVT_LPWSTR = 31;
 constexpr WORD CEVT_FILETIME = 64;
 constexpr WORD CEVT_BLOB = 65;
-constexpr WORD CEVT_STREAM = 100;      // read as a CEBLOB of the whole stream
-constexpr WORD CEVT_AUTO_I4 = 102;     // assigned by the database when a record is written
+constexpr WORD CEVT_STREAM = 100;   // read as a CEBLOB of the whole stream
+constexpr WORD CEVT_AUTO_I4 = 102;  // assigned by the database when a record is written
 constexpr WORD CEVT_PIM_STREAM = CEVT_STREAM;
 constexpr WORD CEVT_PIM_AUTO_I4 = CEVT_AUTO_I4;
 
@@ -99,16 +99,16 @@ typedef CEPROPVAL* PCEPROPVAL;
 // record databases and the object model's GetProps/SetProps.
 // ---------------------------------------------------------------------------
 // Every item
-constexpr CEPROPID PIMPR_OID = 0x10000066;                  // the item's object id (kind in the top bits)
-constexpr CEPROPID PIMPR_CATEGORIES = 0x101D001F;           // "Business, Personal"
-constexpr CEPROPID PIMPR_BODY_TEXT = 0x101F001F;            // the notes as text
-constexpr CEPROPID PIMPR_BODY_BINARY = 0x001E0064;          // the notes as a stream (see below)
+constexpr CEPROPID PIMPR_OID = 0x10000066;          // the item's object id (kind in the top bits)
+constexpr CEPROPID PIMPR_CATEGORIES = 0x101D001F;   // "Business, Personal"
+constexpr CEPROPID PIMPR_BODY_TEXT = 0x101F001F;    // the notes as text
+constexpr CEPROPID PIMPR_BODY_BINARY = 0x001E0064;  // the notes as a stream (see below)
 constexpr CEPROPID PIMPR_SUBJECT = 0x0020001F;
-constexpr CEPROPID PIMPR_SENSITIVITY = 0x00210013;          // 0 normal .. 3 confidential
+constexpr CEPROPID PIMPR_SENSITIVITY = 0x00210013;  // 0 normal .. 3 confidential
 constexpr CEPROPID PIMPR_IS_RECURRING = 0x0022000B;
 constexpr CEPROPID PIMPR_REMINDER_SET = 0x0028000B;
 constexpr CEPROPID PIMPR_REMINDER_SOUND_FILE = 0x0029001F;
-constexpr CEPROPID PIMPR_REMINDER_OPTIONS = 0x002A0013;     // REMINDER_* bits
+constexpr CEPROPID PIMPR_REMINDER_OPTIONS = 0x002A0013;  // REMINDER_* bits
 // Folders (object model only)
 constexpr CEPROPID PIMPR_FOLDERNOTIFICATIONS = 0x10010013;  // PIMFOLDERNOTIFICATION_* of this application object
 constexpr CEPROPID PIMPR_FOLDER_CATEGORIES = 0x101A001F;    // the categories the folder's items bear (read only)
@@ -119,11 +119,11 @@ constexpr CEPROPID PIMPR_BUSY_STATUS = 0x00450013;
 constexpr CEPROPID PIMPR_REMINDER_MINUTES_BEFORE_START = 0x00460013;
 constexpr CEPROPID PIMPR_MEETING_STATUS = 0x00500013;
 constexpr CEPROPID PIMPR_MEETING_ORGANIZER_NAME = 0x0051001F;
-constexpr CEPROPID PIMPR_DURATION = 0x10400013;             // minutes
+constexpr CEPROPID PIMPR_DURATION = 0x10400013;  // minutes
 constexpr CEPROPID PIMPR_START = 0x10420040;
 constexpr CEPROPID PIMPR_END = 0x10430040;
 // Tasks
-constexpr CEPROPID PIMPR_IMPORTANCE = 0x00600013;           // 0 low, 1 normal, 2 high
+constexpr CEPROPID PIMPR_IMPORTANCE = 0x00600013;  // 0 low, 1 normal, 2 high
 constexpr CEPROPID PIMPR_TEAM_TASK = 0x0061000B;
 constexpr CEPROPID PIMPR_START_DATE = 0x00620040;
 constexpr CEPROPID PIMPR_DUE_DATE = 0x00630040;
@@ -174,7 +174,7 @@ constexpr CEPROPID PIMPR_RINGTONE = 0x00A8001F;
 constexpr CEPROPID PIMPR_CUSTOMERID = 0x00A9001F;
 constexpr CEPROPID PIMPR_GOVERNMENTID = 0x00AA001F;
 constexpr CEPROPID PIMPR_ACCOUNT_NAME = 0x00AB001F;
-constexpr CEPROPID PIMPR_BUSINESS_ADDRESS = 0x10C0001F;     // the whole address, one text
+constexpr CEPROPID PIMPR_BUSINESS_ADDRESS = 0x10C0001F;  // the whole address, one text
 constexpr CEPROPID PIMPR_BUSINESS_ADDRESS_STREET = 0x00C1001F;
 constexpr CEPROPID PIMPR_BUSINESS_ADDRESS_CITY = 0x00C2001F;
 constexpr CEPROPID PIMPR_BUSINESS_ADDRESS_STATE = 0x00C3001F;
@@ -194,7 +194,7 @@ constexpr CEPROPID PIMPR_OTHER_ADDRESS_POSTAL_CODE = 0x00E4001F;
 constexpr CEPROPID PIMPR_OTHER_ADDRESS_COUNTRY = 0x00E5001F;
 constexpr CEPROPID PIMPR_BIRTHDAY = 0x00F00040;
 constexpr CEPROPID PIMPR_ANNIVERSARY = 0x00F10040;
-constexpr CEPROPID PIMPR_SMARTPROP = 0x00F80013;            // the id of the preferred number or address
+constexpr CEPROPID PIMPR_SMARTPROP = 0x00F80013;  // the id of the preferred number or address
 constexpr CEPROPID PIMPR_PICTURE = 0x00FF0064;
 constexpr CEPROPID PIMPR_YOMI_FILEAS = 0x0101001F;
 constexpr CEPROPID PIMPR_RECENT = 0x101C000B;
@@ -213,12 +213,12 @@ constexpr CEPROPID PIMPR_DISPLAY_NAME = 0x10A4001F;
 constexpr DWORD PIM_BODY_TEXT_STREAM_OVERHEAD = 6;
 
 // Record properties of the category databases.
-constexpr CEPROPID PIMPR_CATEGORY_ID = 0x00010066;          // "CategoryMainDB": the category's id
-constexpr CEPROPID PIMPR_CATEGORY_NAME = 0x0002001F;        // "CategoryMainDB": 1..63 characters, no comma
-constexpr CEPROPID PIMPR_CATEGORY_FLAGS = 0x00030003;       // "CategoryMainDB": written as 1
+constexpr CEPROPID PIMPR_CATEGORY_ID = 0x00010066;             // "CategoryMainDB": the category's id
+constexpr CEPROPID PIMPR_CATEGORY_NAME = 0x0002001F;           // "CategoryMainDB": 1..63 characters, no comma
+constexpr CEPROPID PIMPR_CATEGORY_FLAGS = 0x00030003;          // "CategoryMainDB": written as 1
 constexpr CEPROPID PIMPR_CATEGORYASSOC_CATEGORY = 0x00020003;  // "CategoryAssocDB": a category id
 constexpr CEPROPID PIMPR_CATEGORYASSOC_ITEM = 0x00010013;      // "CategoryAssocDB": the item's object id
-constexpr int PIM_CATEGORY_NAME_MAX = 63;                       // characters
+constexpr int PIM_CATEGORY_NAME_MAX = 63;                      // characters
 
 // ---------------------------------------------------------------------------
 // Databases, sort orders, object information
@@ -267,7 +267,7 @@ struct CEDBASEINFOEX {
     WCHAR szDbaseName[CEDB_MAXDBASENAMELEN];
     DWORD dwDbaseType;
     DWORD dwNumRecords;
-    DWORD dwSize;  // bytes the records take, as the volume counts them
+    DWORD dwSize;             // bytes the records take, as the volume counts them
     FILETIME ftLastModified;  // UTC
     SORTORDERSPECEX rgSortSpecs[CEDB_MAXSORTORDER];
 };
@@ -319,10 +319,10 @@ typedef CENOTIFYREQUEST* PCENOTIFYREQUEST;
 
 struct CENOTIFICATION {
     DWORD dwSize;
-    DWORD dwParam;  // the request's
-    UINT uType;     // DB_CEOID_*
-    CEGUID guid;    // the volume
-    CEOID oid;      // the record
+    DWORD dwParam;    // the request's
+    UINT uType;       // DB_CEOID_*
+    CEGUID guid;      // the volume
+    CEOID oid;        // the record
     CEOID oidParent;  // the database
 };
 typedef CENOTIFICATION* PCENOTIFICATION;

@@ -76,6 +76,6 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
 // `width` and `height` (0: the image's) draw only that much of the image,
 // from its top-left corner. `background` is CLR_DEFAULT (the list's colour),
 // CLR_NONE or a colour; `foreground` is accepted and not used.
-BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height,
-                      COLORREF background, COLORREF foreground, UINT style);
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height, COLORREF background,
+                      COLORREF foreground, UINT style);
 HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);

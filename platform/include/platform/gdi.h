@@ -419,8 +419,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 // always in the declared format. `section` must be null.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 
-BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            DWORD rop);
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 // Widths or heights of opposite signs mirror. A negative width runs
 // leftwards from x with x included (a mirror image of width w is drawn at
 // x + w - 1 with width -w); likewise a negative height.
@@ -429,8 +428,8 @@ BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 // Copies the source, stretched to the destination, except its pixels of the
 // colour `transparent`.
-BOOL TransparentImage(HDC destination, int x, int y, int width, int height, HANDLE source, int sourceX,
-                      int sourceY, int sourceWidth, int sourceHeight, COLORREF transparent);
+BOOL TransparentImage(HDC destination, int x, int y, int width, int height, HANDLE source, int sourceX, int sourceY,
+                      int sourceWidth, int sourceHeight, COLORREF transparent);
 BOOL TransparentBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                     int sourceWidth, int sourceHeight, UINT transparent);
 int SetStretchBltMode(HDC dc, int mode);
@@ -607,8 +606,7 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, LPSIZE size);
 inline constexpr auto& GetTextExtentPoint32 = GetTextExtentPoint32W;
 // How many characters fit in maxExtent (when `fit` is given), and in
 // `extents` the width of the text up to and including each character.
-BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int length, int maxExtent, LPINT fit, LPINT extents,
-                           LPSIZE size);
+BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int length, int maxExtent, LPINT fit, LPINT extents, LPSIZE size);
 inline constexpr auto& GetTextExtentExPoint = GetTextExtentExPointW;
 
 constexpr UINT DT_TOP = 0x0;
@@ -642,8 +640,7 @@ constexpr UINT ETO_OPAQUE = 0x2;
 constexpr UINT ETO_CLIPPED = 0x4;
 // The text's cell has its top-left corner at (x, y). `advances`, when given,
 // holds the distance from each character's origin to the next one's.
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length,
-                 const int* advances);
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT length, const int* advances);
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
 inline constexpr auto& ExtTextOut = ExtTextOutW;
 inline constexpr auto& TextOut = TextOutW;

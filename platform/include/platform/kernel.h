@@ -47,7 +47,7 @@ constexpr DWORD HEAP_REALLOC_IN_PLACE_ONLY = 0x00000010;
 HANDLE GetProcessHeap();
 LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
 LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID mem, SIZE_T bytes);
-BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID mem);  // TRUE for a null block
+BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID mem);     // TRUE for a null block
 SIZE_T HeapSize(HANDLE heap, DWORD flags, LPCVOID mem);  // (SIZE_T)-1 on failure
 
 // ---------------------------------------------------------------------------

@@ -527,8 +527,7 @@ HRESULT VariantCopy(VARIANTARG* destination, const VARIANTARG* source);
 // in text follow the locale's short date and time. On failure `destination`
 // is left as it was.
 HRESULT VariantChangeType(VARIANTARG* destination, const VARIANTARG* source, USHORT flags, VARTYPE type);
-HRESULT VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID lcid, USHORT flags,
-                            VARTYPE type);
+HRESULT VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID lcid, USHORT flags, VARTYPE type);
 
 // A date as the locale's short date, time (with seconds) or both: the time
 // alone on 30 December 1899, the date alone at midnight.

@@ -119,7 +119,7 @@ constexpr DWORD PIMFOLDERNOTIFICATION_ALL = 0x3;
 
 // The messages posted to the Logon window: wParam the item's object id (a
 // series' for its occurrences and exceptions), lParam its folder.
-constexpr UINT PIM_ITEM_CREATED_LOCAL = 0x8100;   // WM_APP + 0x100
+constexpr UINT PIM_ITEM_CREATED_LOCAL = 0x8100;  // WM_APP + 0x100
 constexpr UINT PIM_ITEM_DELETED_LOCAL = 0x8101;
 constexpr UINT PIM_ITEM_CHANGED_LOCAL = 0x8102;
 constexpr UINT PIM_ITEM_CREATED_REMOTE = 0x8105;

@@ -17,7 +17,7 @@ constexpr DWORD SHCMBF_EMPTYBAR = 0x0001;  // a bar without soft keys
 constexpr DWORD SHCMBF_HIDDEN = 0x0002;    // made hidden
 // Pocket PC: no input-panel button in the middle of the bar.
 constexpr DWORD SHCMBF_HIDESIPBUTTON = 0x0004;
-constexpr DWORD SHCMBF_COLORBK = 0x0008;   // clrBk is the bar's background
+constexpr DWORD SHCMBF_COLORBK = 0x0008;  // clrBk is the bar's background
 // nToolBarId is a menu (HMENU): its first item is the left soft key, its
 // second the right one. An item that opens a submenu shows that popup when
 // its key is pressed; any other item sends its command. The bar keeps the
@@ -25,9 +25,9 @@ constexpr DWORD SHCMBF_COLORBK = 0x0008;   // clrBk is the bar's background
 constexpr DWORD SHCMBF_HMENU = 0x0010;
 
 struct SHMENUBARINFO {
-    DWORD cbSize;        // sizeof(SHMENUBARINFO)
-    HWND hwndParent;     // the window the bar works for (its owner)
-    DWORD dwFlags;       // SHCMBF_*
+    DWORD cbSize;         // sizeof(SHMENUBARINFO)
+    HWND hwndParent;      // the window the bar works for (its owner)
+    DWORD dwFlags;        // SHCMBF_*
     UINT_PTR nToolBarId;  // with SHCMBF_HMENU, the menu; tool-bar resources are not supported
     HINSTANCE hInstRes;
     int nBmpId;      // not used: soft keys are texts
@@ -76,7 +76,7 @@ struct SHACTIVATEINFO {
     // then taken as new and its size filled in).
     DWORD cbSize;
     HWND hwndLastFocus;
-    UINT fSipUp : 1;              // the input panel was up when the window lost the activation
+    UINT fSipUp : 1;  // the input panel was up when the window lost the activation
     UINT fSipOnDeactivation : 1;
     UINT fActive : 1;
     UINT fReserved : 29;
@@ -120,7 +120,7 @@ struct SHRGINFO {
 };
 typedef SHRGINFO* PSHRGINFO;
 
-constexpr DWORD SHRG_RETURNCMD = 0x00000001;    // report the gesture only by the result
+constexpr DWORD SHRG_RETURNCMD = 0x00000001;     // report the gesture only by the result
 constexpr DWORD SHRG_NOTIFYPARENT = 0x00000002;  // the notification goes to the client's parent
 constexpr DWORD SHRG_LONGDELAY = 0x00000008;     // the stylus must be held a second
 constexpr DWORD SHRG_NOANIMATION = 0x00000010;
@@ -129,8 +129,8 @@ constexpr DWORD SHRG_NOANIMATION = 0x00000010;
 constexpr UINT GN_CONTEXTMENU = 1000;
 
 struct NMRGINFO {
-    NMHDR hdr;        // hwndFrom the client, idFrom its control id, code GN_CONTEXTMENU
-    POINT ptAction;   // where, on the screen
+    NMHDR hdr;       // hwndFrom the client, idFrom its control id, code GN_CONTEXTMENU
+    POINT ptAction;  // where, on the screen
     DWORD dwItemSpec;
 };
 typedef NMRGINFO* PNMRGINFO;
@@ -163,9 +163,9 @@ constexpr FILEOP_FLAGS FOF_NOERRORUI = 0x0400;
 
 struct SHFILEOPSTRUCTW {
     HWND hwnd;
-    UINT wFunc;      // FO_*
-    LPCWSTR pFrom;   // paths, each with its terminator, then one more terminator
-    LPCWSTR pTo;     // not used by FO_DELETE
+    UINT wFunc;     // FO_*
+    LPCWSTR pFrom;  // paths, each with its terminator, then one more terminator
+    LPCWSTR pTo;    // not used by FO_DELETE
     FILEOP_FLAGS fFlags;
     BOOL fAnyOperationsAborted;  // set when a path could not be dealt with
     LPVOID hNameMappings;

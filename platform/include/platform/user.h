@@ -17,7 +17,7 @@ constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
 constexpr int SM_CXDLGFRAME = 7;
 constexpr int SM_CYDLGFRAME = 8;
-constexpr int SM_CYVTHUMB = 9;   // the shortest a vertical scroll bar's thumb gets
+constexpr int SM_CYVTHUMB = 9;  // the shortest a vertical scroll bar's thumb gets
 constexpr int SM_CXHTHUMB = 10;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
@@ -578,10 +578,8 @@ constexpr DWORD MWMO_INPUTAVAILABLE = 0x0004;
 // Waits for one of the handles or for a message of the kinds in `wakeMask`
 // (WAIT_OBJECT_0 + count). Messages already in the queue count, as with
 // MWMO_INPUTAVAILABLE; MWMO_WAITALL is not supported.
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
-                                  DWORD flags);
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
-                                DWORD wakeMask);
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask, DWORD flags);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 // Returns once the thread has a message to take.
 BOOL WaitMessage();
 // High word: the kinds of message in the queue; low word: the same (the
@@ -844,8 +842,8 @@ constexpr UINT VK_F12 = 0x7B;
 // A key that carries a character of its own (which arrives as WM_CHAR).
 constexpr UINT VK_PACKET = 0xE7;
 // The device's keys.
-constexpr UINT VK_TSOFT1 = VK_F1;   // left soft key
-constexpr UINT VK_TSOFT2 = VK_F2;   // right soft key
+constexpr UINT VK_TSOFT1 = VK_F1;  // left soft key
+constexpr UINT VK_TSOFT2 = VK_F2;  // right soft key
 constexpr UINT VK_TTALK = VK_F3;
 constexpr UINT VK_TEND = VK_F4;
 constexpr UINT VK_TSTAR = VK_F8;
@@ -977,12 +975,12 @@ int GetMenuItemCount(HMENU menu);
 HMENU GetSubMenu(HMENU menu, int position);
 
 constexpr UINT TPM_LEFTBUTTON = 0x0000;
-constexpr UINT TPM_LEFTALIGN = 0x0000;     // x is the menu's left edge
+constexpr UINT TPM_LEFTALIGN = 0x0000;  // x is the menu's left edge
 constexpr UINT TPM_CENTERALIGN = 0x0004;
-constexpr UINT TPM_RIGHTALIGN = 0x0008;    // x is its right edge
-constexpr UINT TPM_TOPALIGN = 0x0000;      // y is its top edge
+constexpr UINT TPM_RIGHTALIGN = 0x0008;  // x is its right edge
+constexpr UINT TPM_TOPALIGN = 0x0000;    // y is its top edge
 constexpr UINT TPM_VCENTERALIGN = 0x0010;
-constexpr UINT TPM_BOTTOMALIGN = 0x0020;   // y is its bottom edge
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;  // y is its bottom edge
 constexpr UINT TPM_HORIZONTAL = 0x0000;
 constexpr UINT TPM_VERTICAL = 0x0040;
 // No WM_ENTERMENULOOP, WM_INITMENUPOPUP or WM_EXITMENULOOP for the owner.

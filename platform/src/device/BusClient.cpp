@@ -55,18 +55,12 @@ void TryConnect(Conversation& c) {
     if (::connect(c.socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         switch (errno) {
             case EAGAIN:
-            case EINTR:
-                return;  // try again shortly
-            case ECONNREFUSED:
-                c.target->stale = true;
-                return Finish(c, BusStatus::NoPeer);
-            case ENOENT:
-                return Finish(c, BusStatus::NoPeer);
+            case EINTR: return;  // try again shortly
+            case ECONNREFUSED: c.target->stale = true; return Finish(c, BusStatus::NoPeer);
+            case ENOENT: return Finish(c, BusStatus::NoPeer);
             case EACCES:
-            case EPERM:
-                return Finish(c, BusStatus::Refused);
-            default:
-                return Finish(c, BusStatus::Failed);
+            case EPERM: return Finish(c, BusStatus::Refused);
+            default: return Finish(c, BusStatus::Failed);
         }
     }
     auto peer = ReadPeerCredentials(c.socket.Get());
@@ -99,20 +93,15 @@ void Read(Conversation& c) {
         BusFrame reply;
         std::size_t used = 0;
         switch (BusFrame::Parse(c.received, &reply, &used)) {
-            case BusFrame::Parsed::NeedMore:
-                continue;
-            case BusFrame::Parsed::Invalid:
-                return Finish(c, BusStatus::Failed);
+            case BusFrame::Parsed::NeedMore: continue;
+            case BusFrame::Parsed::Invalid: return Finish(c, BusStatus::Failed);
             case BusFrame::Parsed::Complete:
                 if (reply.kind != BusFrameKind::Reply) return Finish(c, BusStatus::Failed);
                 c.target->reply.payload = std::move(reply.payload);
                 switch (reply.status) {
-                    case BusFrameStatus::Ok:
-                        return Finish(c, BusStatus::Ok);
-                    case BusFrameStatus::NoHandler:
-                        return Finish(c, BusStatus::NoHandler);
-                    default:
-                        return Finish(c, BusStatus::Failed);
+                    case BusFrameStatus::Ok: return Finish(c, BusStatus::Ok);
+                    case BusFrameStatus::NoHandler: return Finish(c, BusStatus::NoHandler);
+                    default: return Finish(c, BusStatus::Failed);
                 }
         }
     }

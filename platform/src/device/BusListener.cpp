@@ -35,12 +35,9 @@ bool ReadRequest(int connection, BusFrame* request) {
             received.insert(received.end(), chunk, chunk + n);
             std::size_t used = 0;
             switch (BusFrame::Parse(received, request, &used)) {
-                case BusFrame::Parsed::Complete:
-                    return request->kind == BusFrameKind::Request;
-                case BusFrame::Parsed::Invalid:
-                    return false;
-                case BusFrame::Parsed::NeedMore:
-                    continue;
+                case BusFrame::Parsed::Complete: return request->kind == BusFrameKind::Request;
+                case BusFrame::Parsed::Invalid: return false;
+                case BusFrame::Parsed::NeedMore: continue;
             }
         }
         if (n == 0) return false;  // closed (a liveness probe ends here)
@@ -109,8 +106,8 @@ std::unique_ptr<BusListener> BusListener::Start(const std::filesystem::path& fol
     return listener;
 }
 
-BusListener::BusListener(std::filesystem::path folder, std::filesystem::path socket, UniqueFd listening,
-                         UniqueFd wake, Dispatch dispatch)
+BusListener::BusListener(std::filesystem::path folder, std::filesystem::path socket, UniqueFd listening, UniqueFd wake,
+                         Dispatch dispatch)
     : folder_(std::move(folder)),
       socket_(std::move(socket)),
       owner_(::getpid()),

@@ -42,8 +42,7 @@ public:
     static constexpr int kMaxConnections = 32;
 
     // Null (with the reason in *why) when the socket cannot be made.
-    static std::unique_ptr<BusListener> Start(const std::filesystem::path& folder, Dispatch dispatch,
-                                              std::string* why);
+    static std::unique_ptr<BusListener> Start(const std::filesystem::path& folder, Dispatch dispatch, std::string* why);
     ~BusListener();  // stops
     BusListener(const BusListener&) = delete;
     BusListener& operator=(const BusListener&) = delete;

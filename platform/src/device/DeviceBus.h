@@ -106,7 +106,7 @@ private:
     std::condition_variable handlerIdle_;
     std::map<std::string, std::shared_ptr<HandlerEntry>> handlers_;  // guarded by lock_
     std::unique_ptr<BusListener> listener_;                          // guarded by lock_
-    std::uint64_t refusedBefore_ = 0;  // refusals counted by listeners already stopped
+    std::uint64_t refusedBefore_ = 0;                                // refusals counted by listeners already stopped
     bool shutDown_ = false;
 };
 

@@ -1,10 +1,10 @@
 #include "device/DeviceClock.h"
 
-#include <ctime>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
-#include <chrono>
 
 #include "device/Device.h"
 #include "runtime/CivilDate.h"
@@ -140,8 +140,8 @@ std::optional<FileTime100ns> DeviceClock::ParseLocalIso(const std::string& text)
     int y, mo, d, h = 0, mi = 0, s = 0;
     int n = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
     if (n < 3 || (n > 3 && n < 5)) return std::nullopt;
-    if (y < 1601 || y > 30827 || mo < 1 || mo > 12 || d < 1 || d > static_cast<int>(DaysInMonth(y, mo)) || h < 0 || h > 23 ||
-        mi < 0 || mi > 59 || s < 0 || s > 59)
+    if (y < 1601 || y > 30827 || mo < 1 || mo > 12 || d < 1 || d > static_cast<int>(DaysInMonth(y, mo)) || h < 0 ||
+        h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
         return std::nullopt;
     std::int64_t days = DaysFromCivil(y, mo, d);
     std::int64_t local = kFileTimeUnixEpoch + ((days * 24 + h) * 3600 + mi * 60 + s) * 10000000LL;

@@ -8,11 +8,11 @@
 namespace pal {
 
 struct HostOptions {
-    std::string device;          // --device DIR
-    bool headless = false;       // --headless
-    int zoom = 0;                // --zoom N (0: chosen from the display)
+    std::string device;                    // --device DIR
+    bool headless = false;                 // --headless
+    int zoom = 0;                          // --zoom N (0: chosen from the display)
     std::vector<std::string> programArgs;  // everything after the host options
-    std::string error;           // set when an option is malformed
+    std::string error;                     // set when an option is malformed
 };
 
 // `args` includes the program name at [0].

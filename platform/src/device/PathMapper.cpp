@@ -22,13 +22,10 @@ bool IsValidNameChar(WCHAR c, bool allowWildcards) {
         case u'>':
         case u':':
         case u'"':
-        case u'|':
-            return false;
+        case u'|': return false;
         case u'*':
-        case u'?':
-            return allowWildcards;
-        default:
-            return true;
+        case u'?': return allowWildcards;
+        default: return true;
     }
 }
 
@@ -131,8 +128,8 @@ DWORD MapDevicePath(const WCHAR* path, MappedPath& out, PathUse use) {
     std::u16string resolvedDevice;
     bool exists = true;
     for (size_t i = 0; i < parts.size(); ++i) {
-        bool wildcard = use == PathUse::Pattern && i + 1 == parts.size() &&
-                        parts[i].find_first_of(u"*?") != std::u16string::npos;
+        bool wildcard =
+            use == PathUse::Pattern && i + 1 == parts.size() && parts[i].find_first_of(u"*?") != std::u16string::npos;
         std::string entry = (exists && !wildcard) ? FindEntry(host, parts[i]) : std::string();
         if (entry.empty()) {
             exists = false;

@@ -109,8 +109,7 @@ bool ParseCards(const std::string& v, std::vector<StorageCard>& out) {
         if (b == std::string::npos || b == 0) return false;
         StorageCard card;
         card.name = item.substr(0, b);
-        if (card.name.find_first_of("\\/") != std::string::npos || card.name == "." || card.name == "..")
-            return false;
+        if (card.name.find_first_of("\\/") != std::string::npos || card.name == "." || card.name == "..") return false;
         if (!ParseU64(item.substr(b + 1, a - b - 1), card.totalBytes) || !ParseU64(item.substr(a + 1), card.freeBytes))
             return false;
         out.push_back(card);

@@ -8,7 +8,8 @@ namespace pal::gdi {
 namespace {
 
 uint32_t* SurfaceRow(cairo_surface_t* s, int y) {
-    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                       static_cast<size_t>(y) * cairo_image_surface_get_stride(s));
 }
 
 CairoSurfacePtr MakeSurface(int width, int height) {
@@ -29,7 +30,7 @@ std::shared_ptr<Bitmap> Bitmap::CreateDevice(int width, int height, bool monochr
     auto surface = MakeSurface(width, height);
     if (!surface) return nullptr;
     std::shared_ptr<Bitmap> b(new (std::nothrow) Bitmap(monochrome ? Type::Mono : Type::Color, width, height,
-                                                         monochrome ? 1 : nominalBitsPerPixel));
+                                                        monochrome ? 1 : nominalBitsPerPixel));
     if (!b) return nullptr;
     // A new device bitmap is black, as the platform's are.
     std::memset(cairo_image_surface_get_data(surface.get()), 0,

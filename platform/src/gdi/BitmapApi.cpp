@@ -42,12 +42,9 @@ struct ColorMapping {
     uint32_t background = 0;  // ColorToMono: the source's background colour
     uint32_t Map(uint32_t rgb) const {
         switch (kind) {
-            case Kind::MonoToColor:
-                return (rgb & 0xFFFFFF) == 0 ? black : white;
-            case Kind::ColorToMono:
-                return (rgb & 0xFFFFFF) == background ? 0xFFFFFF : 0;
-            default:
-                return rgb & 0xFFFFFF;
+            case Kind::MonoToColor: return (rgb & 0xFFFFFF) == 0 ? black : white;
+            case Kind::ColorToMono: return (rgb & 0xFFFFFF) == background ? 0xFFFFFF : 0;
+            default: return rgb & 0xFFFFFF;
         }
     }
 };
@@ -248,21 +245,15 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
             for (int x = 0; x < width; ++x) {
                 uint32_t rgb = 0;
                 switch (bitsPerPixel) {
-                    case 1:
-                        rgb = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFF : 0;
-                        break;
+                    case 1: rgb = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFF : 0; break;
                     case 16: {
                         uint32_t v = row[2 * x] | (row[2 * x + 1] << 8);
                         uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
                         rgb = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
                         break;
                     }
-                    case 24:
-                        rgb = (uint32_t{row[3 * x + 2]} << 16) | (row[3 * x + 1] << 8) | row[3 * x];
-                        break;
-                    case 32:
-                        rgb = (uint32_t{row[4 * x + 2]} << 16) | (row[4 * x + 1] << 8) | row[4 * x];
-                        break;
+                    case 24: rgb = (uint32_t{row[3 * x + 2]} << 16) | (row[3 * x + 1] << 8) | row[3 * x]; break;
+                    case 32: rgb = (uint32_t{row[4 * x + 2]} << 16) | (row[4 * x + 1] << 8) | row[4 * x]; break;
                 }
                 out[x] = 0xFF000000u | rgb;
             }
@@ -321,8 +312,8 @@ BOOL TransparentImage(HDC destination, int x, int y, int width, int height, HAND
         return FALSE;
     }
     if (object->Kind() == ObjectKind::Dc)
-        return TransparentBlt(destination, x, y, width, height, static_cast<HDC>(source), sourceX, sourceY,
-                              sourceWidth, sourceHeight, transparent);
+        return TransparentBlt(destination, x, y, width, height, static_cast<HDC>(source), sourceX, sourceY, sourceWidth,
+                              sourceHeight, transparent);
     if (object->Kind() != ObjectKind::Bitmap) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -117,14 +117,10 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ objectHandle) {
     }
     DcState& s = dc.State();
     switch (object->Kind()) {
-        case ObjectKind::Pen:
-            return Swap(s.pen, object, *dc);
-        case ObjectKind::Brush:
-            return Swap(s.brush, object, *dc);
-        case ObjectKind::Font:
-            return Swap(s.font, object, *dc);
-        case ObjectKind::Palette:
-            return Swap(s.palette, object, *dc);
+        case ObjectKind::Pen: return Swap(s.pen, object, *dc);
+        case ObjectKind::Brush: return Swap(s.brush, object, *dc);
+        case ObjectKind::Font: return Swap(s.font, object, *dc);
+        case ObjectKind::Palette: return Swap(s.palette, object, *dc);
         case ObjectKind::Bitmap:
             if (dc->GetType() == DeviceContext::Type::Window) {
                 // A window DC draws on the screen; putting its default bitmap
@@ -140,9 +136,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ objectHandle) {
             s.clip = std::move(region);
             return reinterpret_cast<HGDIOBJ>(static_cast<INT_PTR>(complexity));
         }
-        default:
-            SetLastError(ERROR_INVALID_HANDLE);
-            return nullptr;
+        default: SetLastError(ERROR_INVALID_HANDLE); return nullptr;
     }
 }
 
@@ -151,19 +145,12 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT type) {
     if (!dc) return nullptr;
     const DcState& s = dc.State();
     switch (type) {
-        case OBJ_PEN:
-            return s.pen.Handle();
-        case OBJ_BRUSH:
-            return s.brush.Handle();
-        case OBJ_FONT:
-            return s.font.Handle();
-        case OBJ_PAL:
-            return s.palette.Handle();
-        case OBJ_BITMAP:
-            return s.bitmap.Handle();
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
+        case OBJ_PEN: return s.pen.Handle();
+        case OBJ_BRUSH: return s.brush.Handle();
+        case OBJ_FONT: return s.font.Handle();
+        case OBJ_PAL: return s.palette.Handle();
+        case OBJ_BITMAP: return s.bitmap.Handle();
+        default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
     }
 }
 
@@ -261,37 +248,23 @@ int GetDeviceCaps(HDC handle, int index) {
     bool palette = p.colorBits <= 8;
     int dpi = p.dpi > 0 ? p.dpi : 96;
     switch (index) {
-        case DRIVERVERSION:
-            return 0x0500;
-        case TECHNOLOGY:
-            return DT_RASDISPLAY;
-        case HORZSIZE:
-            return (p.screenWidth * 254 + dpi * 5) / (dpi * 10);
-        case VERTSIZE:
-            return (p.screenHeight * 254 + dpi * 5) / (dpi * 10);
-        case HORZRES:
-            return p.screenWidth;
-        case VERTRES:
-            return p.screenHeight;
-        case BITSPIXEL:
-            return p.colorBits;
-        case PLANES:
-            return 1;
-        case NUMCOLORS:
-            return palette ? 1 << p.colorBits : -1;
+        case DRIVERVERSION: return 0x0500;
+        case TECHNOLOGY: return DT_RASDISPLAY;
+        case HORZSIZE: return (p.screenWidth * 254 + dpi * 5) / (dpi * 10);
+        case VERTSIZE: return (p.screenHeight * 254 + dpi * 5) / (dpi * 10);
+        case HORZRES: return p.screenWidth;
+        case VERTRES: return p.screenHeight;
+        case BITSPIXEL: return p.colorBits;
+        case PLANES: return 1;
+        case NUMCOLORS: return palette ? 1 << p.colorBits : -1;
         case RASTERCAPS:
             return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
                    (palette ? RC_PALETTE : 0);
         case LOGPIXELSX:
-        case LOGPIXELSY:
-            return dpi;
-        case SIZEPALETTE:
-            return palette ? 1 << p.colorBits : 0;
-        case NUMRESERVED:
-            return palette ? 20 : 0;
-        case COLORRES:
-            return palette ? 18 : 24;
-        default:
-            return 0;
+        case LOGPIXELSY: return dpi;
+        case SIZEPALETTE: return palette ? 1 << p.colorBits : 0;
+        case NUMRESERVED: return palette ? 20 : 0;
+        case COLORRES: return palette ? 18 : 24;
+        default: return 0;
     }
 }

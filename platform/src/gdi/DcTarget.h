@@ -20,7 +20,7 @@ struct SurfaceView {
     cairo_surface_t* surface = nullptr;  // RGB24 image
     int originX = 0;                     // surface pixel of device point (0, 0)
     int originY = 0;
-    CairoRegion visible;                 // surface pixels the DC may touch
+    CairoRegion visible;  // surface pixels the DC may touch
     // Surface pixel row y.
     uint32_t* Row(int y) const {
         return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) +

@@ -33,8 +33,8 @@ struct DcState {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     int stretchMode = BLACKONWHITE;
-    POINT viewportOrigin{0, 0};  // device point of logical (0, 0)
-    POINT position{0, 0};        // the pen position (MoveToEx), logical
+    POINT viewportOrigin{0, 0};       // device point of logical (0, 0)
+    POINT position{0, 0};             // the pen position (MoveToEx), logical
     std::optional<CairoRegion> clip;  // device coordinates; none: the whole surface
 };
 

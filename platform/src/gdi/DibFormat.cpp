@@ -172,8 +172,7 @@ bool DibFormat::Finish(DWORD* error) {
                 bits_[i] = std::popcount(masks_[i]);
             }
             break;
-        default:
-            return false;
+        default: return false;
     }
     if (bitCount_ <= 8 && palette_.empty()) return false;
     stride_ = ((static_cast<size_t>(width_) * bitCount_ + 31) / 32) * 4;
@@ -203,14 +202,10 @@ BITMAPINFOHEADER DibFormat::Header() const {
 uint32_t DibFormat::ReadPixel(const uint8_t* row, int x) const {
     auto fromPalette = [&](uint32_t index) { return index < palette_.size() ? palette_[index] : 0u; };
     switch (bitCount_) {
-        case 1:
-            return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1);
-        case 2:
-            return fromPalette((row[x >> 2] >> (6 - 2 * (x & 3))) & 3);
-        case 4:
-            return fromPalette((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
-        case 8:
-            return fromPalette(row[x]);
+        case 1: return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1);
+        case 2: return fromPalette((row[x >> 2] >> (6 - 2 * (x & 3))) & 3);
+        case 4: return fromPalette((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15);
+        case 8: return fromPalette(row[x]);
         case 24: {
             const uint8_t* p = row + 3 * x;
             return (uint32_t{p[2]} << 16) | (p[1] << 8) | p[0];
@@ -223,8 +218,7 @@ uint32_t DibFormat::ReadPixel(const uint8_t* row, int x) const {
             uint32_t b = Widen((v & masks_[2]) >> shift_[2], bits_[2]);
             return (r << 16) | (g << 8) | b;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -260,8 +254,10 @@ void DibFormat::WritePixel(uint8_t* row, int x, uint32_t rgb) const {
     switch (bitCount_) {
         case 1: {
             uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-            if (NearestIndex(rgb)) row[x >> 3] |= bit;
-            else row[x >> 3] &= static_cast<uint8_t>(~bit);
+            if (NearestIndex(rgb))
+                row[x >> 3] |= bit;
+            else
+                row[x >> 3] &= static_cast<uint8_t>(~bit);
             return;
         }
         case 2: {
@@ -274,9 +270,7 @@ void DibFormat::WritePixel(uint8_t* row, int x, uint32_t rgb) const {
             row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & ~(15 << s)) | (NearestIndex(rgb) << s));
             return;
         }
-        case 8:
-            row[x] = static_cast<uint8_t>(NearestIndex(rgb));
-            return;
+        case 8: row[x] = static_cast<uint8_t>(NearestIndex(rgb)); return;
         case 24: {
             uint8_t* p = row + 3 * x;
             p[0] = rgb & 0xFF;
@@ -299,8 +293,7 @@ void DibFormat::WritePixel(uint8_t* row, int x, uint32_t rgb) const {
             }
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -46,9 +46,7 @@ public:
     BITMAPINFOHEADER Header() const;
 
     // Byte offset of picture row y (0 = the top row) in the pixel block.
-    size_t RowOffset(int y) const {
-        return static_cast<size_t>(topDown_ ? y : height_ - 1 - y) * stride_;
-    }
+    size_t RowOffset(int y) const { return static_cast<size_t>(topDown_ ? y : height_ - 1 - y) * stride_; }
     uint32_t ReadPixel(const uint8_t* row, int x) const;
     void ReadRow(const uint8_t* row, int x, int count, uint32_t* out) const;
     // Stores a colour: the nearest colour-table entry for palette formats,

@@ -19,13 +19,10 @@ constexpr double kMaxEmPixels = 2048;
 
 cairo_antialias_t AntialiasFor(BYTE quality) {
     switch (quality) {
-        case NONANTIALIASED_QUALITY:
-            return CAIRO_ANTIALIAS_NONE;
+        case NONANTIALIASED_QUALITY: return CAIRO_ANTIALIAS_NONE;
         case CLEARTYPE_QUALITY:
-        case CLEARTYPE_COMPAT_QUALITY:
-            return CAIRO_ANTIALIAS_SUBPIXEL;
-        default:
-            return CAIRO_ANTIALIAS_GRAY;
+        case CLEARTYPE_COMPAT_QUALITY: return CAIRO_ANTIALIAS_SUBPIXEL;
+        default: return CAIRO_ANTIALIAS_GRAY;
     }
 }
 
@@ -123,8 +120,8 @@ void Font::Measure(double emPixels) {
     m.tmUnderlined = logFont_.lfUnderline ? 1 : 0;
     m.tmStruckOut = logFont_.lfStrikeOut ? 1 : 0;
     bool mono = family_ == FontResolver::MonoFamily() || family_.find("Mono") != std::string::npos;
-    m.tmPitchAndFamily = static_cast<BYTE>(TMPF_VECTOR | TMPF_TRUETYPE | (mono ? 0 : TMPF_FIXED_PITCH) |
-                                           (mono ? FF_MODERN : FF_SWISS));
+    m.tmPitchAndFamily =
+        static_cast<BYTE>(TMPF_VECTOR | TMPF_TRUETYPE | (mono ? 0 : TMPF_FIXED_PITCH) | (mono ? FF_MODERN : FF_SWISS));
     m.tmCharSet = logFont_.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : logFont_.lfCharSet;
 }
 

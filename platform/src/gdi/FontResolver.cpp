@@ -21,8 +21,8 @@ std::string Lower(std::string_view s) {
 
 // The device's own face names (what a handheld has installed) and the names
 // programs written for it ask for.
-const char* const kSansFaces[] = {"tahoma", "ms shell dlg", "ms shell dlg 2", "segoe ui", "arial",
-                                  "ms sans serif", "helvetica", "system", "nina", ""};
+const char* const kSansFaces[] = {"tahoma",        "ms shell dlg", "ms shell dlg 2", "segoe ui", "arial",
+                                  "ms sans serif", "helvetica",    "system",         "nina",     ""};
 const char* const kMonoFaces[] = {"courier new", "courier", "lucida console", "consolas"};
 const char16_t* const kDeviceFaces[] = {u"Courier New", u"Tahoma"};
 

@@ -25,10 +25,10 @@ private:
     const ObjectKind kind_;
     HGDIOBJ handle_ = nullptr;
     // The fields below are guarded by the object table's lock.
-    bool stock_ = false;          // never deleted
-    bool live_ = false;           // the handle is in the table
-    bool deletePending_ = false;  // deleted while selected: goes when the last selection does
-    int selections_ = 0;          // references from DC states, current and saved
+    bool stock_ = false;                // never deleted
+    bool live_ = false;                 // the handle is in the table
+    bool deletePending_ = false;        // deleted while selected: goes when the last selection does
+    int selections_ = 0;                // references from DC states, current and saved
     const void* selectedDc_ = nullptr;  // bitmaps: the one DC holding them, while selections_ > 0
 };
 

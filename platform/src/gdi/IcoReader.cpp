@@ -33,10 +33,10 @@ bool PngSize(const uint8_t* image, size_t size, int* width, int* height) {
 
 // The layout of a DIB icon image, checked against its byte count.
 struct DibIcon {
-    DibFormat format;       // of the colour bitmap (the height halved)
-    size_t pixelsOffset;    // of the colour rows
-    size_t maskOffset;      // of the AND rows
-    bool hasMask;           // the AND rows are there
+    DibFormat format;     // of the colour bitmap (the height halved)
+    size_t pixelsOffset;  // of the colour rows
+    size_t maskOffset;    // of the AND rows
+    bool hasMask;         // the AND rows are there
 };
 
 std::optional<DibIcon> ParseDibIcon(const uint8_t* image, size_t size) {
@@ -87,7 +87,8 @@ std::optional<ImagePixels> DecodePng(const uint8_t* image, size_t size) {
     std::pair<const uint8_t*, size_t> cursor{image, size};
     CairoSurfacePtr surface(cairo_image_surface_create_from_png_stream(ReadFromBuffer, &cursor));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
-        cairo_image_surface_get_width(surface.get()) != width || cairo_image_surface_get_height(surface.get()) != height)
+        cairo_image_surface_get_width(surface.get()) != width ||
+        cairo_image_surface_get_height(surface.get()) != height)
         return std::nullopt;
     cairo_format_t format = cairo_image_surface_get_format(surface.get());
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;

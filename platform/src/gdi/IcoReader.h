@@ -23,12 +23,12 @@
 namespace pal::gdi {
 
 struct IcoEntry {
-    int width = 0;          // pixels, from the image itself
+    int width = 0;  // pixels, from the image itself
     int height = 0;
-    int bitCount = 0;       // 32 for a PNG image
+    int bitCount = 0;  // 32 for a PNG image
     bool png = false;
-    size_t offset = 0;      // of the image in the data
-    size_t size = 0;        // bytes of the image; offset + size <= the data's size
+    size_t offset = 0;  // of the image in the data
+    size_t size = 0;    // bytes of the image; offset + size <= the data's size
 };
 
 // Largest icon image accepted, in pixels each way.

@@ -108,7 +108,8 @@ BOOL GetIconInfo(HICON handle, PICONINFO info) {
         auto* out = static_cast<uint32_t*>(bits);
         for (int y = 0; y < px.height; ++y)
             for (int x = 0; x < px.width; ++x)
-                out[static_cast<size_t>(px.height - 1 - y) * px.width + x] = px.color[static_cast<size_t>(y) * px.width + x];
+                out[static_cast<size_t>(px.height - 1 - y) * px.width + x] =
+                    px.color[static_cast<size_t>(y) * px.width + x];
     }
     info->fIcon = TRUE;
     info->xHotspot = static_cast<DWORD>(px.width / 2);

@@ -75,8 +75,10 @@ ImagePixels ImagePixels::Scaled(int newWidth, int newHeight) const {
             }
             bool transparent = a < 128;
             out.mask[i] = transparent ? 1 : 0;
-            if (hasAlpha) out.color[i] = (a << 24) | (r << 16) | (g << 8) | b;
-            else out.color[i] = transparent ? 0 : (r << 16) | (g << 8) | b;
+            if (hasAlpha)
+                out.color[i] = (a << 24) | (r << 16) | (g << 8) | b;
+            else
+                out.color[i] = transparent ? 0 : (r << 16) | (g << 8) | b;
         }
     }
     return out;
@@ -110,15 +112,13 @@ void DrawImage(Painter& painter, const IntRect& dest, const ImagePixels& image, 
         uint32_t d = background ? *background : px & 0xFFFFFF;
         uint32_t out;
         switch (mode) {
-            case ImageDrawMode::MaskOnly:
-                out = masked ? 0xFFFFFF : 0;
-                break;
-            case ImageDrawMode::ImageOnly:
-                out = image.hasAlpha ? Blend(c, d) : c & 0xFFFFFF;
-                break;
+            case ImageDrawMode::MaskOnly: out = masked ? 0xFFFFFF : 0; break;
+            case ImageDrawMode::ImageOnly: out = image.hasAlpha ? Blend(c, d) : c & 0xFFFFFF; break;
             default:
-                if (image.hasAlpha) out = Blend(c, d);
-                else out = masked ? (d ^ (c & 0xFFFFFF)) : c & 0xFFFFFF;
+                if (image.hasAlpha)
+                    out = Blend(c, d);
+                else
+                    out = masked ? (d ^ (c & 0xFFFFFF)) : c & 0xFFFFFF;
                 break;
         }
         px = 0xFF000000u | out;

@@ -16,8 +16,10 @@ void CosmeticSegment(Painter& painter, POINT a, POINT b, const PenStyle& pen, in
     int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     int x = a.x, y = a.y;
     auto put = [&] {
-        if (pen.IsOn(phase)) painter.Plot(x, y, pen.rgb);
-        else if (pen.opaqueGaps) painter.Plot(x, y, pen.gapRgb);
+        if (pen.IsOn(phase))
+            painter.Plot(x, y, pen.rgb);
+        else if (pen.opaqueGaps)
+            painter.Plot(x, y, pen.gapRgb);
         ++phase;
     };
     if (dx >= dy) {
@@ -59,12 +61,9 @@ PenStyle PenStyle::Of(const Pen& pen, const DcState& state) {
 
 bool PenStyle::IsOn(int phase) const {
     switch (style) {
-        case PS_DASH:
-            return phase % kDashPeriod < kDashOn;
-        case PS_DOT:
-            return phase % kDotPeriod < kDotOn;
-        default:
-            return true;
+        case PS_DASH: return phase % kDashPeriod < kDashOn;
+        case PS_DOT: return phase % kDotPeriod < kDotOn;
+        default: return true;
     }
 }
 
@@ -80,8 +79,10 @@ void DrawPolyline(Painter& painter, const std::vector<POINT>& points, const PenS
     cairo_new_path(cr);
     for (size_t i = 0; i < points.size(); ++i) {
         double x = points[i].x + 0.5, y = points[i].y + 0.5;
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     if (closed) cairo_close_path(cr);
     if (points.size() == 1) cairo_line_to(cr, points[0].x + 0.5, points[0].y + 0.5);

@@ -45,23 +45,16 @@ DWORD GetObjectType(HGDIOBJ handle) {
         return 0;
     }
     switch (object->Kind()) {
-        case ObjectKind::Pen:
-            return OBJ_PEN;
-        case ObjectKind::Brush:
-            return OBJ_BRUSH;
-        case ObjectKind::Font:
-            return OBJ_FONT;
-        case ObjectKind::Bitmap:
-            return OBJ_BITMAP;
-        case ObjectKind::Region:
-            return OBJ_REGION;
-        case ObjectKind::Palette:
-            return OBJ_PAL;
+        case ObjectKind::Pen: return OBJ_PEN;
+        case ObjectKind::Brush: return OBJ_BRUSH;
+        case ObjectKind::Font: return OBJ_FONT;
+        case ObjectKind::Bitmap: return OBJ_BITMAP;
+        case ObjectKind::Region: return OBJ_REGION;
+        case ObjectKind::Palette: return OBJ_PAL;
         case ObjectKind::Dc:
             return std::static_pointer_cast<DeviceContext>(object)->GetType() == DeviceContext::Type::Memory ? OBJ_MEMDC
                                                                                                              : OBJ_DC;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -82,8 +75,7 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
             LOGBRUSH lb{brush.Style(), brush.Color(), 0};
             return CopyOut(lb, size, buffer);
         }
-        case ObjectKind::Font:
-            return CopyOut(static_cast<Font&>(*object).LogFont(), size, buffer);
+        case ObjectKind::Font: return CopyOut(static_cast<Font&>(*object).LogFont(), size, buffer);
         case ObjectKind::Bitmap: {
             auto& bitmap = static_cast<Bitmap&>(*object);
             const DibFormat* format = bitmap.Format();
@@ -101,9 +93,7 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
             WORD count = static_cast<WORD>(static_cast<Palette&>(*object).Entries().size());
             return CopyOut(count, size, buffer);
         }
-        default:
-            SetLastError(ERROR_INVALID_HANDLE);
-            return 0;
+        default: SetLastError(ERROR_INVALID_HANDLE); return 0;
     }
 }
 

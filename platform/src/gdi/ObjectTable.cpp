@@ -30,10 +30,8 @@ bool DeletableKind(ObjectKind kind) {
         case ObjectKind::Font:
         case ObjectKind::Bitmap:
         case ObjectKind::Region:
-        case ObjectKind::Palette:
-            return true;
-        default:
-            return false;
+        case ObjectKind::Palette: return true;
+        default: return false;
     }
 }
 

@@ -44,9 +44,7 @@ public:
     // The clip in destination surface pixels, and its bounds.
     const CairoRegion& Clip() const { return clip_; }
     const IntRect& Bounds() const { return bounds_; }
-    bool InClip(int x, int y) const {
-        return bounds_.Contains(x, y) && (simpleClip_ || clip_.Contains(x, y));
-    }
+    bool InClip(int x, int y) const { return bounds_.Contains(x, y) && (simpleClip_ || clip_.Contains(x, y)); }
 
     // Pixel access to the destination, in surface pixels, inside the clip.
     void Fill(const IntRect& rect, uint32_t rgb);

@@ -30,7 +30,8 @@ CairoRegion ExplicitClip(const DcState& s) {
 }  // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    return static_cast<HRGN>(ObjectTable::Insert(std::make_shared<Region>(CairoRegion(RectOf(left, top, right, bottom)))));
+    return static_cast<HRGN>(
+        ObjectTable::Insert(std::make_shared<Region>(CairoRegion(RectOf(left, top, right, bottom)))));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {
@@ -61,21 +62,11 @@ int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
         CairoRegion other = b->Copy();
         cairo_status_t status;
         switch (mode) {
-            case RGN_AND:
-                status = cairo_region_intersect(result.get(), other.get());
-                break;
-            case RGN_OR:
-                status = cairo_region_union(result.get(), other.get());
-                break;
-            case RGN_XOR:
-                status = cairo_region_xor(result.get(), other.get());
-                break;
-            case RGN_DIFF:
-                status = cairo_region_subtract(result.get(), other.get());
-                break;
-            default:
-                SetLastError(ERROR_INVALID_PARAMETER);
-                return RGN_ERROR;
+            case RGN_AND: status = cairo_region_intersect(result.get(), other.get()); break;
+            case RGN_OR: status = cairo_region_union(result.get(), other.get()); break;
+            case RGN_XOR: status = cairo_region_xor(result.get(), other.get()); break;
+            case RGN_DIFF: status = cairo_region_subtract(result.get(), other.get()); break;
+            default: SetLastError(ERROR_INVALID_PARAMETER); return RGN_ERROR;
         }
         if (status != CAIRO_STATUS_SUCCESS) return RGN_ERROR;
     }
@@ -173,7 +164,8 @@ int GetClipBox(HDC handle, LPRECT rect) {
         }
     } else {
         // The screen DC before there is a screen: the screen's size.
-        visible = CairoRegion(cairo_rectangle_int_t{0, 0, GetDeviceCaps(handle, HORZRES), GetDeviceCaps(handle, VERTRES)});
+        visible =
+            CairoRegion(cairo_rectangle_int_t{0, 0, GetDeviceCaps(handle, HORZRES), GetDeviceCaps(handle, VERTRES)});
     }
     if (s.clip) visible.Intersect(*s.clip);
     if (visible.Empty()) {

@@ -53,17 +53,14 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int heig
         return nullptr;
     }
     switch (type) {
-        case IMAGE_BITMAP:
-            return BitmapFromResource(module, name);
+        case IMAGE_BITMAP: return BitmapFromResource(module, name);
         case IMAGE_ICON:
             if (flags & LR_DEFAULTSIZE) {
                 if (width == 0) width = GetSystemMetrics(SM_CXICON);
                 if (height == 0) height = GetSystemMetrics(SM_CYICON);
             }
             return IconFromResource(module, name, width, height);
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
     }
 }
 

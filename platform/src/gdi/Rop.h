@@ -17,16 +17,16 @@ inline bool RopUsesPattern(uint8_t code) { return (((code >> 4) ^ code) & 0x0F) 
 inline uint32_t ApplyRop(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
     uint32_t r;
     switch (code) {
-        case 0xCC: r = s; break;           // SRCCOPY
-        case 0xF0: r = p; break;           // PATCOPY
-        case 0x00: r = 0; break;           // BLACKNESS
-        case 0xFF: r = 0xFFFFFF; break;    // WHITENESS
-        case 0x55: r = ~d; break;          // DSTINVERT
-        case 0x88: r = s & d; break;       // SRCAND
-        case 0xEE: r = s | d; break;       // SRCPAINT
-        case 0x66: r = s ^ d; break;       // SRCINVERT
-        case 0x33: r = ~s; break;          // NOTSRCCOPY
-        case 0x5A: r = p ^ d; break;       // PATINVERT
+        case 0xCC: r = s; break;         // SRCCOPY
+        case 0xF0: r = p; break;         // PATCOPY
+        case 0x00: r = 0; break;         // BLACKNESS
+        case 0xFF: r = 0xFFFFFF; break;  // WHITENESS
+        case 0x55: r = ~d; break;        // DSTINVERT
+        case 0x88: r = s & d; break;     // SRCAND
+        case 0xEE: r = s | d; break;     // SRCPAINT
+        case 0x66: r = s ^ d; break;     // SRCINVERT
+        case 0x33: r = ~s; break;        // NOTSRCCOPY
+        case 0x5A: r = p ^ d; break;     // PATINVERT
         default:
             r = 0;
             for (int i = 0; i < 8; ++i) {

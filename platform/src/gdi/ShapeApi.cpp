@@ -87,15 +87,16 @@ BOOL DrawShape(HDC handle, Shape shape, int left, int top, int right, int bottom
             p.Fill({sb.left, sb.top, sb.right - 1, sb.bottom - 1}, rgb);
         } else {
             cairo_t* cr = p.Cairo();
-            AddShapePath(cr, shape, sb.left, sb.top, sb.right - 1, sb.bottom - 1, ellipseWidth / 2.0, ellipseHeight / 2.0);
+            AddShapePath(cr, shape, sb.left, sb.top, sb.right - 1, sb.bottom - 1, ellipseWidth / 2.0,
+                         ellipseHeight / 2.0);
             SetSource(cr, rgb);
             cairo_fill(cr);
         }
     }
     if (pen.style == PS_NULL) return TRUE;
     if (shape == Shape::Rectangle && pen.width <= 1) {
-        std::vector<POINT> corners{{sb.left, sb.top}, {sb.right - 1, sb.top}, {sb.right - 1, sb.bottom - 1},
-                                   {sb.left, sb.bottom - 1}};
+        std::vector<POINT> corners{
+            {sb.left, sb.top}, {sb.right - 1, sb.top}, {sb.right - 1, sb.bottom - 1}, {sb.left, sb.bottom - 1}};
         DrawPolyline(p, corners, pen, true);
         return TRUE;
     }
@@ -233,8 +234,10 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
         cairo_t* cr = p.Cairo();
         cairo_new_path(cr);
         for (size_t i = 0; i < surface.size(); ++i) {
-            if (i == 0) cairo_move_to(cr, surface[i].x, surface[i].y);
-            else cairo_line_to(cr, surface[i].x, surface[i].y);
+            if (i == 0)
+                cairo_move_to(cr, surface[i].x, surface[i].y);
+            else
+                cairo_line_to(cr, surface[i].x, surface[i].y);
         }
         cairo_close_path(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // the platform's ALTERNATE filling
@@ -328,10 +331,12 @@ BOOL GradientFill(HDC handle, PTRIVERTEX vertices, ULONG vertexCount, PVOID mesh
             return static_cast<uint32_t>(v >> 8) & 0xFF;
         };
         for (int i = 0; i < steps; ++i) {
-            uint32_t rgb = (channel(a.Red, b.Red, i) << 16) | (channel(a.Green, b.Green, i) << 8) |
-                           channel(a.Blue, b.Blue, i);
-            if (horizontal) p.Fill({sr.left + i, sr.top, sr.left + i + 1, sr.bottom}, rgb);
-            else p.Fill({sr.left, sr.top + i, sr.right, sr.top + i + 1}, rgb);
+            uint32_t rgb =
+                (channel(a.Red, b.Red, i) << 16) | (channel(a.Green, b.Green, i) << 8) | channel(a.Blue, b.Blue, i);
+            if (horizontal)
+                p.Fill({sr.left + i, sr.top, sr.left + i + 1, sr.bottom}, rgb);
+            else
+                p.Fill({sr.left, sr.top + i, sr.right, sr.top + i + 1}, rgb);
         }
     }
     return TRUE;

@@ -47,10 +47,10 @@ constexpr int kSysColorCount = static_cast<int>(sizeof(kSysColors) / sizeof(kSys
 
 // The twenty static colours of the platform's default palette.
 constexpr COLORREF kDefaultPalette[] = {
-    RGB(0, 0, 0),       RGB(0x80, 0, 0),    RGB(0, 0x80, 0),    RGB(0x80, 0x80, 0), RGB(0, 0, 0x80),
-    RGB(0x80, 0, 0x80), RGB(0, 0x80, 0x80), RGB(0xC0, 0xC0, 0xC0), RGB(0xC0, 0xDC, 0xC0), RGB(0xA6, 0xCA, 0xF0),
-    RGB(0xFF, 0xFB, 0xF0), RGB(0xA0, 0xA0, 0xA4), RGB(0x80, 0x80, 0x80), RGB(0xFF, 0, 0), RGB(0, 0xFF, 0),
-    RGB(0xFF, 0xFF, 0),  RGB(0, 0, 0xFF),    RGB(0xFF, 0, 0xFF), RGB(0, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF),
+    RGB(0, 0, 0),          RGB(0x80, 0, 0),       RGB(0, 0x80, 0),       RGB(0x80, 0x80, 0),    RGB(0, 0, 0x80),
+    RGB(0x80, 0, 0x80),    RGB(0, 0x80, 0x80),    RGB(0xC0, 0xC0, 0xC0), RGB(0xC0, 0xDC, 0xC0), RGB(0xA6, 0xCA, 0xF0),
+    RGB(0xFF, 0xFB, 0xF0), RGB(0xA0, 0xA0, 0xA4), RGB(0x80, 0x80, 0x80), RGB(0xFF, 0, 0),       RGB(0, 0xFF, 0),
+    RGB(0xFF, 0xFF, 0),    RGB(0, 0, 0xFF),       RGB(0xFF, 0, 0xFF),    RGB(0, 0xFF, 0xFF),    RGB(0xFF, 0xFF, 0xFF),
 };
 
 LOGFONTW DeviceFont(int points) {
@@ -112,20 +112,14 @@ std::shared_ptr<GdiObject> StockObjects::Get(int index) {
         case GRAY_BRUSH:
         case DKGRAY_BRUSH:
         case BLACK_BRUSH:
-        case NULL_BRUSH:
-            return s.brushes[index];
+        case NULL_BRUSH: return s.brushes[index];
         case WHITE_PEN:
         case BLACK_PEN:
-        case NULL_PEN:
-            return s.pens[index - WHITE_PEN];
-        case SYSTEM_FONT:
-            return s.systemFont;
-        case DEFAULT_GUI_FONT:
-            return s.guiFont;
-        case DEFAULT_PALETTE:
-            return s.palette;
-        default:
-            return nullptr;
+        case NULL_PEN: return s.pens[index - WHITE_PEN];
+        case SYSTEM_FONT: return s.systemFont;
+        case DEFAULT_GUI_FONT: return s.guiFont;
+        case DEFAULT_PALETTE: return s.palette;
+        default: return nullptr;
     }
 }
 

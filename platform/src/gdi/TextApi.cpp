@@ -63,8 +63,7 @@ void DrawLines(Painter& p, const DcState& s, const TextLayout& layout, const std
     }
     cairo_t* cr = p.Cairo();
     SetSource(cr, ToRgb(s.textColor));
-    for (size_t i = 0; i < lines.size(); ++i)
-        layout.DrawLine(cr, i, p.X(origins[i].x), p.Y(origins[i].y) + ascent);
+    for (size_t i = 0; i < lines.size(); ++i) layout.DrawLine(cr, i, p.X(origins[i].x), p.Y(origins[i].y) + ascent);
 }
 
 struct EnumState {
@@ -89,9 +88,8 @@ bool Report(EnumState& state, std::u16string_view family, LONG weight, bool ital
     elf.elfLogFont.lfHeight = tm.tmHeight;
     elf.elfLogFont.lfWidth = tm.tmAveCharWidth;
     elf.elfLogFont.lfQuality = DEFAULT_QUALITY;
-    elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH
-                                                                                                  : FIXED_PITCH) |
-                                                        (tm.tmPitchAndFamily & 0xF0));
+    elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(
+        ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) | (tm.tmPitchAndFamily & 0xF0));
     // The family name, which CreateFontIndirect takes back as it is.
     CopyFace(elf.elfFullName, LF_FULLFACESIZE, family);
     CopyFace(elf.elfStyle, LF_FACESIZE, style);
@@ -104,8 +102,8 @@ bool Report(EnumState& state, std::u16string_view family, LONG weight, bool ital
     ntm.ntmTm.ntmCellHeight = static_cast<UINT>(tm.tmHeight);
     ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(tm.tmAveCharWidth);
     ntm.ntmFontSig.fsCsb[0] = 1;  // Latin 1
-    state.result = state.proc(&elf.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&ntm), TRUETYPE_FONTTYPE,
-                              state.param);
+    state.result =
+        state.proc(&elf.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&ntm), TRUETYPE_FONTTYPE, state.param);
     return state.result != 0;
 }
 
@@ -182,8 +180,7 @@ BOOL GetTextExtentPoint32W(HDC handle, LPCWSTR text, int length, LPSIZE size) {
     return TRUE;
 }
 
-BOOL GetTextExtentExPointW(HDC handle, LPCWSTR text, int length, int maxExtent, LPINT fit, LPINT extents,
-                           LPSIZE size) {
+BOOL GetTextExtentExPointW(HDC handle, LPCWSTR text, int length, int maxExtent, LPINT fit, LPINT extents, LPSIZE size) {
     LockedDc dc(handle);
     if (!dc || !size || length < 0 || (!text && length > 0)) return FALSE;
     const Font& font = *dc.State().font;
@@ -214,8 +211,10 @@ int DrawTextW(HDC handle, LPCWSTR text, int length, LPRECT rect, UINT format) {
     std::u16string_view original = TextOf(text, length);
     std::u16string shown;
     TextLayout::Options options;
-    if (format & DT_NOPREFIX) shown.assign(original);
-    else shown = StripPrefixes(original, &options.underlineIndex);
+    if (format & DT_NOPREFIX)
+        shown.assign(original);
+    else
+        shown = StripPrefixes(original, &options.underlineIndex);
 
     const bool single = (format & DT_SINGLELINE) != 0;
     const int rectWidth = rect->right - rect->left;
@@ -238,8 +237,10 @@ int DrawTextW(HDC handle, LPCWSTR text, int length, LPRECT rect, UINT format) {
     }
     // DT_VCENTER and DT_BOTTOM act on a single line only.
     int top = rect->top;
-    if (single && (format & DT_VCENTER)) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-    else if (single && (format & DT_BOTTOM)) top = rect->bottom - lineHeight;
+    if (single && (format & DT_VCENTER))
+        top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        top = rect->bottom - lineHeight;
     int result = single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect->top + height : height;
     if (lineCount == 0) return result;
 
@@ -248,8 +249,10 @@ int DrawTextW(HDC handle, LPCWSTR text, int length, LPRECT rect, UINT format) {
     for (int i = 0; i < lineCount; ++i) {
         const auto& line = layout.Lines()[i];
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rectWidth - line.width) / 2;
-        else if (format & DT_RIGHT) x = rect->right - line.width;
+        if (format & DT_CENTER)
+            x = rect->left + (rectWidth - line.width) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - line.width;
         POINT device = ToDevice(s, x, top + i * lineHeight);
         origins.push_back(device);
         inked = inked.Unite({device.x, device.y, device.x + line.width + 1, device.y + lineHeight});
@@ -304,8 +307,7 @@ BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWS
     if (!p.Ok()) return FALSE;
     if (box && (options & ETO_OPAQUE)) p.Fill(box->Offset(p.X(0), p.Y(0)), ToRgb(s.bkColor));
     if (shown.empty()) return TRUE;
-    if (s.bkMode == OPAQUE && !(box && (options & ETO_OPAQUE)))
-        p.Fill(cell.Offset(p.X(0), p.Y(0)), ToRgb(s.bkColor));
+    if (s.bkMode == OPAQUE && !(box && (options & ETO_OPAQUE))) p.Fill(cell.Offset(p.X(0), p.Y(0)), ToRgb(s.bkColor));
     cairo_t* cr = p.Cairo();
     SetSource(cr, ToRgb(s.textColor));
     for (size_t i = 0; i < layouts.size(); ++i)

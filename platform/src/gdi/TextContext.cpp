@@ -10,12 +10,9 @@ namespace {
 
 int Slot(cairo_antialias_t antialias) {
     switch (antialias) {
-        case CAIRO_ANTIALIAS_NONE:
-            return 0;
-        case CAIRO_ANTIALIAS_SUBPIXEL:
-            return 2;
-        default:
-            return 1;
+        case CAIRO_ANTIALIAS_NONE: return 0;
+        case CAIRO_ANTIALIAS_SUBPIXEL: return 2;
+        default: return 1;
     }
 }
 
@@ -24,8 +21,8 @@ PangoContext* MakeContext(PangoFontMap* map, cairo_antialias_t antialias) {
     CairoFontOptionsPtr options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), antialias);
     cairo_font_options_set_subpixel_order(options.get(), CAIRO_SUBPIXEL_ORDER_RGB);
-    cairo_font_options_set_hint_style(options.get(),
-                                      antialias == CAIRO_ANTIALIAS_NONE ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_style(
+        options.get(), antialias == CAIRO_ANTIALIAS_NONE ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
     pango_cairo_context_set_font_options(context, options.get());
     pango_cairo_context_set_resolution(context, 96.0);

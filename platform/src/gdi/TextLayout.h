@@ -35,10 +35,10 @@ public:
         int ellipsizeWidth = 0;
     };
     struct Line {
-        int start = 0;           // first code unit
-        int length = 0;          // code units, without the line break
-        int width = 0;           // pixels; blanks where a wrapped line ends do not count
-        bool wrapped = false;    // the line ends because it was full, not at a line break
+        int start = 0;         // first code unit
+        int length = 0;        // code units, without the line break
+        int width = 0;         // pixels; blanks where a wrapped line ends do not count
+        bool wrapped = false;  // the line ends because it was full, not at a line break
     };
 
     TextLayout(const Font& font, std::u16string_view text, const Options& options);

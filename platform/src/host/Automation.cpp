@@ -133,8 +133,7 @@ DeviceBus::Payload AnswerMessageBox(const DeviceBus::Request& request) {
     std::uint32_t result = 0;
     if (!in.U64(&box) || !in.U32(&result) || !in.Finished()) return Reply(kBadRequest);
     const HWND window = HandleFromValue(box);
-    if (!IsLocalHandle(window) || !OpenMessageBoxes::Answer(window, static_cast<int>(result)))
-        return Reply(kNoSuchBox);
+    if (!IsLocalHandle(window) || !OpenMessageBoxes::Answer(window, static_cast<int>(result))) return Reply(kNoSuchBox);
     return Reply(kOk);
 }
 

@@ -44,8 +44,8 @@ enum Status : std::uint32_t {
     kBadRequest = 1,
     kNoTouchScreen = 2,  // the stylus on a Smartphone
     kOutsideScreen = 3,
-    kNoSoftKey = 4,      // no menu bar, or no such soft key on it
-    kNoSuchBox = 5,      // no such message box, or no such button on it
+    kNoSoftKey = 4,  // no menu bar, or no such soft key on it
+    kNoSuchBox = 5,  // no such message box, or no such button on it
 };
 
 }  // namespace pal::automation

@@ -60,7 +60,7 @@ bool HostShutdown::Install(DWORD uiThread) {
     if (::pipe2(g_pipe, O_CLOEXEC) != 0) return false;
     g_uiThread = uiThread;
     g_watcher = new std::thread(Watch);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

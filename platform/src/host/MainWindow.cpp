@@ -14,8 +14,8 @@ HWND FindProgramMainWindow(DWORD uiThread) {
         if (facts.threadId != uiThread || facts.owner || Shell::IsShellWindow(facts.window)) continue;
         auto parts = SplitWindowHandle(facts.window);
         if (!parts) continue;
-        const bool better = !best || (facts.visible && !bestShown) ||
-                            (facts.visible == bestShown && parts->serial < bestSerial);
+        const bool better =
+            !best || (facts.visible && !bestShown) || (facts.visible == bestShown && parts->serial < bestSerial);
         if (better) {
             best = facts.window;
             bestShown = facts.visible;

@@ -9,7 +9,6 @@
 namespace pal {
 
 // False when the sizes do not match the pixels or the file cannot be written.
-bool WriteScreenPng(int width, int height, const std::vector<std::uint32_t>& pixels,
-                    const std::filesystem::path& file);
+bool WriteScreenPng(int width, int height, const std::vector<std::uint32_t>& pixels, const std::filesystem::path& file);
 
 }  // namespace pal

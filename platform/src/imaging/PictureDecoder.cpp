@@ -46,8 +46,8 @@ PixbufPtr Load(const uint8_t* data, size_t size, const PictureHeader& header, in
 
 }  // namespace
 
-std::optional<gdi::ImagePixels> DecodePicture(const uint8_t* data, size_t size, const PictureHeader& header,
-                                              int width, int height) {
+std::optional<gdi::ImagePixels> DecodePicture(const uint8_t* data, size_t size, const PictureHeader& header, int width,
+                                              int height) {
     if (!data || !WithinPictureLimits(width, height) || !WithinPictureLimits(header.width, header.height))
         return std::nullopt;
     std::lock_guard<std::mutex> guard(DecoderLock());

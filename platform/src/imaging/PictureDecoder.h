@@ -16,7 +16,7 @@ namespace pal::imaging {
 // Only the decoder of the header's format is used, never one chosen by
 // sniffing, so the checked size is the one decoded. JPEG pictures are
 // decoded at the smaller size directly.
-std::optional<gdi::ImagePixels> DecodePicture(const uint8_t* data, size_t size, const PictureHeader& header,
-                                              int width, int height);
+std::optional<gdi::ImagePixels> DecodePicture(const uint8_t* data, size_t size, const PictureHeader& header, int width,
+                                              int height);
 
 }  // namespace pal::imaging

@@ -73,12 +73,14 @@ HRESULT PictureImage::Draw(HDC handle, const RECT* destination, const RECT* sour
     // Decode at the size drawn; a destination beyond the limits gets the
     // picture at this image's own size, stretched while drawing.
     const bool atDrawnSize = WithinPictureLimits(width, height);
-    auto pixels = Pixels(atDrawnSize ? static_cast<int>(width) : width_, atDrawnSize ? static_cast<int>(height) : height_);
+    auto pixels =
+        Pixels(atDrawnSize ? static_cast<int>(width) : width_, atDrawnSize ? static_cast<int>(height) : height_);
     if (!pixels) return E_FAIL;
     gdi::LockedDc dc(handle);
     if (!dc) return E_FAIL;
     const POINT origin = gdi::ToDevice(dc.State(), destination->left, destination->top);
-    const gdi::IntRect area{origin.x, origin.y, static_cast<int>(origin.x + width), static_cast<int>(origin.y + height)};
+    const gdi::IntRect area{origin.x, origin.y, static_cast<int>(origin.x + width),
+                            static_cast<int>(origin.y + height)};
     gdi::Painter painter(*dc, area);
     if (!painter.Ok()) return E_FAIL;
     gdi::DrawImage(painter, area.Offset(painter.X(0), painter.Y(0)), *pixels, gdi::ImageDrawMode::ImageOnly,

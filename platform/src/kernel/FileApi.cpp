@@ -55,7 +55,8 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
         struct stat st;
         bool existed = ::stat(mapped.host.c_str(), &st) == 0;
         if (!existed) {
-            if (errno != ENOENT) return FailHandle(errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : pal::ErrorFromErrno(errno));
+            if (errno != ENOENT)
+                return FailHandle(errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : pal::ErrorFromErrno(errno));
             if (pal::MissingEntryError(mapped) == ERROR_PATH_NOT_FOUND) return FailHandle(ERROR_PATH_NOT_FOUND);
             if (creation == OPEN_EXISTING || creation == TRUNCATE_EXISTING) return FailHandle(ERROR_FILE_NOT_FOUND);
         } else {
@@ -168,26 +169,21 @@ DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD metho
     if (!object) return INVALID_SET_FILE_POINTER;
     // Without a high part the distance is a signed 32-bit value; with one, the
     // two parts form a signed 64-bit distance.
-    std::int64_t move = distanceHigh ? static_cast<std::int64_t>(
-                                           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
-                                           static_cast<std::uint32_t>(distance))
-                                     : static_cast<std::int64_t>(distance);
+    std::int64_t move =
+        distanceHigh
+            ? static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32) |
+                                        static_cast<std::uint32_t>(distance))
+            : static_cast<std::int64_t>(distance);
     std::int64_t base;
     switch (method) {
-        case FILE_BEGIN:
-            base = 0;
-            break;
-        case FILE_CURRENT:
-            base = ::lseek(object->Fd(), 0, SEEK_CUR);
-            break;
+        case FILE_BEGIN: base = 0; break;
+        case FILE_CURRENT: base = ::lseek(object->Fd(), 0, SEEK_CUR); break;
         case FILE_END: {
             struct stat st;
             base = ::fstat(object->Fd(), &st) == 0 ? st.st_size : -1;
             break;
         }
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return INVALID_SET_FILE_POINTER;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_SET_FILE_POINTER;
     }
     if (base < 0) {
         pal::FailWithErrno();

@@ -23,8 +23,7 @@ void FillFrom(const struct statx& st, HostFileInfo& out) {
     out.size = out.isDirectory ? 0 : st.stx_size;
     out.lastAccess = ToFileTime(st.stx_atime.tv_sec, st.stx_atime.tv_nsec);
     out.lastWrite = ToFileTime(st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec);
-    out.creation = (st.stx_mask & STATX_BTIME) ? ToFileTime(st.stx_btime.tv_sec, st.stx_btime.tv_nsec)
-                                               : out.lastWrite;
+    out.creation = (st.stx_mask & STATX_BTIME) ? ToFileTime(st.stx_btime.tv_sec, st.stx_btime.tv_nsec) : out.lastWrite;
 }
 
 constexpr unsigned kWanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;

@@ -31,9 +31,9 @@ struct FileId {
 struct HostFileInfo {
     FileId id;
     bool isDirectory = false;
-    bool readOnly = false;  // owner-write permission off
+    bool readOnly = false;   // owner-write permission off
     std::uint64_t size = 0;  // bytes; 0 for folders
-    FILETIME creation{};    // the host's birth time where it keeps one, else the last write
+    FILETIME creation{};     // the host's birth time where it keeps one, else the last write
     FILETIME lastAccess{};
     FILETIME lastWrite{};
 };

@@ -6,9 +6,9 @@
 // the ShareTable from creation until the last handle to it is closed.
 #pragma once
 
+#include "device/UniqueFd.h"
 #include "kernel/FileInfo.h"
 #include "kernel/HandleTable.h"
-#include "device/UniqueFd.h"
 #include "platform/kernel.h"
 
 namespace pal {

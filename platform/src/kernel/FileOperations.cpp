@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "device/PathMapper.h"
+#include "device/UniqueFd.h"
 #include "kernel/FileInfo.h"
 #include "kernel/FilePaths.h"
 #include "kernel/HostError.h"
 #include "kernel/ShareTable.h"
-#include "device/UniqueFd.h"
-#include "runtime/Utf.h"
 #include "platform/kernel.h"
+#include "runtime/Utf.h"
 
 namespace {
 

@@ -31,7 +31,9 @@ std::u16string LastComponent(std::u16string_view devicePath) {
     return std::u16string(slash == std::u16string_view::npos ? devicePath : devicePath.substr(slash + 1));
 }
 
-bool IsLayerTempName(std::string_view hostName) { return hostName.substr(0, kLayerTempPrefix.size()) == kLayerTempPrefix; }
+bool IsLayerTempName(std::string_view hostName) {
+    return hostName.substr(0, kLayerTempPrefix.size()) == kLayerTempPrefix;
+}
 
 bool StaysInRoot(const std::filesystem::path& host) {
     std::error_code ec;
@@ -39,8 +41,6 @@ bool StaysInRoot(const std::filesystem::path& host) {
     return !ec && IsBelow(canonical, Device::Current().CanonicalRoot());
 }
 
-bool DescriptorStaysInRoot(int fd) {
-    return StaysInRoot(std::filesystem::path("/proc/self/fd") / std::to_string(fd));
-}
+bool DescriptorStaysInRoot(int fd) { return StaysInRoot(std::filesystem::path("/proc/self/fd") / std::to_string(fd)); }
 
 }  // namespace pal

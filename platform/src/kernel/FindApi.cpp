@@ -35,8 +35,8 @@ bool NameLess(const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
 
 // The entries of `folder` whose names match `pattern`; ERROR_SUCCESS or why
 // the folder cannot be listed.
-DWORD ListFolder(const std::filesystem::path& folder, const std::u16string& folderDevice,
-                 const std::u16string& pattern, std::vector<WIN32_FIND_DATAW>& out) {
+DWORD ListFolder(const std::filesystem::path& folder, const std::u16string& folderDevice, const std::u16string& pattern,
+                 std::vector<WIN32_FIND_DATAW>& out) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : pal::ErrorFromErrno(errno);
     while (dirent* e = ::readdir(dir)) {
@@ -75,8 +75,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     if (folderDevice.size() > 1) folderDevice.pop_back();  // "\A\" -> "\A"; the root stays "\"
 
     std::vector<WIN32_FIND_DATAW> entries;
-    if (DWORD error = ListFolder(mapped.host.parent_path(), folderDevice, namePattern, entries);
-        error != ERROR_SUCCESS)
+    if (DWORD error = ListFolder(mapped.host.parent_path(), folderDevice, namePattern, entries); error != ERROR_SUCCESS)
         return FailHandle(error);
     if (entries.empty()) return FailHandle(ERROR_FILE_NOT_FOUND);
     auto find = std::make_shared<pal::FindObject>(std::move(entries));

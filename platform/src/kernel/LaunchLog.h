@@ -27,7 +27,7 @@ struct LaunchRecord {
     std::string program;    // UTF-8
     std::string arguments;  // UTF-8
     std::string action;
-    long long pid = 0;      // filled by AppendLaunch
+    long long pid = 0;  // filled by AppendLaunch
 };
 
 // Appends to the current device's log. False when the file cannot be written.

@@ -28,9 +28,7 @@ SIZE_T LocalSize(HLOCAL mem) {
     return *size;
 }
 
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-    return pal::HeapBlocks::Allocate(bytes, (flags & GMEM_ZEROINIT) != 0);
-}
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) { return pal::HeapBlocks::Allocate(bytes, (flags & GMEM_ZEROINIT) != 0); }
 
 HGLOBAL GlobalFree(HGLOBAL mem) { return LocalFree(mem); }
 

@@ -76,8 +76,8 @@ std::shared_ptr<Thread> Thread::FromHandle(HANDLE handle) {
     return HandleTable::Get<Thread>(handle);
 }
 
-std::shared_ptr<Thread> Thread::Create(LPTHREAD_START_ROUTINE start, LPVOID parameter, SIZE_T stackSize,
-                                       bool suspended, DWORD* error) {
+std::shared_ptr<Thread> Thread::Create(LPTHREAD_START_ROUTINE start, LPVOID parameter, SIZE_T stackSize, bool suspended,
+                                       DWORD* error) {
     auto thread = std::make_shared<Thread>(NextThreadId(), Origin::Created);
     thread->start_ = start;
     thread->parameter_ = parameter;

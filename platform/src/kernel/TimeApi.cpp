@@ -31,8 +31,8 @@ FILETIME FromU64(std::uint64_t v) {
 // Every field in its range; the day of the week is not looked at.
 bool IsValid(const SYSTEMTIME& t) {
     return t.wYear >= 1601 && t.wYear <= 30827 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
-           t.wDay <= static_cast<int>(pal::DaysInMonth(t.wYear, t.wMonth)) && t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59 &&
-           t.wMilliseconds <= 999;
+           t.wDay <= static_cast<int>(pal::DaysInMonth(t.wYear, t.wMonth)) && t.wHour <= 23 && t.wMinute <= 59 &&
+           t.wSecond <= 59 && t.wMilliseconds <= 999;
 }
 
 std::uint64_t ToFileTimeValue(const SYSTEMTIME& t) {

@@ -132,8 +132,7 @@ std::shared_ptr<Waitable> WaitHub::FromHandle(HANDLE handle) {
     return HandleTable::Get<Waitable>(handle);
 }
 
-DWORD WaitHub::WaitForHandles(DWORD count, const HANDLE* handles, WaitMode mode, DWORD milliseconds,
-                              Waitable* extra) {
+DWORD WaitHub::WaitForHandles(DWORD count, const HANDLE* handles, WaitMode mode, DWORD milliseconds, Waitable* extra) {
     const DWORD total = count + (extra ? 1 : 0);
     if (total == 0 || count > MAXIMUM_WAIT_OBJECTS || total > MAXIMUM_WAIT_OBJECTS || (count > 0 && !handles)) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -53,8 +53,8 @@ int GetDateFormatW(LCID lcid, DWORD flags, const SYSTEMTIME* date, LPCWSTR pictu
 }
 
 int GetTimeFormatW(LCID lcid, DWORD flags, const SYSTEMTIME* time, LPCWSTR picture, LPWSTR out, int outMax) {
-    constexpr DWORD kKnownFlags = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER |
-                                  TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE;
+    constexpr DWORD kKnownFlags =
+        TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE;
     if (outMax < 0 || (outMax > 0 && !out)) return Fail(ERROR_INVALID_PARAMETER);
     if (flags & ~kKnownFlags) return Fail(ERROR_INVALID_FLAGS);
     if (picture && (flags & LOCALE_NOUSEROVERRIDE)) return Fail(ERROR_INVALID_FLAGS);

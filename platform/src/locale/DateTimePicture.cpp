@@ -108,11 +108,8 @@ std::u16string FormatDatePicture(const LocaleData& locale, const SYSTEMTIME& dat
                     out += Digits(date.wYear, 1);
                 }
                 break;
-            case 'g':
-                out += locale.era;
-                break;
-            default:
-                break;
+            case 'g': out += locale.era; break;
+            default: break;
         }
     }
     return out;
@@ -156,15 +153,9 @@ std::u16string FormatTimePicture(const LocaleData& locale, const SYSTEMTIME& tim
                     out += Digits(hour == 0 ? 12u : hour, width);
                 }
                 break;
-            case 'H':
-                out += Digits(time.wHour, width);
-                break;
-            case 'm':
-                out += Digits(time.wMinute, width);
-                break;
-            case 's':
-                out += Digits(time.wSecond, width);
-                break;
+            case 'H': out += Digits(time.wHour, width); break;
+            case 'm': out += Digits(time.wMinute, width); break;
+            case 's': out += Digits(time.wSecond, width); break;
             case 't':
                 if (p.count == 1) {
                     if (!marker.empty()) out += marker[0];
@@ -172,8 +163,7 @@ std::u16string FormatTimePicture(const LocaleData& locale, const SYSTEMTIME& tim
                     out += marker;
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
         afterLastField = out.size();
     }

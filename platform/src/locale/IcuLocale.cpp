@@ -129,8 +129,8 @@ std::shared_ptr<LocaleData> BuildFromIcu(const std::string& bcp47Name, LCID lcid
     d->timeSeparator = u":";
     for (size_t i = 0; i + 2 < timeTokens.size(); ++i) {
         const PictureToken& t = timeTokens[i];
-        if (t.field && (t.letter == 'h' || t.letter == 'H') && !timeTokens[i + 1].field &&
-            timeTokens[i + 2].field && timeTokens[i + 2].letter == 'm') {
+        if (t.field && (t.letter == 'h' || t.letter == 'H') && !timeTokens[i + 1].field && timeTokens[i + 2].field &&
+            timeTokens[i + 2].letter == 'm') {
             d->timeSeparator = timeTokens[i + 1].text;
             break;
         }

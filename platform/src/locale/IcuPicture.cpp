@@ -16,49 +16,28 @@ PictureToken ConvertField(char16_t letter, int count, bool fullYear) {
         t.count = n;
     };
     switch (letter) {
-        case 'G':
-            make('g', 2);
-            break;
+        case 'G': make('g', 2); break;
         case 'y':
         case 'Y':
-        case 'u':
-            make('y', count == 2 && !fullYear ? 2 : 4);
-            break;
+        case 'u': make('y', count == 2 && !fullYear ? 2 : 4); break;
         case 'M':
-        case 'L':
-            make('M', count >= 5 ? 3 : count);
-            break;
-        case 'd':
-            make('d', count >= 2 ? 2 : 1);
-            break;
-        case 'E':
-            make('d', count == 4 ? 4 : 3);
-            break;
+        case 'L': make('M', count >= 5 ? 3 : count); break;
+        case 'd': make('d', count >= 2 ? 2 : 1); break;
+        case 'E': make('d', count == 4 ? 4 : 3); break;
         case 'c':
         case 'e':
             if (count >= 3) make('d', count == 4 ? 4 : 3);
             break;
         case 'h':
-        case 'K':
-            make('h', count >= 2 ? 2 : 1);
-            break;
+        case 'K': make('h', count >= 2 ? 2 : 1); break;
         case 'H':
-        case 'k':
-            make('H', count >= 2 ? 2 : 1);
-            break;
-        case 'm':
-            make('m', count >= 2 ? 2 : 1);
-            break;
-        case 's':
-            make('s', count >= 2 ? 2 : 1);
-            break;
+        case 'k': make('H', count >= 2 ? 2 : 1); break;
+        case 'm': make('m', count >= 2 ? 2 : 1); break;
+        case 's': make('s', count >= 2 ? 2 : 1); break;
         case 'a':
         case 'b':
-        case 'B':
-            make('t', 2);
-            break;
-        default:
-            break;
+        case 'B': make('t', 2); break;
+        default: break;
     }
     return t;
 }

@@ -130,65 +130,36 @@ std::optional<LocaleData::Item> LocaleData::Get(LCTYPE type) const {
             std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(LANGIDFROMLCID(lcid)));
             return Item{Ascii(text), true, LANGIDFROMLCID(lcid)};
         }
-        case LOCALE_SLANGUAGE:
-            return Text(language);
-        case LOCALE_SENGLANGUAGE:
-            return Text(englishLanguage);
-        case LOCALE_SNATIVELANGNAME:
-            return Text(nativeLanguage);
-        case LOCALE_ICOUNTRY:
-            return Number(countryCode);
-        case LOCALE_SDECIMAL:
-            return Text(decimalSeparator);
-        case LOCALE_STHOUSAND:
-            return Text(thousandSeparator);
-        case LOCALE_SDATE:
-            return Text(dateSeparator);
-        case LOCALE_STIME:
-            return Text(timeSeparator);
-        case LOCALE_SSHORTDATE:
-            return Text(shortDate);
-        case LOCALE_SLONGDATE:
-            return Text(longDate);
-        case LOCALE_STIMEFORMAT:
-            return Text(timeFormat);
-        case LOCALE_SYEARMONTH:
-            return Text(yearMonth);
-        case LOCALE_IDATE:
-            return Number(dateOrder);
-        case LOCALE_ILDATE:
-            return Number(longDateOrder);
-        case LOCALE_ITIME:
-            return Number(clock24);
-        case LOCALE_ITIMEMARKPOSN:
-            return Number(timeMarkBefore);
-        case LOCALE_ICENTURY:
-            return Number(century);
-        case LOCALE_ITLZERO:
-            return Number(hourLeadingZero);
-        case LOCALE_IDAYLZERO:
-            return Number(dayLeadingZero);
-        case LOCALE_IMONLZERO:
-            return Number(monthLeadingZero);
-        case LOCALE_S1159:
-            return Text(am);
-        case LOCALE_S2359:
-            return Text(pm);
-        case LOCALE_ICALENDARTYPE:
-            return Number(1);  // the Gregorian calendar
-        case LOCALE_IFIRSTDAYOFWEEK:
-            return Number(firstDayOfWeek);
-        case LOCALE_IFIRSTWEEKOFYEAR:
-            return Number(firstWeekOfYear);
+        case LOCALE_SLANGUAGE: return Text(language);
+        case LOCALE_SENGLANGUAGE: return Text(englishLanguage);
+        case LOCALE_SNATIVELANGNAME: return Text(nativeLanguage);
+        case LOCALE_ICOUNTRY: return Number(countryCode);
+        case LOCALE_SDECIMAL: return Text(decimalSeparator);
+        case LOCALE_STHOUSAND: return Text(thousandSeparator);
+        case LOCALE_SDATE: return Text(dateSeparator);
+        case LOCALE_STIME: return Text(timeSeparator);
+        case LOCALE_SSHORTDATE: return Text(shortDate);
+        case LOCALE_SLONGDATE: return Text(longDate);
+        case LOCALE_STIMEFORMAT: return Text(timeFormat);
+        case LOCALE_SYEARMONTH: return Text(yearMonth);
+        case LOCALE_IDATE: return Number(dateOrder);
+        case LOCALE_ILDATE: return Number(longDateOrder);
+        case LOCALE_ITIME: return Number(clock24);
+        case LOCALE_ITIMEMARKPOSN: return Number(timeMarkBefore);
+        case LOCALE_ICENTURY: return Number(century);
+        case LOCALE_ITLZERO: return Number(hourLeadingZero);
+        case LOCALE_IDAYLZERO: return Number(dayLeadingZero);
+        case LOCALE_IMONLZERO: return Number(monthLeadingZero);
+        case LOCALE_S1159: return Text(am);
+        case LOCALE_S2359: return Text(pm);
+        case LOCALE_ICALENDARTYPE: return Number(1);  // the Gregorian calendar
+        case LOCALE_IFIRSTDAYOFWEEK: return Number(firstDayOfWeek);
+        case LOCALE_IFIRSTWEEKOFYEAR: return Number(firstWeekOfYear);
         case LOCALE_SMONTHNAME13:
-        case LOCALE_SABBREVMONTHNAME13:
-            return Text(std::u16string());
-        case LOCALE_SISO639LANGNAME:
-            return Text(iso639);
-        case LOCALE_SISO3166CTRYNAME:
-            return Text(iso3166);
-        default:
-            return std::nullopt;
+        case LOCALE_SABBREVMONTHNAME13: return Text(std::u16string());
+        case LOCALE_SISO639LANGNAME: return Text(iso639);
+        case LOCALE_SISO3166CTRYNAME: return Text(iso3166);
+        default: return std::nullopt;
     }
 }
 

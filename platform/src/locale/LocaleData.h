@@ -13,7 +13,7 @@
 namespace pal {
 
 struct LocaleData {
-    std::string name;  // BCP 47 ("en-US"), the key of the caches
+    std::string name;     // BCP 47 ("en-US"), the key of the caches
     std::string icuName;  // ICU's form ("en_US")
     LCID lcid = 0;
 
@@ -24,16 +24,16 @@ struct LocaleData {
     std::u16string yearMonth;   // LOCALE_SYEARMONTH
     std::u16string dateSeparator;
     std::u16string timeSeparator;
-    std::u16string am;  // LOCALE_S1159
-    std::u16string pm;  // LOCALE_S2359
+    std::u16string am;   // LOCALE_S1159
+    std::u16string pm;   // LOCALE_S2359
     std::u16string era;  // the era of the Gregorian calendar's present ("A.D.")
 
     // Numeric items.
-    int dateOrder = 0;      // LOCALE_IDATE: 0 M-D-Y, 1 D-M-Y, 2 Y-M-D
-    int longDateOrder = 0;  // LOCALE_ILDATE
-    int clock24 = 0;        // LOCALE_ITIME
-    int timeMarkBefore = 0; // LOCALE_ITIMEMARKPOSN
-    int century = 1;        // LOCALE_ICENTURY
+    int dateOrder = 0;         // LOCALE_IDATE: 0 M-D-Y, 1 D-M-Y, 2 Y-M-D
+    int longDateOrder = 0;     // LOCALE_ILDATE
+    int clock24 = 0;           // LOCALE_ITIME
+    int timeMarkBefore = 0;    // LOCALE_ITIMEMARKPOSN
+    int century = 1;           // LOCALE_ICENTURY
     int hourLeadingZero = 0;   // LOCALE_ITLZERO
     int dayLeadingZero = 0;    // LOCALE_IDAYLZERO
     int monthLeadingZero = 0;  // LOCALE_IMONLZERO
@@ -44,7 +44,7 @@ struct LocaleData {
     // Names; days Monday first, as LOCALE_SDAYNAME1..7 count them.
     std::array<std::u16string, 7> dayNames;
     std::array<std::u16string, 7> abbrevDayNames;
-    std::array<std::u16string, 12> monthNames;        // on their own (nominative)
+    std::array<std::u16string, 12> monthNames;  // on their own (nominative)
     std::array<std::u16string, 12> abbrevMonthNames;
     std::array<std::u16string, 12> genitiveMonthNames;  // next to a day number ("MMMM" with "d")
 

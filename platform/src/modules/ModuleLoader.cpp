@@ -78,7 +78,11 @@ DWORD LoadFile(const std::u16string& path, DWORD flags, HMODULE& out) {
         std::string bytes;
         if (!ReadAll(fd.Get(), static_cast<size_t>(st.st_size), bytes)) return ERROR_BAD_EXE_FORMAT;
         module = LanguageModule::FromBytes(mapped.device, bytes);
-    } else if (std::memcmp(magic, "\x7f" "ELF", 4) == 0 && !(flags & LOAD_LIBRARY_AS_DATAFILE)) {
+    } else if (std::memcmp(magic,
+                           "\x7f"
+                           "ELF",
+                           4) == 0 &&
+               !(flags & LOAD_LIBRARY_AS_DATAFILE)) {
         std::string why;
         module = AddInModule::Load(mapped.device, fd.Get(), &why);
     }

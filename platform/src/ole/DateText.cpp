@@ -22,17 +22,16 @@ enum class TokenKind { Number, Month, Designator, DateSeparator, TimeSeparator }
 
 struct Token {
     TokenKind kind;
-    unsigned value;     // Number: the value; Month: 1..12; Designator: 0 AM, 1 PM
-    unsigned digits;    // Number: how many digits it had
+    unsigned value;   // Number: the value; Month: 1..12; Designator: 0 AM, 1 PM
+    unsigned digits;  // Number: how many digits it had
 };
 
 bool IsLetter(char16_t c) { return IsCharAlphaW(c); }
 
 bool EqualsIgnoringCase(std::u16string_view word, const std::u16string& name) {
-    return !name.empty() && word.size() == name.size() && CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
-                                                                         word.data(), static_cast<int>(word.size()),
-                                                                         name.data(), static_cast<int>(name.size())) ==
-                                                               CSTR_EQUAL;
+    return !name.empty() && word.size() == name.size() &&
+           CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, word.data(), static_cast<int>(word.size()), name.data(),
+                          static_cast<int>(name.size())) == CSTR_EQUAL;
 }
 
 // What a word is: a month, a weekday (ignored), AM or PM; false for any other.
@@ -48,8 +47,7 @@ bool ClassifyWord(std::u16string_view word, const pal::LocaleData& locale, std::
             }
         }
         for (unsigned d = 0; d < 7; ++d) {
-            if (EqualsIgnoringCase(word, names->dayNames[d]) ||
-                EqualsIgnoringCase(word, names->abbrevDayNames[d]))
+            if (EqualsIgnoringCase(word, names->dayNames[d]) || EqualsIgnoringCase(word, names->abbrevDayNames[d]))
                 return true;
         }
         if (EqualsIgnoringCase(word, names->am)) {

@@ -21,8 +21,7 @@ void ReleaseStgMedium(LPSTGMEDIUM medium) {
                     CoTaskMemFree(medium->lpszFileName);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     medium->tymed = TYMED_NULL;

@@ -32,10 +32,8 @@ bool IsKnownVariantType(VARTYPE vt) {
         case VT_I8:
         case VT_UI8:
         case VT_INT:
-        case VT_UINT:
-            return true;
-        default:
-            return false;
+        case VT_UINT: return true;
+        default: return false;
     }
 }
 
@@ -52,16 +50,13 @@ HRESULT VariantClear(VARIANTARG* v) {
     if (!v) return E_INVALIDARG;
     if (!pal::IsKnownVariantType(v->vt)) return DISP_E_BADVARTYPE;
     switch (v->vt) {
-        case VT_BSTR:
-            SysFreeString(v->bstrVal);
-            break;
+        case VT_BSTR: SysFreeString(v->bstrVal); break;
         case VT_UNKNOWN:
         case VT_DISPATCH:
             // IDispatch derives from IUnknown, and both live in the same slot.
             if (v->punkVal) v->punkVal->Release();
             break;
-        default:
-            break;
+        default: break;
     }
     v->vt = VT_EMPTY;
     v->llVal = 0;
@@ -76,8 +71,8 @@ HRESULT VariantCopy(VARIANTARG* destination, const VARIANTARG* source) {
     if (FAILED(hr)) return hr;
     VARIANT copy = *source;
     if (source->vt == VT_BSTR && source->bstrVal) {
-        copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source->bstrVal),
-                                             SysStringByteLen(source->bstrVal));
+        copy.bstrVal =
+            SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source->bstrVal), SysStringByteLen(source->bstrVal));
         if (!copy.bstrVal) return E_OUTOFMEMORY;
     } else if ((source->vt == VT_UNKNOWN || source->vt == VT_DISPATCH) && source->punkVal) {
         source->punkVal->AddRef();

@@ -80,8 +80,7 @@ HRESULT Read(const VARIANT& v, Value& out, std::u16string* text, bool& isText) {
             *text = b ? std::u16string(b, SysStringLen(b)) : std::u16string();
             return S_OK;
         }
-        default:
-            return DISP_E_TYPEMISMATCH;
+        default: return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -124,9 +123,8 @@ double AsDouble(const Value& v) {
 // The value as an integer of the target's width, bits in an unsigned 64.
 HRESULT ToInteger(const Value& v, Target t, unsigned long long& bits) {
     const unsigned long long mask = t.bits == 64 ? ~0ull : (1ull << t.bits) - 1;
-    const long long minimum = t.isSigned ? (t.bits == 64 ? std::numeric_limits<long long>::min()
-                                                         : -(1ll << (t.bits - 1)))
-                                         : 0;
+    const long long minimum =
+        t.isSigned ? (t.bits == 64 ? std::numeric_limits<long long>::min() : -(1ll << (t.bits - 1))) : 0;
     const unsigned long long maximum = t.isSigned ? mask >> 1 : mask;
     if (v.bitPattern) {
         // Bits of the target's width stand as they are.
@@ -299,15 +297,13 @@ HRESULT Convert(const VARIANT& source, LCID lcid, USHORT flags, VARTYPE vt, VARI
             out.vt = VT_DATE;
             out.date = real;
             return S_OK;
-        default:
-            return DISP_E_TYPEMISMATCH;
+        default: return DISP_E_TYPEMISMATCH;
     }
 }
 
 }  // namespace
 
-HRESULT VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID lcid, USHORT flags,
-                            VARTYPE type) {
+HRESULT VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID lcid, USHORT flags, VARTYPE type) {
     if (!destination || !source) return E_INVALIDARG;
     if (!pal::IsKnownVariantType(source->vt)) return DISP_E_BADVARTYPE;
     if (type & (VT_BYREF | VT_ARRAY | VT_VECTOR)) return DISP_E_TYPEMISMATCH;

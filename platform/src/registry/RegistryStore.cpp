@@ -127,8 +127,8 @@ LONG RegistryStore::OpenConnection() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         return ERROR_BADDB;
@@ -150,15 +150,17 @@ LONG RegistryStore::OpenConnection() {
     if (rc == SQLITE_OK) {
         StatementUse version(Statement("PRAGMA user_version"));
         rc = version->Step();
-        if (rc == SQLITE_ROW && version->ColumnInt(0) > kSchemaVersion) rc = SQLITE_NOTADB;  // a newer layer's file
-        else if (rc == SQLITE_ROW) rc = SQLITE_OK;
+        if (rc == SQLITE_ROW && version->ColumnInt(0) > kSchemaVersion)
+            rc = SQLITE_NOTADB;  // a newer layer's file
+        else if (rc == SQLITE_ROW)
+            rc = SQLITE_OK;
     }
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(db_, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
     }
     for (RegistryKeyId id = kClassesRootId; rc == SQLITE_OK && id <= kUsersId; ++id) {
-        StatementUse insert(Statement(
-            "INSERT OR IGNORE INTO keys(id, parent, name, folded, modified) VALUES(?1, 0, ?2, ?3, ?4)"));
+        StatementUse insert(
+            Statement("INSERT OR IGNORE INTO keys(id, parent, name, folded, modified) VALUES(?1, 0, ?2, ?3, ?4)"));
         std::u16string name = kRootNames16[id - 1];
         insert->BindInt(1, id);
         insert->BindName(2, name);
@@ -267,8 +269,7 @@ LONG RegistryStore::CreateKey(RegistryKeyId from, const std::vector<std::u16stri
         RegistryKeyId child = 0;
         LONG result = FindChild(current, name, child);
         if (result == ERROR_FILE_NOT_FOUND) {
-            StatementUse insert(
-                Statement("INSERT INTO keys(parent, name, folded, modified) VALUES(?1, ?2, ?3, ?4)"));
+            StatementUse insert(Statement("INSERT INTO keys(parent, name, folded, modified) VALUES(?1, ?2, ?3, ?4)"));
             insert->BindInt(1, current);
             insert->BindName(2, name);
             insert->BindFoldedName(3, FoldRegistryName(name));
@@ -356,9 +357,9 @@ LONG RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD 
         if (!KeyExists(key)) return ERROR_KEY_DELETED;
         // A value written again keeps its place in the enumeration and the
         // case of its name.
-        StatementUse s(Statement(
-            "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-            "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"));
+        StatementUse s(
+            Statement("INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                      "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"));
         s->BindInt(1, key);
         s->BindName(2, name);
         s->BindFoldedName(3, FoldRegistryName(name));
@@ -402,7 +403,8 @@ LONG RegistryStore::EnumKey(RegistryKeyId key, DWORD index, std::u16string& name
     Transaction tx(db_);
     if (int rc = tx.Begin(false); rc != SQLITE_OK) return ReadError(rc);
     if (!KeyExists(key)) return ERROR_KEY_DELETED;
-    StatementUse s(Statement("SELECT name, modified FROM keys WHERE parent = ?1 ORDER BY folded, id LIMIT 1 OFFSET ?2"));
+    StatementUse s(
+        Statement("SELECT name, modified FROM keys WHERE parent = ?1 ORDER BY folded, id LIMIT 1 OFFSET ?2"));
     s->BindInt(1, key);
     s->BindInt(2, index);
     int rc = s->Step();
@@ -452,8 +454,9 @@ LONG RegistryStore::QueryInfo(RegistryKeyId key, RegistryKeyInfo& out) {
         out.maxSubKeyLength = static_cast<DWORD>(s->ColumnInt(1) / 2);
     }
     {
-        StatementUse s(Statement(
-            "SELECT COUNT(*), COALESCE(MAX(length(name)), 0), COALESCE(MAX(length(data)), 0) FROM vals WHERE key = ?1"));
+        StatementUse s(
+            Statement("SELECT COUNT(*), COALESCE(MAX(length(name)), 0), COALESCE(MAX(length(data)), 0) FROM vals WHERE "
+                      "key = ?1"));
         s->BindInt(1, key);
         if (int rc = s->Step(); rc != SQLITE_ROW) return ReadError(rc);
         out.values = static_cast<DWORD>(s->ColumnInt(0));

@@ -61,7 +61,7 @@ struct NamedRegistryValue {
 
 struct RegistryKeyInfo {
     DWORD subKeys = 0;
-    DWORD maxSubKeyLength = 0;     // characters, without terminator
+    DWORD maxSubKeyLength = 0;  // characters, without terminator
     DWORD values = 0;
     DWORD maxValueNameLength = 0;  // characters, without terminator
     DWORD maxValueLength = 0;      // bytes

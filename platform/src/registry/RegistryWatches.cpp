@@ -21,9 +21,7 @@ const char16_t* RootName(HKEY root) {
 HREGNOTIFY ToHandle(std::uint64_t id) { return reinterpret_cast<HREGNOTIFY>(static_cast<std::uintptr_t>(id)); }
 std::uint64_t FromHandle(HREGNOTIFY handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
-bool SameName(const std::u16string& a, const std::u16string& b) {
-    return FoldRegistryName(a) == FoldRegistryName(b);
-}
+bool SameName(const std::u16string& a, const std::u16string& b) { return FoldRegistryName(a) == FoldRegistryName(b); }
 
 }  // namespace
 

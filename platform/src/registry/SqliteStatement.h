@@ -25,7 +25,7 @@ public:
     // Binds the bytes (an empty span binds an empty blob, never NULL).
     void BindBlob(int index, const void* data, size_t size);
     // UTF-16 text as it is kept in the registry's name columns.
-    void BindName(int index, std::u16string_view name);        // little-endian units
+    void BindName(int index, std::u16string_view name);          // little-endian units
     void BindFoldedName(int index, std::u16string_view folded);  // big-endian units, so blobs sort by unit
 
     // SQLITE_ROW, SQLITE_DONE or an error code.

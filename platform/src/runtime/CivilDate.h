@@ -45,9 +45,7 @@ constexpr unsigned WeekdayFromDays(std::int64_t days) {
     return static_cast<unsigned>(w < 0 ? w + 7 : w);
 }
 
-constexpr bool IsLeapYear(std::int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+constexpr bool IsLeapYear(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 constexpr unsigned DaysInMonth(std::int64_t year, unsigned month) {
     constexpr unsigned kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -17,8 +17,6 @@ std::u16string FromUtf8(std::string_view text);
 std::u16string NarrowToUtf16(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 
-inline std::u16string_view View(const WCHAR* text) {
-    return text ? std::u16string_view(text) : std::u16string_view();
-}
+inline std::u16string_view View(const WCHAR* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 }  // namespace pal

@@ -62,8 +62,7 @@ void PadAndPut(Sink& out, const Spec& spec, const WCHAR* body, size_t n) {
     if (spec.left) out.Repeat(u' ', pad);
 }
 
-void FormatInteger(Sink& out, const Spec& spec, ULONGLONG magnitude, bool negative, int radix, bool upper,
-                   WCHAR conv) {
+void FormatInteger(Sink& out, const Spec& spec, ULONGLONG magnitude, bool negative, int radix, bool upper, WCHAR conv) {
     const char* digitsSet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     WCHAR digits[80];
     int nd = 0;
@@ -283,8 +282,8 @@ size_t FormatTo(Sink& out, const WCHAR* format, ArgList& args) {
             }
             case u'c':
             case u'C': {
-                bool narrow = (conv == u'C') ? spec.size != Size::Long && spec.size != Size::Wide
-                                             : spec.size == Size::Short;
+                bool narrow =
+                    (conv == u'C') ? spec.size != Size::Long && spec.size != Size::Wide : spec.size == Size::Short;
                 int v = va_arg(args.ap, int);
                 WCHAR ch = narrow ? static_cast<WCHAR>(static_cast<unsigned char>(v)) : static_cast<WCHAR>(v);
                 PadAndPut(out, spec, &ch, 1);
@@ -292,8 +291,8 @@ size_t FormatTo(Sink& out, const WCHAR* format, ArgList& args) {
             }
             case u's':
             case u'S': {
-                bool narrow = (conv == u'S') ? spec.size != Size::Long && spec.size != Size::Wide
-                                             : spec.size == Size::Short;
+                bool narrow =
+                    (conv == u'S') ? spec.size != Size::Long && spec.size != Size::Wide : spec.size == Size::Short;
                 if (narrow)
                     FormatNarrowString(out, spec, va_arg(args.ap, const char*));
                 else
@@ -307,9 +306,7 @@ size_t FormatTo(Sink& out, const WCHAR* format, ArgList& args) {
             case u'g':
             case u'G':
             case u'a':
-            case u'A':
-                FormatFloat(out, spec, va_arg(args.ap, double), conv);
-                break;
+            case u'A': FormatFloat(out, spec, va_arg(args.ap, double), conv); break;
             default:
                 // Unknown or refused (%n) directives are copied as they stand.
                 out.Put(start, static_cast<size_t>(f - start));

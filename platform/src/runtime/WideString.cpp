@@ -147,9 +147,7 @@ int iswspace(WCHAR c) { return u_isspace(c) ? 1 : 0; }
 int iswupper(WCHAR c) { return u_isupper(c) ? 1 : 0; }
 int iswlower(WCHAR c) { return u_islower(c) ? 1 : 0; }
 int iswpunct(WCHAR c) { return u_ispunct(c) ? 1 : 0; }
-int iswxdigit(WCHAR c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+int iswxdigit(WCHAR c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 int iswcntrl(WCHAR c) { return u_iscntrl(c) ? 1 : 0; }
 
 WCHAR towupper(WCHAR c) {

@@ -139,8 +139,8 @@ void MenuBarWindow::Press(HWND window, int side) {
     RECT bar;
     GetWindowRect(window, &bar);
     const UINT align = (side == 0 ? TPM_LEFTALIGN : TPM_RIGHTALIGN) | TPM_BOTTOMALIGN;
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenuEx(item.subMenu, align | TPM_RETURNCMD, side == 0 ? bar.left : bar.right, bar.top, owner, nullptr));
+    const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(item.subMenu, align | TPM_RETURNCMD,
+                                                           side == 0 ? bar.left : bar.right, bar.top, owner, nullptr));
     // The popup's loop ran the program's code: the bar and its owner may be gone.
     if (chosen && IsWindow(owner)) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     if (IsWindow(window)) {

@@ -15,9 +15,9 @@ namespace pal {
 
 struct MenuBarState {
     HWND bar = nullptr;
-    HWND owner = nullptr;   // SHMENUBARINFO.hwndParent
-    HMENU menu = nullptr;   // owned by the bar; null for an empty bar
-    DWORD flags = 0;        // SHCMBF_*
+    HWND owner = nullptr;  // SHMENUBARINFO.hwndParent
+    HMENU menu = nullptr;  // owned by the bar; null for an empty bar
+    DWORD flags = 0;       // SHCMBF_*
     COLORREF background = 0;
     std::map<UINT, WORD> overrides;  // virtual key -> SHMBOF_* flags
     int pressed = -1;                // the soft key shown pressed (0 left, 1 right)

@@ -28,9 +28,9 @@ HWND TopBar::Create() {
         cls.lpszClassName = kClass;
         RegisterClassW(&cls);
     }
-    HWND bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClass, nullptr, WS_POPUP, 0, 0,
-                               GetSystemMetrics(SM_CXSCREEN), ShellLayout::TopBarHeight(), nullptr, nullptr, nullptr,
-                               nullptr);
+    HWND bar =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClass, nullptr, WS_POPUP, 0, 0,
+                        GetSystemMetrics(SM_CXSCREEN), ShellLayout::TopBarHeight(), nullptr, nullptr, nullptr, nullptr);
     if (!bar) return nullptr;
     g_bar.store(bar);
     ArmClock(bar);

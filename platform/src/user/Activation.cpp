@@ -4,10 +4,10 @@
 
 #include "platform/kernel.h"
 #include "user/ForegroundRecord.h"
-#include "user/RemoteWindows.h"
-#include "user/ShellSeams.h"
 #include "user/InputState.h"
+#include "user/RemoteWindows.h"
 #include "user/ScreenChange.h"
+#include "user/ShellSeams.h"
 #include "user/WindowHandle.h"
 #include "user/WindowTree.h"
 

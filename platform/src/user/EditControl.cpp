@@ -189,8 +189,10 @@ int EditControl::PreviousStop(int index) const {
     const std::u16string& t = text_.Text();
     if (index <= 0) return 0;
     --index;
-    if (index > 0 && t[static_cast<size_t>(index)] == u'\n' && t[static_cast<size_t>(index) - 1] == u'\r') --index;
-    else if (index > 0 && IsLowSurrogate(t[static_cast<size_t>(index)])) --index;
+    if (index > 0 && t[static_cast<size_t>(index)] == u'\n' && t[static_cast<size_t>(index) - 1] == u'\r')
+        --index;
+    else if (index > 0 && IsLowSurrogate(t[static_cast<size_t>(index)]))
+        --index;
     return index;
 }
 
@@ -199,8 +201,10 @@ int EditControl::NextStop(int index) const {
     if (index >= text_.Length()) return text_.Length();
     const char16_t c = t[static_cast<size_t>(index)];
     ++index;
-    if (index < text_.Length() && c == u'\r' && t[static_cast<size_t>(index)] == u'\n') ++index;
-    else if (index < text_.Length() && IsLowSurrogate(t[static_cast<size_t>(index)])) ++index;
+    if (index < text_.Length() && c == u'\r' && t[static_cast<size_t>(index)] == u'\n')
+        ++index;
+    else if (index < text_.Length() && IsLowSurrogate(t[static_cast<size_t>(index)]))
+        ++index;
     return index;
 }
 
@@ -284,16 +288,20 @@ void EditControl::EnsureCaretVisible() {
     const int line = text_.LineFromChar(caret_);
     if (MultiLine()) {
         const int visible = VisibleLines();
-        if (line < topLine_) topLine_ = line;
-        else if (line >= topLine_ + visible) topLine_ = line - visible + 1;
+        if (line < topLine_)
+            topLine_ = line;
+        else if (line >= topLine_ + visible)
+            topLine_ = line - visible + 1;
         UpdateScrollBar();
     }
     if (!Wraps()) {
         const RECT format = FormatRect();
         const int width = static_cast<int>(format.right - format.left);
         const int x = LineOffset(line) + XInLine(line, caret_);
-        if (x < scrollX_) scrollX_ = std::max(0, x - width / 4);
-        else if (x >= scrollX_ + width) scrollX_ = x - width + 1 + width / 4;
+        if (x < scrollX_)
+            scrollX_ = std::max(0, x - width / 4);
+        else if (x >= scrollX_ + width)
+            scrollX_ = x - width + 1 + width / 4;
     } else {
         scrollX_ = 0;
     }
@@ -362,12 +370,8 @@ LRESULT EditControl::OnKeyDown(UINT key) {
     const int line = text_.LineFromChar(caret_);
     const EditText::Line l = text_.Lines()[static_cast<size_t>(line)];
     switch (key) {
-        case VK_LEFT:
-            MoveCaret(selection && !extend ? SelectionStart() : PreviousStop(caret_), extend);
-            return 0;
-        case VK_RIGHT:
-            MoveCaret(selection && !extend ? SelectionEnd() : NextStop(caret_), extend);
-            return 0;
+        case VK_LEFT: MoveCaret(selection && !extend ? SelectionStart() : PreviousStop(caret_), extend); return 0;
+        case VK_RIGHT: MoveCaret(selection && !extend ? SelectionEnd() : NextStop(caret_), extend); return 0;
         case VK_HOME: MoveCaret(l.start, extend); return 0;
         case VK_END: MoveCaret(l.soft && l.length > 0 ? l.start + l.length - 1 : l.start + l.length, extend); return 0;
         case VK_UP:
@@ -601,7 +605,10 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_REPLACESEL:
             ReplaceSelection(lParam ? std::u16string_view(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string_view());
             return 0;
-        case EM_SCROLLCARET: EnsureCaretVisible(); Redraw(); return TRUE;
+        case EM_SCROLLCARET:
+            EnsureCaretVisible();
+            Redraw();
+            return TRUE;
         case EM_GETMODIFY: return modified_ ? TRUE : FALSE;
         case EM_SETMODIFY: modified_ = wParam != 0; return 0;
         case EM_GETLINECOUNT: Layout(); return text_.LineCount();
@@ -617,8 +624,8 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_LINEFROMCHAR: {
             Layout();
             const auto index = static_cast<LONG_PTR>(wParam);
-            const int at = index == -1 ? SelectionStart()
-                                       : static_cast<int>(std::clamp<LONG_PTR>(index, 0, text_.Length()));
+            const int at =
+                index == -1 ? SelectionStart() : static_cast<int>(std::clamp<LONG_PTR>(index, 0, text_.Length()));
             return text_.LineFromChar(at);
         }
         case EM_LIMITTEXT: {
@@ -629,9 +636,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_GETLIMITTEXT: return limit_;
         case EM_CANUNDO: return FALSE;
         case EM_FMTLINES: softBreaks_ = wParam != 0; return static_cast<LRESULT>(wParam != 0);
-        case EM_GETFIRSTVISIBLELINE:
-            Layout();
-            return MultiLine() ? topLine_ : IndexAtX(0, scrollX_);
+        case EM_GETFIRSTVISIBLELINE: Layout(); return MultiLine() ? topLine_ : IndexAtX(0, scrollX_);
         case EM_LINESCROLL:
             if (!MultiLine()) return FALSE;
             ScrollToLine(topLine_ + static_cast<int>(lParam));
@@ -671,9 +676,9 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CUT:
         case WM_COPY:
             if (anchor_ == caret_) return 0;
-            TextClipboard::Set(std::u16string_view(text_.Text()).substr(static_cast<size_t>(SelectionStart()),
-                                                                        static_cast<size_t>(SelectionEnd() -
-                                                                                            SelectionStart())));
+            TextClipboard::Set(std::u16string_view(text_.Text())
+                                   .substr(static_cast<size_t>(SelectionStart()),
+                                           static_cast<size_t>(SelectionEnd() - SelectionStart())));
             if (message == WM_CUT && !ReadOnly()) ReplaceSelection(u"");
             return 0;
         case WM_PASTE:

@@ -98,7 +98,7 @@ private:
     bool modified_ = false;
     static constexpr int kDefaultLimit = 32767;
     int limit_ = kDefaultLimit;  // characters typing and pasting may bring the text to
-    bool selecting_ = false;  // the stylus is down and selects
+    bool selecting_ = false;     // the stylus is down and selects
 };
 
 }  // namespace pal

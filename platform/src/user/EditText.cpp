@@ -49,8 +49,8 @@ void EditText::Layout(HFONT font, std::optional<int> wrapWidth) {
 void EditText::LayoutOneLine() { lines_.assign(1, Line{0, Length(), false}); }
 
 int EditText::LineFromChar(int index) const {
-    auto after = std::upper_bound(lines_.begin(), lines_.end(), index,
-                                  [](int i, const Line& line) { return i < line.start; });
+    auto after =
+        std::upper_bound(lines_.begin(), lines_.end(), index, [](int i, const Line& line) { return i < line.start; });
     return after == lines_.begin() ? 0 : static_cast<int>(after - lines_.begin()) - 1;
 }
 

@@ -1,8 +1,8 @@
 // Facts of this process's windows, as other processes and automation see
 // them.
 #include "platform/kernel.h"
-#include "user/RemoteWindows.h"
 #include "user/InputState.h"
+#include "user/RemoteWindows.h"
 #include "user/WindowHandle.h"
 #include "user/WindowTree.h"
 

@@ -48,9 +48,7 @@ HMENU CreateMenu() { return MenuTable::Instance().Create(false); }
 
 HMENU CreatePopupMenu() { return MenuTable::Instance().Create(true); }
 
-BOOL DestroyMenu(HMENU menu) {
-    return MenuTable::Instance().Destroy(menu) ? TRUE : Fail(ERROR_INVALID_MENU_HANDLE);
-}
+BOOL DestroyMenu(HMENU menu) { return MenuTable::Instance().Destroy(menu) ? TRUE : Fail(ERROR_INVALID_MENU_HANDLE); }
 
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
     if (!MenuTable::Instance().Exists(menu)) return Fail(ERROR_INVALID_MENU_HANDLE);
@@ -90,12 +88,12 @@ BOOL TakeOut(HMENU menu, UINT position, UINT flags, bool destroySubmenu) {
     MenuTable& table = MenuTable::Instance();
     if (!table.Exists(menu)) return Fail(ERROR_INVALID_MENU_HANDLE);
     HMENU sub = nullptr;
-    const bool done = table.ChangeItem(menu, position, ByPosition(flags),
-                                       [&](std::vector<MenuItem>& items, std::size_t index) {
-                                           sub = items[index].subMenu;
-                                           items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
-                                           return true;
-                                       });
+    const bool done =
+        table.ChangeItem(menu, position, ByPosition(flags), [&](std::vector<MenuItem>& items, std::size_t index) {
+            sub = items[index].subMenu;
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+            return true;
+        });
     if (!done) return Fail(ERROR_MENU_ITEM_NOT_FOUND);
     if (destroySubmenu && sub) table.Destroy(sub);
     return TRUE;
@@ -177,19 +175,19 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW i
     if ((info->fMask & MIIM_SUBMENU) && info->hSubMenu &&
         (!table.Exists(info->hSubMenu) || table.Contains(info->hSubMenu, menu)))
         return Fail(ERROR_INVALID_MENU_HANDLE);
-    const bool done = table.ChangeItem(menu, item, byPosition != FALSE, [&](std::vector<MenuItem>& items,
-                                                                           std::size_t i) {
-        MenuItem& it = items[i];
-        if (info->fMask & MIIM_TYPE) {
-            it.type = info->fType & (MFT_SEPARATOR | MFT_RADIOCHECK);
-            it.text = (!it.IsSeparator() && info->dwTypeData) ? std::u16string(info->dwTypeData) : std::u16string();
-        }
-        if (info->fMask & MIIM_STATE) it.state = info->fState & (MFS_GRAYED | MFS_CHECKED);
-        if (info->fMask & MIIM_ID) it.id = info->wID;
-        if (info->fMask & MIIM_SUBMENU) it.subMenu = info->hSubMenu;
-        if (info->fMask & MIIM_DATA) it.data = info->dwItemData;
-        return true;
-    });
+    const bool done =
+        table.ChangeItem(menu, item, byPosition != FALSE, [&](std::vector<MenuItem>& items, std::size_t i) {
+            MenuItem& it = items[i];
+            if (info->fMask & MIIM_TYPE) {
+                it.type = info->fType & (MFT_SEPARATOR | MFT_RADIOCHECK);
+                it.text = (!it.IsSeparator() && info->dwTypeData) ? std::u16string(info->dwTypeData) : std::u16string();
+            }
+            if (info->fMask & MIIM_STATE) it.state = info->fState & (MFS_GRAYED | MFS_CHECKED);
+            if (info->fMask & MIIM_ID) it.id = info->wID;
+            if (info->fMask & MIIM_SUBMENU) it.subMenu = info->hSubMenu;
+            if (info->fMask & MIIM_DATA) it.data = info->dwItemData;
+            return true;
+        });
     return done ? TRUE : Fail(ERROR_MENU_ITEM_NOT_FOUND);
 }
 
@@ -198,11 +196,11 @@ BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOW in
     MenuTable& table = MenuTable::Instance();
     if (!table.Exists(menu)) return Fail(ERROR_INVALID_MENU_HANDLE);
     MenuItem found;
-    const bool done = table.ChangeItem(menu, item, byPosition != FALSE, [&](std::vector<MenuItem>& items,
-                                                                           std::size_t i) {
-        found = items[i];
-        return false;
-    });
+    const bool done =
+        table.ChangeItem(menu, item, byPosition != FALSE, [&](std::vector<MenuItem>& items, std::size_t i) {
+            found = items[i];
+            return false;
+        });
     if (!done) return Fail(ERROR_MENU_ITEM_NOT_FOUND);
     if (info->fMask & MIIM_TYPE) {
         info->fType = found.type;

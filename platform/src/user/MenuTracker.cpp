@@ -121,8 +121,9 @@ bool MenuTracker::StillValid() const {
 }
 
 bool MenuTracker::Open(HMENU menu, int parentIndex, POINT at, UINT align) {
-    if (Notifies()) SendMessageW(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
-                                 MAKELPARAM(std::max(parentIndex, 0), FALSE));
+    if (Notifies())
+        SendMessageW(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
+                     MAKELPARAM(std::max(parentIndex, 0), FALSE));
     // The owner's handling may have destroyed the owner, the menu or the
     // levels below.
     if (!IsWindow(owner_)) return false;
@@ -207,8 +208,7 @@ void MenuTracker::Layout(Level& level) {
     ReleaseDC(nullptr, dc);
 
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int width =
-        std::min(std::max(look::Scaled(60), CheckColumn() + textWidth + ArrowColumn()), screenWidth - 2);
+    const int width = std::min(std::max(look::Scaled(60), CheckColumn() + textWidth + ArrowColumn()), screenWidth - 2);
     level.itemRects.clear();
     int y = 0;
     for (const MenuItem& item : level.items) {
@@ -265,9 +265,9 @@ void MenuTracker::Paint(std::size_t index, HWND window) {
         }
         const bool selected = static_cast<int>(i) == level.selected;
         if (selected) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-        const COLORREF colour = item.IsGrayed()      ? GetSysColor(COLOR_GRAYTEXT)
-                                : selected           ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                                     : GetSysColor(COLOR_MENUTEXT);
+        const COLORREF colour = item.IsGrayed() ? GetSysColor(COLOR_GRAYTEXT)
+                                : selected      ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                : GetSysColor(COLOR_MENUTEXT);
         if (item.IsChecked()) {
             DrawCheck(dc, {r.left, r.top, r.left + CheckColumn(), r.bottom}, (item.type & MFT_RADIOCHECK) != 0, colour);
         }
@@ -427,8 +427,8 @@ void MenuTracker::Loop() {
             }
             continue;
         }
-        if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP ||
-            message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONDBLCLK) {
+        if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP || message.message == WM_MOUSEMOVE ||
+            message.message == WM_LBUTTONDBLCLK) {
             Stylus(message.message, message.pt);
             continue;
         }

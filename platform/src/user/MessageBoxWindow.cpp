@@ -273,9 +273,8 @@ int MessageBoxWindow::Run(HWND owner, const std::u16string& text, const std::u16
 
     const RECT rect = box.Layout();
     ModalShell::Scope modal;
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, kBoxClass, caption.c_str(), WS_POPUP | WS_BORDER, rect.left,
-                                  rect.top, rect.right - rect.left, rect.bottom - rect.top, top, nullptr, nullptr,
-                                  &box);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, kBoxClass, caption.c_str(), WS_POPUP | WS_BORDER, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, top, nullptr, nullptr, &box);
     if (window) {
         ShowWindow(window, SW_SHOW);
         SetForegroundWindow(window);

@@ -116,7 +116,8 @@ void PostQuitMessage(int exitCode) {
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window == HWND_BROADCAST) {
-        for (const WindowFacts& facts : LocalTopLevelWindows()) SendToWindow(facts.window, message, wParam, lParam, false);
+        for (const WindowFacts& facts : LocalTopLevelWindows())
+            SendToWindow(facts.window, message, wParam, lParam, false);
         RemoteWindows::Broadcast(message, wParam, lParam);
         return 0;
     }
@@ -135,7 +136,8 @@ BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return RemoteWindows::Post(window, message, wParam, lParam) ? TRUE : FALSE;
     }
     if (window == HWND_BROADCAST) {
-        for (const WindowFacts& facts : LocalTopLevelWindows()) SendToWindow(facts.window, message, wParam, lParam, true);
+        for (const WindowFacts& facts : LocalTopLevelWindows())
+            SendToWindow(facts.window, message, wParam, lParam, true);
         RemoteWindows::Broadcast(message, wParam, lParam);
         return TRUE;
     }
@@ -148,8 +150,7 @@ BOOL InSendMessage() { return InSentMessage() ? TRUE : FALSE; }
 
 BOOL ReplyMessage(LRESULT result) { return ReplyToSentMessage(result) ? TRUE : FALSE; }
 
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
-                                  DWORD flags) {
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask, DWORD flags) {
     if (flags & MWMO_WAITALL) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
@@ -158,8 +159,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
     return WaitForQueue(count, handles, milliseconds, wakeMask, any);
 }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
-                                DWORD wakeMask) {
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask) {
     return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, waitAll ? MWMO_WAITALL : 0);
 }
 

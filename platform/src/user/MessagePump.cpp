@@ -72,9 +72,7 @@ QueuedMessage MakeQueued(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return queued;
 }
 
-void Fill(MSG* out, const QueuedMessage& m) {
-    *out = MSG{m.window, m.message, m.wParam, m.lParam, m.time, m.pt};
-}
+void Fill(MSG* out, const QueuedMessage& m) { *out = MSG{m.window, m.message, m.wParam, m.lParam, m.time, m.pt}; }
 
 void Remember(const MSG& m) {
     t_messages.lastTime = m.time;
@@ -260,8 +258,7 @@ bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove) {
     return false;
 }
 
-DWORD WaitForQueue(DWORD count, const HANDLE* handles, DWORD milliseconds, UINT wakeMask,
-                   const MessageFilter& filter) {
+DWORD WaitForQueue(DWORD count, const HANDLE* handles, DWORD milliseconds, UINT wakeMask, const MessageFilter& filter) {
     using Clock = std::chrono::steady_clock;
     auto queue = MessageQueue::ForCurrentThread();
     QueueWaitable waitable(*queue, filter, wakeMask | QS_SENDMESSAGE);

@@ -211,8 +211,8 @@ void MessageQueue::SetTimer(const Timer& timer) {
 
 bool MessageQueue::KillTimer(HWND window, UINT_PTR id) {
     std::lock_guard<std::mutex> guard(lock_);
-    auto it = std::find_if(timers_.begin(), timers_.end(),
-                           [&](const Timer& t) { return t.window == window && t.id == id; });
+    auto it =
+        std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
     if (it == timers_.end()) return false;
     timers_.erase(it);
     return true;
@@ -220,14 +220,14 @@ bool MessageQueue::KillTimer(HWND window, UINT_PTR id) {
 
 bool MessageQueue::HasTimer(HWND window, UINT_PTR id, TIMERPROC callback) const {
     std::lock_guard<std::mutex> guard(lock_);
-    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
-        return t.window == window && t.id == id && t.callback == callback;
-    });
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const Timer& t) { return t.window == window && t.id == id && t.callback == callback; });
 }
 
 bool MessageQueue::HasTimerId(HWND window, UINT_PTR id) const {
     std::lock_guard<std::mutex> guard(lock_);
-    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const Timer& t) { return t.window == window && t.id == id; });
 }
 
 UINT_PTR MessageQueue::NewThreadTimerId() {
@@ -261,8 +261,9 @@ void MessageQueue::ForgetWindow(HWND window) {
     auto forWindow = [window](const QueuedMessage& m) { return m.window == window; };
     posted_.erase(std::remove_if(posted_.begin(), posted_.end(), forWindow), posted_.end());
     input_.erase(std::remove_if(input_.begin(), input_.end(), forWindow), input_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [window](const Timer& t) { return t.window == window; }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [window](const Timer& t) { return t.window == window; }),
+        timers_.end());
     paintWindows_.erase(std::remove(paintWindows_.begin(), paintWindows_.end(), window), paintWindows_.end());
 }
 

@@ -49,7 +49,7 @@ struct QueuedMessage {
 struct Timer {
     HWND window = nullptr;
     UINT_PTR id = 0;
-    UINT interval = 0;     // milliseconds
+    UINT interval = 0;      // milliseconds
     std::uint64_t due = 0;  // TimerClock milliseconds
     TIMERPROC callback = nullptr;
 };

@@ -24,8 +24,8 @@ struct ButtonName {
     int result;
     const char* name;
 };
-constexpr ButtonName kButtonNames[] = {{IDOK, "ok"},         {IDCANCEL, "cancel"}, {IDABORT, "abort"},
-                                       {IDRETRY, "retry"},   {IDIGNORE, "ignore"}, {IDYES, "yes"},
+constexpr ButtonName kButtonNames[] = {{IDOK, "ok"},       {IDCANCEL, "cancel"}, {IDABORT, "abort"},
+                                       {IDRETRY, "retry"}, {IDIGNORE, "ignore"}, {IDYES, "yes"},
                                        {IDNO, "no"}};
 
 }  // namespace
@@ -39,9 +39,9 @@ void OpenMessageBoxes::Add(const OpenMessageBox& box) {
 void OpenMessageBoxes::Remove(HWND box) {
     Boxes& boxes = TheBoxes();
     std::lock_guard<std::mutex> guard(boxes.lock);
-    boxes.open.erase(std::remove_if(boxes.open.begin(), boxes.open.end(),
-                                    [box](const OpenMessageBox& b) { return b.box == box; }),
-                     boxes.open.end());
+    boxes.open.erase(
+        std::remove_if(boxes.open.begin(), boxes.open.end(), [box](const OpenMessageBox& b) { return b.box == box; }),
+        boxes.open.end());
 }
 
 std::vector<OpenMessageBox> OpenMessageBoxes::List() {
@@ -54,8 +54,8 @@ bool OpenMessageBoxes::Answer(HWND box, int result) {
     {
         Boxes& boxes = TheBoxes();
         std::lock_guard<std::mutex> guard(boxes.lock);
-        auto it = std::find_if(boxes.open.begin(), boxes.open.end(),
-                               [box](const OpenMessageBox& b) { return b.box == box; });
+        auto it =
+            std::find_if(boxes.open.begin(), boxes.open.end(), [box](const OpenMessageBox& b) { return b.box == box; });
         if (it == boxes.open.end()) return false;
         if (std::find(it->buttons.begin(), it->buttons.end(), result) == it->buttons.end()) return false;
     }

@@ -162,8 +162,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         if (resized || (flags & SWP_FRAMECHANGED)) w->ComputeFrame();
         if (!(flags & SWP_NOZORDER)) {
             Window* sibling = tree.Get(insertAfter);
-            const bool special = insertAfter == HWND_TOP || insertAfter == HWND_BOTTOM ||
-                                 insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST;
+            const bool special = insertAfter == HWND_TOP || insertAfter == HWND_BOTTOM || insertAfter == HWND_TOPMOST ||
+                                 insertAfter == HWND_NOTOPMOST;
             if (special || (sibling && sibling != w.get() && sibling->parent == w->parent)) {
                 tree.PlaceInZOrder(w.get(), insertAfter);
             }
@@ -194,8 +194,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         const bool changed = !SameRect(oldRect, r) || !SameRect(oldFrame, w->frame) || !(result & SWP_NOZORDER) ||
                              wasVisible != w->IsVisibleFlag() || (flags & SWP_FRAMECHANGED);
         if (changed) AddPositionChanged(messages, *w, insertAfter, result);
-        activate = !(flags & SWP_NOACTIVATE) && !w->parent && !(w->exStyle & WS_EX_NOACTIVATE) &&
-                   w->IsVisibleFlag();
+        activate = !(flags & SWP_NOACTIVATE) && !w->parent && !(w->exStyle & WS_EX_NOACTIVATE) && w->IsVisibleFlag();
     }
     messages.Deliver();
     if (activate) ChangeActive(window, WA_ACTIVE, ForegroundClaim::OnlyOwnProcess);

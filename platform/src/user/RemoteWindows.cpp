@@ -19,11 +19,11 @@ namespace pal {
 namespace {
 
 // Topics of the window manager on the device bus.
-constexpr const char* kDescribe = "window.describe";      // U64 window -> U32 found, facts
-constexpr const char* kTopLevel = "window.toplevel";      // -> U32 count, facts...
-constexpr const char* kPost = "window.post";              // U64 window, U32 msg, U64 wParam, I64 lParam -> U32 error
-constexpr const char* kBroadcast = "window.broadcast";    // U32 msg, U64 wParam, I64 lParam -> U32 0
-constexpr const char* kFront = "window.front";            // U64 window, U32 last active popup -> U32 error
+constexpr const char* kDescribe = "window.describe";    // U64 window -> U32 found, facts
+constexpr const char* kTopLevel = "window.toplevel";    // -> U32 count, facts...
+constexpr const char* kPost = "window.post";            // U64 window, U32 msg, U64 wParam, I64 lParam -> U32 error
+constexpr const char* kBroadcast = "window.broadcast";  // U32 msg, U64 wParam, I64 lParam -> U32 0
+constexpr const char* kFront = "window.front";          // U64 window, U32 last active popup -> U32 error
 constexpr const char* kForegroundLost = "window.foreground-lost";  // U64 new foreground -> U32 0
 
 // A request about a window of another process should be answered at once;
@@ -57,8 +57,8 @@ bool ReadFacts(BusPayloadReader& in, pid_t sender, WindowFacts* f) {
     std::int64_t id = 0, left = 0, top = 0, right = 0, bottom = 0;
     if (!in.U64(&window) || !in.U32(&f->processId) || !in.U32(&f->threadId) || !in.Wide(&f->className) ||
         !in.Wide(&f->text) || !in.U32(&f->style) || !in.U32(&f->exStyle) || !in.I64(&id) || !in.U32(&visible) ||
-        !in.U64(&parent) || !in.U64(&owner) || !in.U64(&child) || !in.I64(&left) || !in.I64(&top) ||
-        !in.I64(&right) || !in.I64(&bottom))
+        !in.U64(&parent) || !in.U64(&owner) || !in.U64(&child) || !in.I64(&left) || !in.I64(&top) || !in.I64(&right) ||
+        !in.I64(&bottom))
         return false;
     auto parts = SplitWindowHandle(HandleFromValue(window));
     if (!parts || parts->pid != static_cast<std::uint32_t>(sender) || f->processId != parts->pid) return false;
@@ -91,8 +91,8 @@ void RegisterHandlers(DeviceBus& bus) {
         std::uint64_t window = 0;
         BusPayloadWriter out;
         if (!in.U64(&window) || !in.Finished()) return out.U32(0).Take();
-        auto facts = IsLocalHandle(HandleFromValue(window)) ? DescribeLocalWindow(HandleFromValue(window))
-                                                            : std::nullopt;
+        auto facts =
+            IsLocalHandle(HandleFromValue(window)) ? DescribeLocalWindow(HandleFromValue(window)) : std::nullopt;
         if (!facts) return out.U32(0).Take();
         out.U32(1);
         WriteFacts(out, *facts);
@@ -134,7 +134,7 @@ void RegisterHandlers(DeviceBus& bus) {
         if (!in.U64(&window) || !in.U32(&popup) || !in.Finished()) return Status(ERROR_INVALID_PARAMETER);
         if (!IsLocalHandle(HandleFromValue(window))) return Status(ERROR_INVALID_WINDOW_HANDLE);
         return Status(BringToFrontLocal(HandleFromValue(window), popup != 0) ? ERROR_SUCCESS
-                                                                              : ERROR_INVALID_WINDOW_HANDLE);
+                                                                             : ERROR_INVALID_WINDOW_HANDLE);
     });
     bus.SetHandler(kForegroundLost, [](const DeviceBus::Request& r) {
         BusPayloadReader in(r.payload);
@@ -174,8 +174,8 @@ std::optional<WindowFacts> RemoteWindows::Describe(HWND window) {
         return std::nullopt;
     }
     const pid_t pid = static_cast<pid_t>(parts->pid);
-    BusReply reply = DeviceBus::Instance().Send(pid, kDescribe, BusPayloadWriter().U64(HandleValue(window)).Take(),
-                                                kTimeout);
+    BusReply reply =
+        DeviceBus::Instance().Send(pid, kDescribe, BusPayloadWriter().U64(HandleValue(window)).Take(), kTimeout);
     if (reply.status == BusStatus::Ok) {
         BusPayloadReader in(reply.payload);
         std::uint32_t found = 0;
@@ -226,8 +226,8 @@ bool RemoteWindows::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam
                        .U64(static_cast<std::uint64_t>(wParam))
                        .I64(static_cast<std::int64_t>(lParam))
                        .Take();
-    const std::uint32_t error = ErrorOf(DeviceBus::Instance().Send(static_cast<pid_t>(parts->pid), kPost, payload,
-                                                                   kTimeout));
+    const std::uint32_t error =
+        ErrorOf(DeviceBus::Instance().Send(static_cast<pid_t>(parts->pid), kPost, payload, kTimeout));
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return false;

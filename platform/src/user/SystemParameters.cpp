@@ -72,9 +72,7 @@ BOOL SystemParametersInfoW(UINT action, UINT uiParam, PVOID param, UINT winIni) 
             return TRUE;
         case SPI_GETPLATFORMTYPE: return CopyText(p.platformType, uiParam, param);
         case SPI_GETOEMINFO: return CopyText(p.oemInfo, uiParam, param);
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
     }
 }
 

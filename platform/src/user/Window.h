@@ -35,8 +35,8 @@ public:
     Window(HWND handle, DWORD threadId, std::shared_ptr<MessageQueue> queue, std::shared_ptr<WindowClass> cls);
 
     const HWND handle;
-    const DWORD threadId;                       // the owning thread (the layer's id)
-    const std::weak_ptr<MessageQueue> queue;    // the owning thread's queue
+    const DWORD threadId;                     // the owning thread (the layer's id)
+    const std::weak_ptr<MessageQueue> queue;  // the owning thread's queue
     const std::shared_ptr<WindowClass> windowClass;
 
     // Guarded by the screen lock.
@@ -60,8 +60,8 @@ public:
     // The scroll bars' values, by SB_HORZ and SB_VERT; shown while the style
     // has WS_HSCROLL / WS_VSCROLL.
     ScrollBarState scrollBars[2];
-    Window* parent = nullptr;      // children only
-    HWND owner = nullptr;          // top-level windows made with a parent
+    Window* parent = nullptr;       // children only
+    HWND owner = nullptr;           // top-level windows made with a parent
     std::vector<Window*> children;  // the topmost first
     // The invalid part of the client area, in client coordinates; empty
     // whenever the window or an ancestor is hidden.

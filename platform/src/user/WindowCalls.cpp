@@ -90,9 +90,8 @@ void DestroyOwned(const std::shared_ptr<Window>& window, bool withParent) {
                 tree.Reparent(c, nullptr);
                 break;
             }
-            if (!child && std::none_of(window->children.begin(), window->children.end(), [](Window* c) {
-                    return c->state != Window::State::Destroying;
-                }))
+            if (!child && std::none_of(window->children.begin(), window->children.end(),
+                                       [](Window* c) { return c->state != Window::State::Destroying; }))
                 break;
         }
         if (child) DestroyOwned(child, true);
@@ -176,8 +175,9 @@ BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, LPWNDCLASSW windowClas
     (void)instance;
     auto cls = ClassTable::Instance().Find(className);
     if (!cls || !windowClass) return FALSE;
-    *windowClass = WNDCLASSW{cls->style,    cls->procedure, 0, cls->windowExtraBytes, cls->instance, cls->icon,
-                             cls->cursor,   cls->background, cls->menuName, nullptr};
+    *windowClass =
+        WNDCLASSW{cls->style,      cls->procedure, 0,      cls->windowExtraBytes, cls->instance, cls->icon, cls->cursor,
+                  cls->background, cls->menuName,  nullptr};
     // The name the caller asked with stays the caller's.
     windowClass->lpszClassName = className;
     return TRUE;
@@ -226,8 +226,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     ClassTable::Instance().WindowCreated(*cls);
 
-    CREATESTRUCTW create{param,   instance, menu,   parent, r.bottom - r.top,         r.right - r.left,
-                         r.top,   r.left,   static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTW create{param,      instance,         menu,
+                         parent,     r.bottom - r.top, r.right - r.left,
+                         r.top,      r.left,           static_cast<LONG>(style),
+                         windowName, className,        exStyle};
     const LRESULT created = CallWindowProcedure(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
     if (!IsWindow(handle)) return nullptr;  // destroyed while being made
     if (created == -1) {

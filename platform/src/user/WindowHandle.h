@@ -39,8 +39,6 @@ bool IsLocalHandle(HWND window);
 inline std::uint64_t HandleValue(HWND window) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window));
 }
-inline HWND HandleFromValue(std::uint64_t value) {
-    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
-}
+inline HWND HandleFromValue(std::uint64_t value) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value)); }
 
 }  // namespace pal

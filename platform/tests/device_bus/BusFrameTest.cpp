@@ -11,9 +11,9 @@ using pal::BusFrame;
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST(BusFrameTest, RequestAndReplyRoundTripAndArriveInPieces) {
-    for (const BusFrame& frame : {BusFrame::Request("window.post", Bytes("abc")),
-                                  BusFrame::Reply(pal::BusFrameStatus::NoHandler),
-                                  BusFrame::Reply(pal::BusFrameStatus::Ok, std::vector<std::uint8_t>(70000, 7))}) {
+    for (const BusFrame& frame :
+         {BusFrame::Request("window.post", Bytes("abc")), BusFrame::Reply(pal::BusFrameStatus::NoHandler),
+          BusFrame::Reply(pal::BusFrameStatus::Ok, std::vector<std::uint8_t>(70000, 7))}) {
         ASSERT_TRUE(frame.IsValid());
         std::vector<std::uint8_t> bytes = frame.Encode();
         BusFrame parsed;

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
-#include <cstdio>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -160,7 +160,8 @@ TEST_F(DeviceBusTest, BroadcastReachesEveryProcessAtOnce) {
         EXPECT_EQ(reply.status, BusStatus::Ok);
         EXPECT_EQ(Text(reply.payload), std::to_string(pid) + ":all");
     }
-    auto everyone = bus.Broadcast("test.echo", Bytes("all"), DeviceBus::kDefaultTimeout, DeviceBus::Scope::IncludingSelf);
+    auto everyone =
+        bus.Broadcast("test.echo", Bytes("all"), DeviceBus::kDefaultTimeout, DeviceBus::Scope::IncludingSelf);
     ASSERT_EQ(everyone.size(), 3u);
     int fromSelf = 0;
     for (const auto& [pid, reply] : everyone) fromSelf += pid == ::getpid() && Text(reply.payload) == "self";
@@ -168,7 +169,8 @@ TEST_F(DeviceBusTest, BroadcastReachesEveryProcessAtOnce) {
 }
 
 TEST_F(DeviceBusTest, FailuresAreReportedNotThrown) {
-    bus.SetHandler("test.throws", [](const DeviceBus::Request&) -> DeviceBus::Payload { throw std::runtime_error("x"); });
+    bus.SetHandler("test.throws",
+                   [](const DeviceBus::Request&) -> DeviceBus::Payload { throw std::runtime_error("x"); });
     EXPECT_EQ(bus.Send(::getpid(), "test.throws", {}).status, BusStatus::Failed);
     EXPECT_EQ(bus.Send(::getpid(), "two words", {}).status, BusStatus::Failed) << "refused before sending";
     EXPECT_EQ(bus.Send(0, "test.echo", {}).status, BusStatus::Failed);

@@ -108,7 +108,8 @@ TEST_F(DeviceTool, InitMakesADeviceWithTheProgramInstalled) {
         fs::path module = root / "Program Files" / "Palvero" / "Palvero.exe.0409.mui";
         ASSERT_TRUE(fs::is_regular_file(module));
         EXPECT_EQ(ReadFile(module), ReadFile(BuildDir() / "bin" / "device-files" / "Palvero.exe.0409.mui"));
-        EXPECT_NE(ReadFile(root / "Program Files" / "Palvero" / "Palvero.exe").find("Host=" + (BuildDir() / "bin" / "palvero").string()),
+        EXPECT_NE(ReadFile(root / "Program Files" / "Palvero" / "Palvero.exe")
+                      .find("Host=" + (BuildDir() / "bin" / "palvero").string()),
                   std::string::npos);
         EXPECT_EQ(RegistryDword(root, u"Software\\Microsoft\\Shell", u"HasKeyboard"), c.keyboard) << c.profile;
 
@@ -206,11 +207,11 @@ TEST_F(DeviceTool, LaunchesPrintsTheLaunchLog) {
 
     Device::Open(device_);
     std::u16string address = u"http://example.com/themes.htm";
-    ASSERT_TRUE(CreateProcessW(u"\\windows\\iexplore.exe", address.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, nullptr, nullptr));
+    ASSERT_TRUE(CreateProcessW(u"\\windows\\iexplore.exe", address.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               nullptr, nullptr));
     std::u16string package = u"\"\\My Documents\\update.cab\"";
-    ASSERT_TRUE(CreateProcessW(u"\\windows\\wceload.exe", package.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, nullptr, nullptr));
+    ASSERT_TRUE(CreateProcessW(u"\\windows\\wceload.exe", package.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               nullptr, nullptr));
     ToolRun run = Tool({"--device", device_.string(), "launches"});
     ASSERT_EQ(run.exit, 0) << run.err;
     std::istringstream lines(run.out);

@@ -98,8 +98,8 @@ TEST_P(LineBreakTest, TheEditBreaksLinesWhereDrawTextDoes) {
                 // The blanks where a line wrapped show nothing.
                 std::u16string line = LineOf(edit, i);
                 while (!line.empty() && (line.back() == u' ' || line.back() == u'\t')) line.pop_back();
-                ExtTextOutW(byLine.dc(), 0, i * tm.tmHeight, 0, nullptr, line.c_str(),
-                            static_cast<UINT>(line.size()), nullptr);
+                ExtTextOutW(byLine.dc(), 0, i * tm.tmHeight, 0, nullptr, line.c_str(), static_cast<UINT>(line.size()),
+                            nullptr);
             }
             EXPECT_TRUE(wrapped.SameAs(byLine)) << "the lines differ from DrawText's";
         }

@@ -123,9 +123,9 @@ TEST_F(EditLinesTest, ASingleLineEditKeepsOneLine) {
                                   nullptr, nullptr, nullptr);
     EXPECT_EQ(SendMessageW(single, EM_GETLINECOUNT, 0, 0), 1);
     EXPECT_EQ(LineOf(single, 5), u"first\r\nsecond") << "its line number is ignored";
-    HWND noWrap = CreateWindowExW(0, u"EDIT", u"a long line that does not wrap\r\nb",
-                                  WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 30, 20, parent_, nullptr, nullptr,
-                                  nullptr);
+    HWND noWrap =
+        CreateWindowExW(0, u"EDIT", u"a long line that does not wrap\r\nb", WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL, 0,
+                        0, 30, 20, parent_, nullptr, nullptr, nullptr);
     EXPECT_EQ(SendMessageW(noWrap, EM_GETLINECOUNT, 0, 0), 2) << "breaks only at line breaks";
 }
 

@@ -40,8 +40,8 @@ int DrawTextLineCount(HFONT font, const std::u16string& text, int width) {
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     RECT r{0, 0, width, 0};
-    const int height = DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-                                 DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    const int height =
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, previous);
     DeleteDC(dc);
     return height / tm.tmHeight;

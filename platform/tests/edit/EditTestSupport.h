@@ -25,8 +25,7 @@ constexpr DWORD kHiddenEditStyle = 0x40000844;
 
 // Sends the messages the list engine sends: margins 0 (or as given), soft
 // breaks on, the font, the size (width by 100), the text.
-void Prepare(HWND edit, HFONT font, int width, const std::u16string& text, int leftMargin = 0,
-             int rightMargin = 0);
+void Prepare(HWND edit, HFONT font, int width, const std::u16string& text, int leftMargin = 0, int rightMargin = 0);
 std::u16string LineOf(HWND edit, int line);
 std::u16string TextOf(HWND edit);
 HFONT MakeFont(const char16_t* face, LONG height, LONG weight = FW_NORMAL, bool italic = false,

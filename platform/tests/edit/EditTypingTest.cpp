@@ -43,7 +43,7 @@ struct EditRow {
     std::u16string text;
     int selStart, selEnd;
     Action action;
-    char16_t code;  // the character or key
+    char16_t code;        // the character or key
     std::u16string with;  // for EM_REPLACESEL
     std::u16string wantText;
     int wantStart, wantEnd;
@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditRow{"BackspaceDeletesTheCharacterBefore", u"Lunch", 5, 5, Action::Char, VK_BACK, u"", u"Lunc", 4, 4},
         EditRow{"BackspaceAtTheStartDoesNothing", u"Lunch", 0, 0, Action::Char, VK_BACK, u"", u"Lunch", 0, 0},
         EditRow{"BackspaceTakesALineBreakWhole", u"a\r\nb", 3, 3, Action::Char, VK_BACK, u"", u"ab", 1, 1},
-        EditRow{"BackspaceTakesACharacterOutsideTheBasicPlaneWhole", u"a\U0001F382b", 3, 3, Action::Char, VK_BACK,
-                u"", u"ab", 1, 1},
+        EditRow{"BackspaceTakesACharacterOutsideTheBasicPlaneWhole", u"a\U0001F382b", 3, 3, Action::Char, VK_BACK, u"",
+                u"ab", 1, 1},
         EditRow{"EnterBreaksTheLine", u"ab", 1, 1, Action::Char, u'\r', u"", u"a\r\nb", 3, 3},
         EditRow{"ControlCharactersAreNotTyped", u"ab", 1, 1, Action::Char, 0x01, u"", u"ab", 1, 1},
         EditRow{"DeleteTakesTheCharacterAfter", u"Lunch", 0, 0, Action::Key, VK_DELETE, u"", u"unch", 0, 0},
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditRow{"EndGoesToTheLineEnd", u"ab\r\ncd", 0, 0, Action::Key, VK_END, u"", u"ab\r\ncd", 2, 2},
         EditRow{"DownKeepsTheColumn", u"ab\r\ncd", 1, 1, Action::Key, VK_DOWN, u"", u"ab\r\ncd", 5, 5},
         EditRow{"UpOnTheFirstLineStays", u"ab\r\ncd", 1, 1, Action::Key, VK_UP, u"", u"ab\r\ncd", 1, 1},
-        EditRow{"ReplaceSelPutsTextAtTheCaret", u"Lunch", 5, 5, Action::ReplaceSel, 0, u" at noon",
-                u"Lunch at noon", 13, 13},
+        EditRow{"ReplaceSelPutsTextAtTheCaret", u"Lunch", 5, 5, Action::ReplaceSel, 0, u" at noon", u"Lunch at noon",
+                13, 13},
         EditRow{"ReplaceSelReplacesTheSelection", u"Lunch at noon", 9, 13, Action::ReplaceSel, 0, u"one",
                 u"Lunch at one", 12, 12},
         EditRow{"SelectAllThenType", u"Lunch", 0, -1, Action::Char, u'x', u"", u"x", 1, 1},

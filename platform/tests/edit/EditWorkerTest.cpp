@@ -20,8 +20,7 @@ const std::u16string kTexts[] = {
 
 // What one row's measuring gives: the line count at each of a few widths.
 std::vector<int> Measure(HWND parent, HFONT font) {
-    HWND edit = CreateWindowExW(0, u"EDIT", nullptr, kHiddenEditStyle, 0, 0, 10, 10, parent, nullptr, nullptr,
-                                nullptr);
+    HWND edit = CreateWindowExW(0, u"EDIT", nullptr, kHiddenEditStyle, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     EXPECT_NE(edit, nullptr);
     std::vector<int> counts;
     for (int width : {60, 120, 200}) {
@@ -86,8 +85,8 @@ TEST_F(EditWorkerTest, AWorkersEditDiesWithTheWorkerWhenNotDestroyed) {
     HWND parent = MakeParent();
     HWND leftBehind = nullptr;
     std::thread worker([&] {
-        leftBehind = CreateWindowExW(0, u"EDIT", u"x", kHiddenEditStyle, 0, 0, 10, 10, parent, nullptr, nullptr,
-                                     nullptr);
+        leftBehind =
+            CreateWindowExW(0, u"EDIT", u"x", kHiddenEditStyle, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     });
     worker.join();
     EXPECT_FALSE(IsWindow(leftBehind)) << "a thread's windows go when the thread ends";

@@ -26,7 +26,8 @@ class Bitmaps : public pal::testing::DeviceTest {};
 // A DIB section selected into a memory DC of its own.
 struct Dib {
     explicit Dib(const DibInfo& info) {
-        handle = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+        handle =
+            CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
         dc = CreateCompatibleDC(nullptr);
         old = SelectObject(dc, handle);
     }
@@ -49,9 +50,7 @@ struct FormatCase {
     DWORD masks[3];
 };
 
-uint32_t Expand(uint32_t v, int bits) {
-    return bits == 5 ? (v << 3) | (v >> 2) : bits == 6 ? (v << 2) | (v >> 4) : v;
-}
+uint32_t Expand(uint32_t v, int bits) { return bits == 5 ? (v << 3) | (v >> 2) : bits == 6 ? (v << 2) | (v >> 4) : v; }
 
 // The test's own encoding of pixel (x, y): the raw value stored and the
 // colour it stands for.
@@ -87,9 +86,7 @@ void StoreRaw(const FormatCase& f, uint8_t* row, int x, uint32_t raw) {
             row[x / perByte] = static_cast<uint8_t>((row[x / perByte] & ~mask) | (raw << shift));
             break;
         }
-        case 8:
-            row[x] = static_cast<uint8_t>(raw);
-            break;
+        case 8: row[x] = static_cast<uint8_t>(raw); break;
         case 16:
             row[2 * x] = raw & 0xFF;
             row[2 * x + 1] = (raw >> 8) & 0xFF;
@@ -99,9 +96,7 @@ void StoreRaw(const FormatCase& f, uint8_t* row, int x, uint32_t raw) {
             row[3 * x + 1] = (raw >> 8) & 0xFF;
             row[3 * x + 2] = (raw >> 16) & 0xFF;
             break;
-        case 32:
-            std::memcpy(row + 4 * x, &raw, 4);
-            break;
+        case 32: std::memcpy(row + 4 * x, &raw, 4); break;
     }
 }
 
@@ -149,7 +144,8 @@ TEST_F(Bitmaps, EveryDibFormatReadsAndWritesExactColours) {
             Canvas canvas(w, h);
             ASSERT_TRUE(BitBlt(canvas.dc(), 0, 0, w, h, source.dc, 0, 0, SRCCOPY));
             for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) EXPECT_EQ(canvas.At(x, y), EncodePixel(f, palette, x, y).color) << x << "," << y;
+                for (int x = 0; x < w; ++x)
+                    EXPECT_EQ(canvas.At(x, y), EncodePixel(f, palette, x, y).color) << x << "," << y;
             EXPECT_EQ(GetPixel(source.dc, 2, 1), EncodePixel(f, palette, 2, 1).color);
 
             // And back: drawn colours land in the DIB's own format.
@@ -160,7 +156,8 @@ TEST_F(Bitmaps, EveryDibFormatReadsAndWritesExactColours) {
                 for (int x = 0; x < w; ++x) StoreRaw(f, expected.data(), x, EncodePixel(f, palette, x, y).raw);
                 const uint8_t* row = target.Bytes() + stride * (topDown ? y : h - 1 - y);
                 size_t used = (static_cast<size_t>(w) * f.bitCount + 7) / 8;
-                EXPECT_EQ(std::vector<uint8_t>(row, row + used), std::vector<uint8_t>(expected.data(), expected.data() + used))
+                EXPECT_EQ(std::vector<uint8_t>(row, row + used),
+                          std::vector<uint8_t>(expected.data(), expected.data() + used))
                     << "row " << y;
             }
         }
@@ -226,11 +223,11 @@ TEST_F(Bitmaps, RasterOperationsCombinePatternSourceAndDestination) {
     const struct {
         const char* name;
         DWORD rop;
-    } rops[] = {{"SRCCOPY", SRCCOPY},     {"SRCPAINT", SRCPAINT},       {"SRCAND", SRCAND},
-                {"SRCINVERT", SRCINVERT}, {"SRCERASE", SRCERASE},       {"NOTSRCCOPY", NOTSRCCOPY},
+    } rops[] = {{"SRCCOPY", SRCCOPY},         {"SRCPAINT", SRCPAINT},   {"SRCAND", SRCAND},
+                {"SRCINVERT", SRCINVERT},     {"SRCERASE", SRCERASE},   {"NOTSRCCOPY", NOTSRCCOPY},
                 {"NOTSRCERASE", NOTSRCERASE}, {"MERGECOPY", MERGECOPY}, {"MERGEPAINT", MERGEPAINT},
-                {"PATCOPY", PATCOPY},     {"PATPAINT", PATPAINT},       {"PATINVERT", PATINVERT},
-                {"DSTINVERT", DSTINVERT}, {"BLACKNESS", BLACKNESS},     {"WHITENESS", WHITENESS}};
+                {"PATCOPY", PATCOPY},         {"PATPAINT", PATPAINT},   {"PATINVERT", PATINVERT},
+                {"DSTINVERT", DSTINVERT},     {"BLACKNESS", BLACKNESS}, {"WHITENESS", WHITENESS}};
     Canvas source(1, 1, s);
     for (const auto& r : rops) {
         Canvas dest(1, 1, d);
@@ -306,9 +303,9 @@ TEST_F(Bitmaps, DibSectionsRefuseHeadersTheyCannotDraw) {
         LONG width, height;
         WORD bits;
         DWORD compression;
-    } cases[] = {{"3 bits", 4, 4, 3, BI_RGB},          {"bit fields at 24", 4, 4, 24, BI_BITFIELDS},
-                 {"no width", 0, 4, 32, BI_RGB},       {"no height", 4, 0, 32, BI_RGB},
-                 {"compressed", 4, 4, 8, 1},           {"absurdly large", 30000, 30000, 32, BI_RGB}};
+    } cases[] = {{"3 bits", 4, 4, 3, BI_RGB},    {"bit fields at 24", 4, 4, 24, BI_BITFIELDS},
+                 {"no width", 0, 4, 32, BI_RGB}, {"no height", 4, 0, 32, BI_RGB},
+                 {"compressed", 4, 4, 8, 1},     {"absurdly large", 30000, 30000, 32, BI_RGB}};
     for (const Case& k : cases) {
         DibInfo info = MakeInfo(k.width, k.height, k.bits, k.compression);
         void* bits = reinterpret_cast<void*>(1);
@@ -379,8 +376,7 @@ TEST_F(Bitmaps, BmpDataIsCheckedBeforeUse) {
     ASSERT_NE(packed, nullptr);
     DeleteObject(packed);
     // Every shorter file is refused, never read past its end.
-    for (size_t n = 0; n < file.size(); ++n)
-        EXPECT_EQ(pal::gdi::CreateBitmapFromBmpFile(file.data(), n), nullptr) << n;
+    for (size_t n = 0; n < file.size(); ++n) EXPECT_EQ(pal::gdi::CreateBitmapFromBmpFile(file.data(), n), nullptr) << n;
     std::vector<uint8_t> lying = file;
     uint32_t offset = 0x7FFFFFF0;
     std::memcpy(&lying[10], &offset, 4);

@@ -293,7 +293,8 @@ TEST_P(DeviceCaps, ReportTheDeviceProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DeviceCaps,
-                         ::testing::Values(ScreenCase{"pocketpc", 96, 240, 320}, ScreenCase{"pocketpc-vga", 192, 480, 640},
+                         ::testing::Values(ScreenCase{"pocketpc", 96, 240, 320},
+                                           ScreenCase{"pocketpc-vga", 192, 480, 640},
                                            ScreenCase{"smartphone-landscape", 96, 320, 240}),
                          [](const auto& info) {
                              std::string name = info.param.profile;

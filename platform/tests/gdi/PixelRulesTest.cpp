@@ -182,8 +182,10 @@ TEST_F(PixelRules, RoundRectAndEllipseStayInsideTheirBox) {
     for (bool ellipse : {false, true}) {
         Canvas c(24, 20);
         Tools t(c.dc(), CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kRed));
-        if (ellipse) Ellipse(c.dc(), 2, 3, 21, 17);
-        else RoundRect(c.dc(), 2, 3, 21, 17, 8, 6);
+        if (ellipse)
+            Ellipse(c.dc(), 2, 3, 21, 17);
+        else
+            RoundRect(c.dc(), 2, 3, 21, 17, 8, 6);
         RECT ink = c.InkBox();
         EXPECT_EQ(ink.left, 2) << ellipse;
         EXPECT_EQ(ink.top, 3) << ellipse;

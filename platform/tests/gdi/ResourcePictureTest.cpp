@@ -119,7 +119,8 @@ TEST_F(ResourcePictures, IconsComeFromTheImageThatSuitsTheSizeBest) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.edge);
-        HICON icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(200), IMAGE_ICON, row.asked, row.asked, 0));
+        HICON icon =
+            static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(200), IMAGE_ICON, row.asked, row.asked, 0));
         ASSERT_NE(icon, nullptr);
         int size = 0;
         EXPECT_EQ(Centre(icon, &size), row.colour);

@@ -70,9 +70,9 @@ TEST_F(Text, FaceNamesMapToTheDevicesFamilies) {
         const char16_t* asked;
         const char16_t* used;
     } cases[] = {
-        {u"Tahoma", u"DejaVu Sans"},         {u"MS Shell Dlg", u"DejaVu Sans"},
-        {u"Segoe UI", u"DejaVu Sans"},       {u"Arial", u"DejaVu Sans"},
-        {u"No Such Face", u"DejaVu Sans"},   {u"", u"DejaVu Sans"},
+        {u"Tahoma", u"DejaVu Sans"},           {u"MS Shell Dlg", u"DejaVu Sans"},
+        {u"Segoe UI", u"DejaVu Sans"},         {u"Arial", u"DejaVu Sans"},
+        {u"No Such Face", u"DejaVu Sans"},     {u"", u"DejaVu Sans"},
         {u"Courier New", u"DejaVu Sans Mono"}, {u"dejavu serif", u"DejaVu Serif"},
     };
     for (const Case& k : cases) {
@@ -352,8 +352,10 @@ TEST_F(Text, QualityChoosesTheAntialiasing) {
             for (int x = 0; x < 60; ++x) {
                 COLORREF p = c.At(x, y);
                 if (p == kBlack || p == kWhite) continue;
-                if (GetRValue(p) == GetGValue(p) && GetGValue(p) == GetBValue(p)) grey = true;
-                else coloured = true;
+                if (GetRValue(p) == GetGValue(p) && GetGValue(p) == GetBValue(p))
+                    grey = true;
+                else
+                    coloured = true;
             }
         EXPECT_EQ(grey || coloured, k.grey) << int(k.quality);
         EXPECT_EQ(coloured, k.coloured) << int(k.quality);

@@ -175,8 +175,8 @@ TEST_F(ThreadedGdi, FontsAreMadeAndMeasuredOnManyThreadsAlike) {
             HDC screen = GetDC(nullptr);
             LOGFONTW query{};
             query.lfCharSet = DEFAULT_CHARSET;
-            EnumFontFamiliesExW(screen, &query, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 1; }, 0,
-                                0);
+            EnumFontFamiliesExW(
+                screen, &query, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 1; }, 0, 0);
             ReleaseDC(nullptr, screen);
             for (int i = 0; i < 16; ++i)
                 if (measure((i + t) % 16) != expected[(i + t) % 16]) ++mismatches;

@@ -48,8 +48,8 @@ TEST(MainWindowTest, TheFirstUnownedWindowOfTheUiThreadThatIsNotTheShells) {
     EXPECT_EQ(FindProgramMainWindow(ui), hidden) << "hidden, but the only one";
     HWND main = CreateWindowExW(0, u"Test.Plain", u"Main", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-    HWND later = CreateWindowExW(0, u"Test.Plain", u"Later", WS_VISIBLE, 0, 26, 50, 50, nullptr, nullptr, nullptr,
-                                 nullptr);
+    HWND later =
+        CreateWindowExW(0, u"Test.Plain", u"Later", WS_VISIBLE, 0, 26, 50, 50, nullptr, nullptr, nullptr, nullptr);
     HWND owned = CreateWindowExW(0, u"Test.Plain", u"Dialog", WS_VISIBLE | WS_POPUP, 0, 26, 50, 50, main, nullptr,
                                  nullptr, nullptr);
     ASSERT_TRUE(owned && later);

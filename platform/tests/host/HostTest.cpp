@@ -237,10 +237,10 @@ TEST_F(HostTest, HostOptionsComeFirstAndTheRestIsTheProgramsCommandLine) {
 
 TEST_F(HostTest, TheToolSaysSoWhenNoProgramRuns) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"screenshot", (files_.Path() / "x.png").string()},
-                                                                 {"wait-idle"},
-                                                                 {"windows"},
-                                                                 {"key", "down"},
-                                                                 {"softkey", "left"}}) {
+                                                                  {"wait-idle"},
+                                                                  {"windows"},
+                                                                  {"key", "down"},
+                                                                  {"softkey", "left"}}) {
         EXPECT_EQ(Run(args).status, 1) << args[0];
     }
     EXPECT_EQ(Tool(files_.Path() / "nothing", {"windows"}).status, 1) << "no device there";

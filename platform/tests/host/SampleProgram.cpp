@@ -99,8 +99,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCo
     cls.hInstance = instance;
     cls.lpszClassName = u"Sample.Main";
     if (!RegisterClassW(&cls)) return 1;
-    HWND main = CreateWindowExW(0, u"Sample.Main", u"Sample", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    HWND main = CreateWindowExW(0, u"Sample.Main", u"Sample", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (!main) return 1;
 
     HMENU bar = CreateMenu();

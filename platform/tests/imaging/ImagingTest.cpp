@@ -79,8 +79,7 @@ TEST_F(Imaging, FilesAreReadThroughTheDevicesPaths) {
     EXPECT_EQ(info.Width, 8u);
 
     Ref<IImage> missing;
-    EXPECT_EQ(factory_->CreateImageFromFile(u"\\nothing.png", missing.Out()),
-              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(factory_->CreateImageFromFile(u"\\nothing.png", missing.Out()), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(missing);
 }
 
@@ -137,7 +136,8 @@ TEST_F(Imaging, HugePicturesAreRefusedBeforeDecoding) {
     struct Row {
         const char* edge;
         uint32_t width, height;
-    } rows[] = {{"a side above 16384", 20000, 10}, {"more than 24 million pixels", 6000, 5000},
+    } rows[] = {{"a side above 16384", 20000, 10},
+                {"more than 24 million pixels", 6000, 5000},
                 {"a side that overflows", 0xFFFFFFFF, 0xFFFFFFFF}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.edge);

@@ -53,9 +53,13 @@ TEST(CodePage1252, UnmappableCharactersBecomeTheDefaultCharacter) {
     BOOL used = FALSE;
     // U+0100 and U+0416 have no byte; a surrogate pair is one character.
     std::u16string text = u"a\u20ACb\u0100c\U0001F600d\u0416";
-    EXPECT_EQ(ToNarrow(CP_ACP, text, nullptr, &used), "a\x80" "b?c?d?");
+    EXPECT_EQ(ToNarrow(CP_ACP, text, nullptr, &used),
+              "a\x80"
+              "b?c?d?");
     EXPECT_TRUE(used);
-    EXPECT_EQ(ToNarrow(CP_ACP, text, "#", &used), "a\x80" "b#c#d#");
+    EXPECT_EQ(ToNarrow(CP_ACP, text, "#", &used),
+              "a\x80"
+              "b#c#d#");
     EXPECT_TRUE(used);
     EXPECT_EQ(ToNarrow(CP_ACP, u"plain \u00e9", nullptr, &used), "plain \xe9");
     EXPECT_FALSE(used);
@@ -113,11 +117,8 @@ TEST(CodePages, Utf8) {
         const char* name;
         std::string bytes;
     } invalid[] = {
-        {"bad continuation", "a\xC3\x28"},
-        {"overlong slash", "\xC0\xAF"},
-        {"encoded surrogate", "\xED\xA0\x80"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
-        {"cut short", "ab\xE2\x82"},
+        {"bad continuation", "a\xC3\x28"},       {"overlong slash", "\xC0\xAF"}, {"encoded surrogate", "\xED\xA0\x80"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80"}, {"cut short", "ab\xE2\x82"},
     };
     for (const auto& c : invalid) {
         SCOPED_TRACE(c.name);

@@ -343,11 +343,8 @@ TEST_F(FileApiTest, ReadOnlyFiles) {
     ASSERT_TRUE(SetFileAttributesW(u"\\ro.txt", FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(GetFileAttributesW(u"\\ro.txt"), FILE_ATTRIBUTE_READONLY);
     const DWORD refused[][2] = {
-        {GENERIC_WRITE, OPEN_EXISTING},
-        {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
-        {GENERIC_WRITE, CREATE_ALWAYS},
-        {GENERIC_READ, CREATE_ALWAYS},
-        {GENERIC_WRITE, TRUNCATE_EXISTING},
+        {GENERIC_WRITE, OPEN_EXISTING}, {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS}, {GENERIC_WRITE, CREATE_ALWAYS},
+        {GENERIC_READ, CREATE_ALWAYS},  {GENERIC_WRITE, TRUNCATE_EXISTING},
     };
     for (const auto& r : refused) {
         SetLastError(0);

@@ -18,15 +18,34 @@ struct MulDivCase {
 
 TEST(MulDiv, RoundsHalvesAwayFromZero) {
     const MulDivCase cases[] = {
-        {1, 1, 2, 1},        {-1, 1, 2, -1},     {1, -1, 2, -1},      {1, 1, -2, -1},     {-1, -1, -2, -1},
-        {3, 1, 2, 2},        {-3, 1, 2, -2},     {5, 1, 3, 2},        {4, 1, 3, 1},       {-4, 1, 3, -1},
-        {3, 120, 96, 4},     {-3, 120, 96, -4},  {1, 144, 96, 2},     {22, 192, 96, 44},  {0, 5, 7, 0},
-        {7, 0, 3, 0},        {10, 10, 3, 33},    {2, 5, 3, 3},
+        {1, 1, 2, 1},
+        {-1, 1, 2, -1},
+        {1, -1, 2, -1},
+        {1, 1, -2, -1},
+        {-1, -1, -2, -1},
+        {3, 1, 2, 2},
+        {-3, 1, 2, -2},
+        {5, 1, 3, 2},
+        {4, 1, 3, 1},
+        {-4, 1, 3, -1},
+        {3, 120, 96, 4},
+        {-3, 120, 96, -4},
+        {1, 144, 96, 2},
+        {22, 192, 96, 44},
+        {0, 5, 7, 0},
+        {7, 0, 3, 0},
+        {10, 10, 3, 33},
+        {2, 5, 3, 3},
         // The product needs 64 bits.
-        {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
-        {INT_MAX, 2, 2, INT_MAX},            {65536, 65536, 2, -1},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MIN, INT_MIN},
+        {INT_MAX, 2, 2, INT_MAX},
+        {65536, 65536, 2, -1},
         // Overflow and a zero denominator give -1.
-        {INT_MAX, 2, 1, -1}, {INT_MIN, 2, 1, -1}, {INT_MIN, -1, 1, -1}, {1, 1, 0, -1},
+        {INT_MAX, 2, 1, -1},
+        {INT_MIN, 2, 1, -1},
+        {INT_MIN, -1, 1, -1},
+        {1, 1, 0, -1},
         {INT_MIN, 1, 1, INT_MIN},
     };
     for (const MulDivCase& c : cases)

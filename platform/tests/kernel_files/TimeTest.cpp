@@ -12,7 +12,9 @@ namespace {
 
 using pal::testing::TempDevice;
 
-std::uint64_t Value(const FILETIME& t) { return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+std::uint64_t Value(const FILETIME& t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
 
 FILETIME Make(std::uint64_t v) { return FILETIME{static_cast<DWORD>(v), static_cast<DWORD>(v >> 32)}; }
 
@@ -161,8 +163,8 @@ TEST_F(BerlinTime, SettingTheClockIsKeptInTheProfile) {
     // A process started later reads the same offset from the profile.
     auto saved = pal::Profile::Load(device_.Root() / "profile.ini");
     ASSERT_TRUE(saved.has_value());
-    EXPECT_NEAR(static_cast<double>(saved->clockOffsetSeconds),
-                static_cast<double>(pal::DeviceClock::OffsetSeconds()), 1.0);
+    EXPECT_NEAR(static_cast<double>(saved->clockOffsetSeconds), static_cast<double>(pal::DeviceClock::OffsetSeconds()),
+                1.0);
     EXPECT_GT(saved->clockOffsetSeconds, 0);
 
     SYSTEMTIME system = Date(2031, 1, 1, 0, 0, 30);

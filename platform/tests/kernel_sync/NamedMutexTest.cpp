@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <memory>
 #include <signal.h>
+#include <memory>
 
 #include "ChildProcess.h"
 #include "SyncTestSupport.h"
@@ -24,10 +24,9 @@ constexpr const char* kNameUtf8 = "Corvanti Palvero";
 class NamedMutexTest : public pal::testing::DeviceTest {
 protected:
     std::unique_ptr<ChildProcess> StartHelper() {
-        auto helper = std::make_unique<ChildProcess>(pal::testing::HelperProgram("platform_kernel_sync_helper"),
-                                                     std::vector<std::string>{},
-                                                     std::vector<std::string>{
-                                                         pal::testing::DeviceEnvironment(device_.Root())});
+        auto helper = std::make_unique<ChildProcess>(
+            pal::testing::HelperProgram("platform_kernel_sync_helper"), std::vector<std::string>{},
+            std::vector<std::string>{pal::testing::DeviceEnvironment(device_.Root())});
         EXPECT_TRUE(helper->Started());
         return helper;
     }

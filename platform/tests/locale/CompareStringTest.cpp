@@ -70,14 +70,14 @@ TEST(CompareStringLocales, OrderFollowsTheUserLocale) {
         const char* name;
         LCID lcid;
         int result;
-    } cases[] = {{"en-US", 0x0409, CSTR_LESS_THAN}, {"de-DE", 0x0407, CSTR_LESS_THAN}, {"sv-SE", 0x041D, CSTR_GREATER_THAN}};
+    } cases[] = {
+        {"en-US", 0x0409, CSTR_LESS_THAN}, {"de-DE", 0x0407, CSTR_LESS_THAN}, {"sv-SE", 0x041D, CSTR_GREATER_THAN}};
     for (const auto& c : cases) {
         auto device = DeviceWithLocale(c.name, c.lcid);
         EXPECT_EQ(Compare(LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"\u00e4rlig", u"zebra"), c.result) << c.name;
         std::vector<std::u16string> names = {u"Zeta", u"\u00c4pple", u"alpha", u"Omega"};
         std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
-            return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
-                   CSTR_LESS_THAN;
+            return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
         });
         const bool swedish = c.result == CSTR_GREATER_THAN;
         EXPECT_EQ(names.back() == u"\u00c4pple", swedish) << c.name;
@@ -97,8 +97,7 @@ TEST_F(CompareString, CaseMappingIsOneToOne) {
 
     EXPECT_EQ(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(u'a')))),
               static_cast<ULONG_PTR>(u'A'));
-    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(0xE4)))),
-              0xC4u);
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(0xE4)))), 0xC4u);
     EXPECT_EQ(reinterpret_cast<ULONG_PTR>(CharLowerW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(u'Q')))),
               static_cast<ULONG_PTR>(u'q'));
 

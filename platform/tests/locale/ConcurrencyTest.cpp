@@ -33,8 +33,8 @@ TEST(LocaleConcurrency, ThreadsFormatAndCompareAtOnce) {
                 if (Date(t, nullptr, DATE_LONGDATE) != longDate) ++failures;
                 if (Date(t, nullptr, DATE_LONGDATE, 0x0407) != germanDate) ++failures;
                 if (TimeText(t, nullptr, TIME_NOSECONDS) != time) ++failures;
-                if (CompareStringW(n % 2 ? 0x041D : LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"\u00e4", -1, u"z",
-                                   -1) != (n % 2 ? CSTR_GREATER_THAN : CSTR_LESS_THAN))
+                if (CompareStringW(n % 2 ? 0x041D : LOCALE_USER_DEFAULT, NORM_IGNORECASE, u"\u00e4", -1, u"z", -1) !=
+                    (n % 2 ? CSTR_GREATER_THAN : CSTR_LESS_THAN))
                     ++failures;
                 if (Info(0x040C, LOCALE_SDAYNAME1) != u"lundi") ++failures;
                 WCHAR upper[] = u"abc";
@@ -42,8 +42,7 @@ TEST(LocaleConcurrency, ThreadsFormatAndCompareAtOnce) {
                 if (std::u16string(upper) != u"ABC") ++failures;
                 SYSTEMTIME back;
                 DATE date;
-                if (!SystemTimeToVariantTime(&t, &date) || !VariantTimeToSystemTime(date, &back) ||
-                    back.wHour != 21)
+                if (!SystemTimeToVariantTime(&t, &date) || !VariantTimeToSystemTime(date, &back) || back.wHour != 21)
                     ++failures;
             }
         });

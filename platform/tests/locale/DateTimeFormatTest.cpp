@@ -51,9 +51,8 @@ TEST_F(DateFormat, PicturesAndQuoting) {
 
 TEST_F(DateFormat, InvalidDatesAndFlags) {
     WCHAR text[64];
-    const SYSTEMTIME invalid[] = {SystemTimeOf(2008, 13, 1), SystemTimeOf(2008, 2, 30),
-                                  SystemTimeOf(2007, 2, 29), SystemTimeOf(1600, 12, 31),
-                                  SystemTimeOf(2008, 0, 1),  SystemTimeOf(2008, 1, 0)};
+    const SYSTEMTIME invalid[] = {SystemTimeOf(2008, 13, 1),  SystemTimeOf(2008, 2, 30), SystemTimeOf(2007, 2, 29),
+                                  SystemTimeOf(1600, 12, 31), SystemTimeOf(2008, 0, 1),  SystemTimeOf(2008, 1, 0)};
     for (const SYSTEMTIME& t : invalid) {
         SetLastError(0);
         EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, text, 64), 0);

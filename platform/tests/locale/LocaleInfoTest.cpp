@@ -102,9 +102,9 @@ TEST_F(LocaleInfo, NumbersOnRequest) {
               2);
     EXPECT_EQ(value, 0x409u);
     SetLastError(0);
-    EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE | LOCALE_RETURN_NUMBER,
-                             reinterpret_cast<LPWSTR>(&value), 2),
-              0);
+    EXPECT_EQ(
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&value), 2),
+        0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
 }
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/kernel.h"
-#include "platform/locale.h"
 #include "SystemTimes.h"
 #include "TempDevice.h"
+#include "platform/kernel.h"
+#include "platform/locale.h"
 
 namespace localetest {
 

@@ -50,7 +50,7 @@ TEST_F(AddInModules, NothingOutsideTheDeviceRootLoads) {
     fs::copy_file(PALVERO_TEST_ADDIN, outside.Path() / "outside.dll");
     fs::create_symlink(outside.Path() / "outside.dll", device_.HostPath("Program Files/AddIn/link.dll"));
     fs::create_symlink(outside.Path(), device_.HostPath("Program Files/AddIn/folder"));
-    std::u16string relativeOut = u"\\..\\..\\..\\..\\..\\..\\..\\..\\" ;
+    std::u16string relativeOut = u"\\..\\..\\..\\..\\..\\..\\..\\..\\";
     for (char c : fs::relative(outside.Path() / "outside.dll", "/").string())
         relativeOut += c == '/' ? u'\\' : static_cast<char16_t>(c);
     std::u16string hostPath;

@@ -129,9 +129,9 @@ TEST(ResourceModuleFormat, RandomlyDamagedFilesAreRejectedOrSound) {
         for (int k = 0; k < changes; ++k) {
             size_t at = random() % bytes.size();
             switch (random() % 3) {
-                case 0: bytes[at] = static_cast<char>(random()); break;        // any byte
+                case 0: bytes[at] = static_cast<char>(random()); break;                           // any byte
                 case 1: bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8))); break;  // one bit
-                case 2: bytes.resize(at); break;                                // cut short
+                case 2: bytes.resize(at); break;                                                  // cut short
             }
             if (bytes.empty()) break;
         }

@@ -25,7 +25,8 @@ TEST(StringTableText, ReadsTextsWithTheirEscapes) {
         "1=Plain  text with  spaces \n"
         "2=Line\\nbreak, \\ttab and \\\\ backslash\n"
         "3=\n"
-        "65535=Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x93\x85 = #not a comment\n";
+        "65535=Gr\xC3\xBC\xC3\x9F"
+        "e \xF0\x9F\x93\x85 = #not a comment\n";
     std::vector<std::string> errors;
     auto table = ParseStringTableText(text, "de-DE.txt", errors);
     ASSERT_TRUE(table) << (errors.empty() ? "" : errors[0]);

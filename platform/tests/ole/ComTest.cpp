@@ -131,9 +131,9 @@ TEST(Com, GuidText) {
     EXPECT_EQ(parsed.Data1, 0x05058F23u);
     EXPECT_EQ(parsed.Data4[7], 0x35);
 
-    const WCHAR* bad[] = {u"05058F23-20BE-11D2-8F18-0000F87A4335", u"{05058F23-20BE-11D2-8F18-0000F87A433}",
+    const WCHAR* bad[] = {u"05058F23-20BE-11D2-8F18-0000F87A4335",    u"{05058F23-20BE-11D2-8F18-0000F87A433}",
                           u"{05058F23-20BE-11D2-8F18-0000F87A43355}", u"{05058F23+20BE-11D2-8F18-0000F87A4335}",
-                          u"{05058G23-20BE-11D2-8F18-0000F87A4335}", u""};
+                          u"{05058G23-20BE-11D2-8F18-0000F87A4335}",  u""};
     for (const WCHAR* b : bad) EXPECT_EQ(CLSIDFromString(b, &parsed), CO_E_CLASSSTRING);
 
     IID iid{};

@@ -57,9 +57,9 @@ TEST(OleDate, MillisecondsAreIgnoredOnTheWayIn) {
 
 TEST(OleDate, InvalidSystemTimesAreRefused) {
     const SYSTEMTIME invalid[] = {
-        SystemTimeOf(2008, 0, 1),         SystemTimeOf(2008, 13, 1),        SystemTimeOf(2008, 1, 0),
-        SystemTimeOf(2007, 2, 29),        SystemTimeOf(2008, 4, 31),        SystemTimeOf(2008, 1, 1, 24),
-        SystemTimeOf(2008, 1, 1, 0, 60),  SystemTimeOf(2008, 1, 1, 0, 0, 60), SystemTimeOf(99, 12, 31),
+        SystemTimeOf(2008, 0, 1),        SystemTimeOf(2008, 13, 1),          SystemTimeOf(2008, 1, 0),
+        SystemTimeOf(2007, 2, 29),       SystemTimeOf(2008, 4, 31),          SystemTimeOf(2008, 1, 1, 24),
+        SystemTimeOf(2008, 1, 1, 0, 60), SystemTimeOf(2008, 1, 1, 0, 0, 60), SystemTimeOf(99, 12, 31),
         SystemTimeOf(10000, 1, 1),
     };
     for (const SYSTEMTIME& t : invalid) {
@@ -110,9 +110,9 @@ TEST(OleDate, VariantTimeRoundsToTheNearestSecond) {
 
 TEST(OleDate, DatesOutsideTheRangeAreRefused) {
     const double invalid[] = {
-        -657435.0,                               // 31 December 99
-        2958466.0,                               // 1 January 10000
-        2958465.0 + 86399.6 / 86400,             // rounds into the year 10000
+        -657435.0,                    // 31 December 99
+        2958466.0,                    // 1 January 10000
+        2958465.0 + 86399.6 / 86400,  // rounds into the year 10000
         std::numeric_limits<double>::quiet_NaN(),
         std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(),

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "TempDevice.h"
 #include "platform/kernel.h"
 #include "platform/ole.h"
-#include "TempDevice.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "TempDevice.h"
 #include "platform/locale.h"
 #include "platform/ole.h"
 #include "runtime/Utf.h"
-#include "TempDevice.h"
 
 namespace {
 
@@ -222,8 +222,8 @@ TEST(Variant, Booleans) {
         const char16_t* text;
         HRESULT hr;
         VARIANT_BOOL value;
-    } texts[] = {{u"True", S_OK, VARIANT_TRUE},    {u" false ", S_OK, VARIANT_FALSE}, {u"0", S_OK, VARIANT_FALSE},
-                 {u"-1", S_OK, VARIANT_TRUE},      {u"2.5", S_OK, VARIANT_TRUE},    {u"yes", DISP_E_TYPEMISMATCH, 0}};
+    } texts[] = {{u"True", S_OK, VARIANT_TRUE}, {u" false ", S_OK, VARIANT_FALSE}, {u"0", S_OK, VARIANT_FALSE},
+                 {u"-1", S_OK, VARIANT_TRUE},   {u"2.5", S_OK, VARIANT_TRUE},      {u"yes", DISP_E_TYPEMISMATCH, 0}};
     for (const auto& c : texts) {
         Var s(c.text), b;
         ASSERT_EQ(VariantChangeType(&b, &s, 0, VT_BOOL), c.hr);

@@ -32,13 +32,31 @@ using namespace pal::pim;
 
 constexpr int kContacts = 10000;
 
-constexpr CEPROPID kListIds[] = {
-    PIMPR_OID,  PIMPR_FILEAS, PIMPR_LAST_NAME, PIMPR_SMARTPROP, PIMPR_EMAIL1_ADDRESS, PIMPR_EMAIL2_ADDRESS,
-    PIMPR_EMAIL3_ADDRESS, PIMPR_IM1_ADDRESS, PIMPR_IM2_ADDRESS, PIMPR_IM3_ADDRESS, PIMPR_MOBILE_TELEPHONE_NUMBER,
-    PIMPR_BUSINESS_TELEPHONE_NUMBER, PIMPR_BUSINESS2_TELEPHONE_NUMBER, PIMPR_HOME_TELEPHONE_NUMBER,
-    PIMPR_HOME2_TELEPHONE_NUMBER, PIMPR_PAGER_NUMBER, PIMPR_CAR_TELEPHONE_NUMBER, PIMPR_RADIO_TELEPHONE_NUMBER,
-    PIMPR_COMPANY_TELEPHONE_NUMBER, PIMPR_ASSISTANT_TELEPHONE_NUMBER, PIMPR_SMS, PIMPR_MMS, PIMPR_BUSINESS_FAX_NUMBER,
-    PIMPR_HOME_FAX_NUMBER, PIMPR_WEB_PAGE};
+constexpr CEPROPID kListIds[] = {PIMPR_OID,
+                                 PIMPR_FILEAS,
+                                 PIMPR_LAST_NAME,
+                                 PIMPR_SMARTPROP,
+                                 PIMPR_EMAIL1_ADDRESS,
+                                 PIMPR_EMAIL2_ADDRESS,
+                                 PIMPR_EMAIL3_ADDRESS,
+                                 PIMPR_IM1_ADDRESS,
+                                 PIMPR_IM2_ADDRESS,
+                                 PIMPR_IM3_ADDRESS,
+                                 PIMPR_MOBILE_TELEPHONE_NUMBER,
+                                 PIMPR_BUSINESS_TELEPHONE_NUMBER,
+                                 PIMPR_BUSINESS2_TELEPHONE_NUMBER,
+                                 PIMPR_HOME_TELEPHONE_NUMBER,
+                                 PIMPR_HOME2_TELEPHONE_NUMBER,
+                                 PIMPR_PAGER_NUMBER,
+                                 PIMPR_CAR_TELEPHONE_NUMBER,
+                                 PIMPR_RADIO_TELEPHONE_NUMBER,
+                                 PIMPR_COMPANY_TELEPHONE_NUMBER,
+                                 PIMPR_ASSISTANT_TELEPHONE_NUMBER,
+                                 PIMPR_SMS,
+                                 PIMPR_MMS,
+                                 PIMPR_BUSINESS_FAX_NUMBER,
+                                 PIMPR_HOME_FAX_NUMBER,
+                                 PIMPR_WEB_PAGE};
 constexpr int kListCount = static_cast<int>(std::size(kListIds));
 // The same properties as columns, for the plain read.
 constexpr const char* kPlainSql =
@@ -260,8 +278,8 @@ void RestrictMonth(benchmark::State& state) {
     // June 2026: "[End] > first day AND [Start] < the day after the last".
     const double from = OleDateOf(StartOfDay(DayOfCivil(2026, 6, 1)));
     const double until = OleDateOf(StartOfDay(DayOfCivil(2026, 7, 1)));
-    const std::u16string text = u"[End] > " + pal::FromUtf8(std::to_string(from)) + u" AND [Start] < " +
-                                pal::FromUtf8(std::to_string(until));
+    const std::u16string text =
+        u"[End] > " + pal::FromUtf8(std::to_string(from)) + u" AND [Start] < " + pal::FromUtf8(std::to_string(until));
     BSTR restriction = SysAllocString(text.c_str());
     int occurrences = 0;
     for (auto _ : state) {
@@ -270,8 +288,8 @@ void RestrictMonth(benchmark::State& state) {
         month->get_Count(&occurrences);
         if (state.range(1)) {
             // The appointment loader's read: every occurrence's times and flags.
-            const CEPROPID ids[] = {PIMPR_START, PIMPR_END, PIMPR_ALL_DAY_EVENT, PIMPR_BUSY_STATUS,
-                                    PIMPR_REMINDER_SET, PIMPR_IS_RECURRING, PIMPR_DURATION, PIMPR_SUBJECT};
+            const CEPROPID ids[] = {PIMPR_START,        PIMPR_END,          PIMPR_ALL_DAY_EVENT, PIMPR_BUSY_STATUS,
+                                    PIMPR_REMINDER_SET, PIMPR_IS_RECURRING, PIMPR_DURATION,      PIMPR_SUBJECT};
             std::vector<std::uint64_t> buffer(20480 / 8);
             for (int i = 1; i <= occurrences; ++i) {
                 IDispatch* d = nullptr;

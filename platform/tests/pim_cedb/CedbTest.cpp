@@ -12,17 +12,26 @@
 
 #include "CedbTestSupport.h"
 #include "pim/notify/MessagePoster.h"
-#include "platform/user.h"
 #include "platform/locale.h"
+#include "platform/user.h"
 #include "runtime/Utf.h"
 
 namespace {
 
 using namespace pal::testing;
 
-constexpr CEPROPID kTaskListIds[] = {PIMPR_OID,        PIMPR_CATEGORIES, PIMPR_SUBJECT,      PIMPR_SENSITIVITY,
-                                     PIMPR_IS_RECURRING, PIMPR_REMINDER_SET, PIMPR_IMPORTANCE, PIMPR_TEAM_TASK,
-                                     PIMPR_START_DATE, PIMPR_DUE_DATE,   PIMPR_DATE_COMPLETED, PIMPR_COMPLETE,
+constexpr CEPROPID kTaskListIds[] = {PIMPR_OID,
+                                     PIMPR_CATEGORIES,
+                                     PIMPR_SUBJECT,
+                                     PIMPR_SENSITIVITY,
+                                     PIMPR_IS_RECURRING,
+                                     PIMPR_REMINDER_SET,
+                                     PIMPR_IMPORTANCE,
+                                     PIMPR_TEAM_TASK,
+                                     PIMPR_START_DATE,
+                                     PIMPR_DUE_DATE,
+                                     PIMPR_DATE_COMPLETED,
+                                     PIMPR_COMPLETE,
                                      PIMPR_RECURRING_REGENERATING};
 
 std::u16string ReadText(const CEPROPVAL& v) {
@@ -105,7 +114,8 @@ TEST_F(CedbOpen, ByNameOrObjectIdAndTheNamesThatDoNotExist) {
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     }
     CEOID none = 0;
-    EXPECT_EQ(CeOpenDatabaseInSession(nullptr, volume_.Guid(), &none, nullptr, nullptr, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CeOpenDatabaseInSession(nullptr, volume_.Guid(), &none, nullptr, nullptr, 0, nullptr),
+              INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     WCHAR tasks[] = u"Tasks Database";
     EXPECT_EQ(CeOpenDatabaseInSession(reinterpret_cast<HANDLE>(1), volume_.Guid(), &none, tasks, nullptr, 0, nullptr),
@@ -266,9 +276,8 @@ TEST_F(CedbItems, WritesKeepTheStoreRules) {
 
     // An appointment's new start keeps its duration; an end before the start
     // is the start.
-    const CEOID appt = appointments.Write(
-        {FileTimeValue(PIMPR_START, SystemTimeOf(2026, 1, 5, 9)),
-         FileTimeValue(PIMPR_END, SystemTimeOf(2026, 1, 5, 10, 30))});
+    const CEOID appt = appointments.Write({FileTimeValue(PIMPR_START, SystemTimeOf(2026, 1, 5, 9)),
+                                           FileTimeValue(PIMPR_END, SystemTimeOf(2026, 1, 5, 10, 30))});
     ASSERT_EQ(appointments.Write({FileTimeValue(PIMPR_START, SystemTimeOf(2026, 1, 6, 14))}, appt), appt);
     appointments.SeekTo(appt);
     r = appointments.ReadProps({PIMPR_START, PIMPR_END, PIMPR_DURATION});
@@ -323,7 +332,8 @@ TEST_F(CedbItems, TheBodyIsOneFactSeenAsTextAndAsStream) {
         std::u16string notes;
         bool hasNotes;  // the loaders' test: five characters or more
     };
-    const Case cases[] = {{u"", false}, {u"1234", false}, {u"12345", true}, {u"A\r\nB", false}, {std::u16string(200, u'n'), true}};
+    const Case cases[] = {
+        {u"", false}, {u"1234", false}, {u"12345", true}, {u"A\r\nB", false}, {std::u16string(200, u'n'), true}};
     for (const Case& c : cases) {
         const CEOID task = tasks.Write({TextValue(PIMPR_BODY_TEXT, c.notes.c_str())});
         ASSERT_NE(task, 0u);
@@ -523,8 +533,9 @@ TEST_F(CedbCategories, AssociationsAreTheItemsCategoriesText) {
                            UnsignedValue(PIMPR_CATEGORYASSOC_ITEM, task)}),
               0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-    EXPECT_EQ(assoc.Write({NumberValue(PIMPR_CATEGORYASSOC_CATEGORY, 999999), UnsignedValue(PIMPR_CATEGORYASSOC_ITEM, task)}),
-              0u);
+    EXPECT_EQ(
+        assoc.Write({NumberValue(PIMPR_CATEGORYASSOC_CATEGORY, 999999), UnsignedValue(PIMPR_CATEGORYASSOC_ITEM, task)}),
+        0u);
     EXPECT_EQ(assoc.Write({NumberValue(PIMPR_CATEGORYASSOC_CATEGORY, static_cast<LONG>(work)),
                            UnsignedValue(PIMPR_CATEGORYASSOC_ITEM, 0xC0FFFFFFu)}),
               0u);
@@ -543,7 +554,8 @@ TEST_F(CedbCategories, AssociationsAreTheItemsCategoriesText) {
     tasks.SeekTo(task);
     EXPECT_EQ(tasks.ReadProps({PIMPR_CATEGORIES})->Text(PIMPR_CATEGORIES), u"Home, Travel");
     std::vector<std::u16string> names;
-    for (CEOID r = main.SeekFirst(); r; r = main.SeekNext()) names.push_back(main.ReadProps({PIMPR_CATEGORY_NAME})->Text(PIMPR_CATEGORY_NAME));
+    for (CEOID r = main.SeekFirst(); r; r = main.SeekNext())
+        names.push_back(main.ReadProps({PIMPR_CATEGORY_NAME})->Text(PIMPR_CATEGORY_NAME));
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Home", u"Travel"}));
     ASSERT_TRUE(CeDeleteRecord(tasks.Get(), task));
     EXPECT_EQ(assoc.SeekFirst(), 0u);
@@ -671,8 +683,9 @@ TEST_F(CedbCursor, SortOrdersWithTheirFlags) {
 
 TEST_F(CedbCursor, TheFileAsOrderCollatesAsCompareStringDoes) {
     Database contacts(volume_, u"Contacts Database");
-    std::vector<std::u16string> names = {u"Zo\u00eb", u"zebra", u"\u00c9mile", u"eagle", u"\u00c4rger", u"apple",
-                                         u"\u00c5ngstr\u00f6m", u"O'Brien", u"obrien", u"de la Cruz", u"Dean"};
+    std::vector<std::u16string> names = {
+        u"Zo\u00eb",           u"zebra",   u"\u00c9mile", u"eagle",      u"\u00c4rger", u"apple",
+        u"\u00c5ngstr\u00f6m", u"O'Brien", u"obrien",     u"de la Cruz", u"Dean"};
     for (const auto& n : names) contacts.Write({TextValue(PIMPR_FILEAS, n.c_str())});
     names.insert(names.end(), {u"Eve", u"bob", u"Dave", u"alice", u"Carol"});
     std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {

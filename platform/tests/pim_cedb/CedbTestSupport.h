@@ -30,8 +30,8 @@ public:
     bool Mounted() const { return mounted_; }
     CEGUID* Guid() { return &guid_; }
 
-    HANDLE Open(const WCHAR* name, DWORD flags = 0, SORTORDERSPECEX* sort = nullptr,
-                CENOTIFYREQUEST* request = nullptr, CEOID* oidOut = nullptr) {
+    HANDLE Open(const WCHAR* name, DWORD flags = 0, SORTORDERSPECEX* sort = nullptr, CENOTIFYREQUEST* request = nullptr,
+                CEOID* oidOut = nullptr) {
         CEOID oid = 0;
         std::u16string copy(name);
         HANDLE h = CeOpenDatabaseInSession(nullptr, &guid_, &oid, copy.data(), sort, flags, request);
@@ -85,8 +85,8 @@ public:
         auto r = std::make_unique<Read>();
         WORD count = static_cast<WORD>(ids.size());
         DWORD size = 0;
-        r->oid = CeReadRecordProps(handle_, CEDB_ALLOWREALLOC, &count, ids.empty() ? nullptr : ids.data(),
-                                   &r->buffer, &size);
+        r->oid = CeReadRecordProps(handle_, CEDB_ALLOWREALLOC, &count, ids.empty() ? nullptr : ids.data(), &r->buffer,
+                                   &size);
         if (r->oid) {
             auto* p = reinterpret_cast<CEPROPVAL*>(r->buffer);
             r->values.assign(p, p + count);

@@ -88,7 +88,8 @@ TEST_F(Concurrency, WritersAndReadersOfBothFacesAtOnce) {
             while (writing.load()) {
                 Ptr<IFolder> folder;
                 Ptr<IPOutlookItemCollection> items;
-                if (FAILED(app_->GetDefaultFolder(olFolderTasks, folder.Out())) || FAILED(folder->get_Items(items.Out()))) {
+                if (FAILED(app_->GetDefaultFolder(olFolderTasks, folder.Out())) ||
+                    FAILED(folder->get_Items(items.Out()))) {
                     ++failures;
                     return;
                 }

@@ -167,18 +167,10 @@ TEST_F(Exchange, FuzzedDocumentsImportWholeOrNotAtAll) {
         for (int i = 0; i < edits; ++i) {
             const std::size_t at = random() % text.size();
             switch (random() % 4) {
-                case 0:
-                    text.erase(at, 1 + random() % 8);
-                    break;
-                case 1:
-                    text.insert(at, 1, "{}[]\",:0123456789-Tx\\"[random() % 22]);
-                    break;
-                case 2:
-                    text[at] = static_cast<char>(random() % 256);
-                    break;
-                default:
-                    text.insert(at, text.substr(random() % text.size(), random() % 40));
-                    break;
+                case 0: text.erase(at, 1 + random() % 8); break;
+                case 1: text.insert(at, 1, "{}[]\",:0123456789-Tx\\"[random() % 22]); break;
+                case 2: text[at] = static_cast<char>(random() % 256); break;
+                default: text.insert(at, text.substr(random() % text.size(), random() % 40)); break;
             }
         }
         const long before = CountRows();

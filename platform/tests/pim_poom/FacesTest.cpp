@@ -25,7 +25,7 @@ struct FieldCase {
     // The typed object model's put and get, through IItem's typed object.
     std::function<HRESULT(IDispatch*, int round)> put;
     std::function<std::u16string(IDispatch*)> get;
-    std::function<CEPROPVAL(int round)> record;     // the record value for round 1
+    std::function<CEPROPVAL(int round)> record;  // the record value for round 1
     std::function<std::u16string(const CEPROPVAL&)> recordText;
 };
 
@@ -76,7 +76,9 @@ using DateGet = HRESULT (STDMETHODCALLTYPE I::*)(DATE*);
 template <typename I>
 FieldCase Text(const char* name, int type, CEPROPID id, std::u16string a, std::u16string b, TextPut<I> put,
                TextGet<I> get, const IID& iid) {
-    return FieldCase{name, type, id,
+    return FieldCase{name,
+                     type,
+                     id,
                      [=](IDispatch* d, int round) { return (As<I>(d, iid)->*put)(Bstr(round ? b : a)); },
                      [=](IDispatch* d) {
                          Bstr v;
@@ -85,14 +87,18 @@ FieldCase Text(const char* name, int type, CEPROPID id, std::u16string a, std::u
                      },
                      [=](int) { return TextValue(id, b.c_str()); },
                      [](const CEPROPVAL& v) {
-                         return (v.wFlags & CEDB_PROPNOTFOUND) ? std::u16string(u"<none>") : std::u16string(v.val.lpwstr);
+                         return (v.wFlags & CEDB_PROPNOTFOUND) ? std::u16string(u"<none>")
+                                                               : std::u16string(v.val.lpwstr);
                      }};
 }
 
 template <typename I>
 FieldCase Number(const char* name, int type, CEPROPID id, long a, long b, LongPut<I> put, LongGet<I> get,
                  const IID& iid) {
-    return FieldCase{name, type, id, [=](IDispatch* d, int round) { return (As<I>(d, iid)->*put)(round ? b : a); },
+    return FieldCase{name,
+                     type,
+                     id,
+                     [=](IDispatch* d, int round) { return (As<I>(d, iid)->*put)(round ? b : a); },
                      [=](IDispatch* d) {
                          long v = -1;
                          (As<I>(d, iid)->*get)(&v);
@@ -105,20 +111,26 @@ FieldCase Number(const char* name, int type, CEPROPID id, long a, long b, LongPu
 template <typename I>
 FieldCase Flag(const char* name, int type, CEPROPID id, BoolPut<I> put, BoolGet<I> get, const IID& iid) {
     return FieldCase{
-        name, type, id,
+        name,
+        type,
+        id,
         [=](IDispatch* d, int round) { return (As<I>(d, iid)->*put)(round ? VARIANT_FALSE : VARIANT_TRUE); },
         [=](IDispatch* d) {
             VARIANT_BOOL v = 0;
             (As<I>(d, iid)->*get)(&v);
             return Num(v ? 1 : 0);
         },
-        [=](int) { return BoolValue(id, false); }, [](const CEPROPVAL& v) { return Num(v.val.boolVal ? 1 : 0); }};
+        [=](int) { return BoolValue(id, false); },
+        [](const CEPROPVAL& v) { return Num(v.val.boolVal ? 1 : 0); }};
 }
 
 template <typename I>
 FieldCase Date(const char* name, int type, CEPROPID id, DATE a, DATE b, DatePut<I> put, DateGet<I> get,
                const IID& iid) {
-    return FieldCase{name, type, id, [=](IDispatch* d, int round) { return (As<I>(d, iid)->*put)(round ? b : a); },
+    return FieldCase{name,
+                     type,
+                     id,
+                     [=](IDispatch* d, int round) { return (As<I>(d, iid)->*put)(round ? b : a); },
                      [=](IDispatch* d) {
                          DATE v = 0;
                          (As<I>(d, iid)->*get)(&v);
@@ -151,11 +163,11 @@ std::vector<FieldCase> Fields() {
                            &IAppointment::get_End, A),
         Number<IAppointment>("appointment busy status", olAppointmentItem, PIMPR_BUSY_STATUS, olOutOfOffice,
                              olTentative, &IAppointment::put_BusyStatus, &IAppointment::get_BusyStatus, A),
-        Number<IAppointment>("appointment reminder minutes", olAppointmentItem, PIMPR_REMINDER_MINUTES_BEFORE_START,
-                             30, 1440, &IAppointment::put_ReminderMinutesBeforeStart,
+        Number<IAppointment>("appointment reminder minutes", olAppointmentItem, PIMPR_REMINDER_MINUTES_BEFORE_START, 30,
+                             1440, &IAppointment::put_ReminderMinutesBeforeStart,
                              &IAppointment::get_ReminderMinutesBeforeStart, A),
-        Flag<IAppointment>("appointment all day", olAppointmentItem, PIMPR_ALL_DAY_EVENT, &IAppointment::put_AllDayEvent,
-                           &IAppointment::get_AllDayEvent, A),
+        Flag<IAppointment>("appointment all day", olAppointmentItem, PIMPR_ALL_DAY_EVENT,
+                           &IAppointment::put_AllDayEvent, &IAppointment::get_AllDayEvent, A),
         Text<ITask>("task subject", olTaskItem, PIMPR_SUBJECT, u"File taxes", u"File taxes now", &ITask::put_Subject,
                     &ITask::get_Subject, T),
         Date<ITask>("task due date", olTaskItem, PIMPR_DUE_DATE, OleDate(2026, 4, 15), OleDate(2026, 4, 30),
@@ -257,8 +269,7 @@ TEST_F(Faces, CategoriesAreOneFactAcrossKindsAndFaces) {
             CEOID oid = 0;
             asItem->get_Oid(&oid);
             std::unique_ptr<Database::Read> keep;
-            const std::u16string viaRecord =
-                ReadText(ReadRecord(type, oid, PIMPR_CATEGORIES, &keep));
+            const std::u16string viaRecord = ReadText(ReadRecord(type, oid, PIMPR_CATEGORIES, &keep));
             EXPECT_EQ(viaRecord, c.text);
             // The associations name this item's object id and the categories
             // of that text, in its order.
@@ -282,7 +293,8 @@ TEST_F(Faces, CategoriesAreOneFactAcrossKindsAndFaces) {
     }
     // One record per name, whatever its case, and the first spelling kept.
     std::multiset<std::u16string> all;
-    for (CEOID r = main.SeekFirst(); r; r = main.SeekNext()) all.insert(main.ReadProps({PIMPR_CATEGORY_NAME})->Text(PIMPR_CATEGORY_NAME));
+    for (CEOID r = main.SeekFirst(); r; r = main.SeekNext())
+        all.insert(main.ReadProps({PIMPR_CATEGORY_NAME})->Text(PIMPR_CATEGORY_NAME));
     EXPECT_EQ(all, (std::multiset<std::u16string>{u"Home", u"Travel", u"Work"}));
 }
 

@@ -267,9 +267,9 @@ TEST_F(Notifications, OperationsOfThisProcessAgainstTheFolderFlags) {
     ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, second.OutVoid()),
               S_OK);
     ASSERT_EQ(second->Logon(reinterpret_cast<long>(FakeWindow(2))), S_OK);
-    ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2,
-                               windowless.OutVoid()),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, windowless.OutVoid()),
+        S_OK);
     ASSERT_EQ(windowless->Logon(0), S_OK);
 
     for (const Operation& op : operations) {
@@ -337,7 +337,9 @@ TEST_F(Notifications, OperationsOfAnotherProcessArriveAsRemoteChanges) {
     int serial = 0;
     const Operation operations[] = {
         {"a new task", olFolderTasks,
-         [&] { return Expected{0, oidOf(ask("new-task remote " + std::to_string(++serial))), olFolderTasks}; }},
+         [&] {
+             return Expected{0, oidOf(ask("new-task remote " + std::to_string(++serial))), olFolderTasks};
+         }},
         {"a task changed", olFolderTasks,
          [&] {
              const CEOID oid = oidOf(ask("new-task to change"));
@@ -358,7 +360,9 @@ TEST_F(Notifications, OperationsOfAnotherProcessArriveAsRemoteChanges) {
              return Expected{2, series, olFolderCalendar};
          }},
         {"a new contact", olFolderContacts,
-         [&] { return Expected{0, oidOf(ask("new-contact Remote")), olFolderContacts}; }},
+         [&] {
+             return Expected{0, oidOf(ask("new-contact Remote")), olFolderContacts};
+         }},
         {"a category record", olFolderTasks,
          [&] {
              ask("category Remote " + std::to_string(++serial));

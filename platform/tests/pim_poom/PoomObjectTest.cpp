@@ -512,57 +512,73 @@ TEST_F(PoomRecurrence, EveryPatternTypeWithExceptionsExpandsAsGetOccurrenceFinds
         const char* name;
         DATE start;  // the first occurrence, 09:00-10:00
         std::function<void(IRecurrencePattern*)> pattern;
-        DATE from, until;  // the window, [from, until)
-        std::vector<DATE> patternDays;        // the pattern's first three days
-        std::vector<DATE> expected;            // the occurrences' starts in the window
+        DATE from, until;               // the window, [from, until)
+        std::vector<DATE> patternDays;  // the pattern's first three days
+        std::vector<DATE> expected;     // the occurrences' starts in the window
     };
     auto at = [](WORD y, WORD m, WORD d, WORD h = 9) { return OleDate(y, m, d, h); };
     const Case cases[] = {
-        {"every third day, 10 times", at(2026, 1, 5),
+        {"every third day, 10 times",
+         at(2026, 1, 5),
          [](IRecurrencePattern* p) {
              p->put_RecurrenceType(olRecursDaily);
              p->put_Interval(3);
              p->put_Occurrences(10);
          },
-         OleDate(2026, 1, 1), OleDate(2026, 2, 10), {at(2026, 1, 5), at(2026, 1, 8), at(2026, 1, 11)},
+         OleDate(2026, 1, 1),
+         OleDate(2026, 2, 10),
+         {at(2026, 1, 5), at(2026, 1, 8), at(2026, 1, 11)},
          {at(2026, 1, 6, 11), at(2026, 1, 11), at(2026, 1, 14), at(2026, 1, 17), at(2026, 1, 20), at(2026, 1, 23),
           at(2026, 1, 26), at(2026, 1, 29), at(2026, 2, 1)}},
-        {"Mondays and Thursdays of every second week until 28 February", at(2026, 1, 5),
+        {"Mondays and Thursdays of every second week until 28 February",
+         at(2026, 1, 5),
          [](IRecurrencePattern* p) {
              p->put_DayOfWeekMask(olMonday | olThursday);
              p->put_Interval(2);
              p->put_PatternEndDate(OleDate(2026, 2, 28));
          },
-         OleDate(2026, 1, 1), OleDate(2026, 3, 10), {at(2026, 1, 5), at(2026, 1, 8), at(2026, 1, 19)},
+         OleDate(2026, 1, 1),
+         OleDate(2026, 3, 10),
+         {at(2026, 1, 5), at(2026, 1, 8), at(2026, 1, 19)},
          {at(2026, 1, 6, 11), at(2026, 1, 19), at(2026, 1, 22), at(2026, 2, 2), at(2026, 2, 5), at(2026, 2, 16),
           at(2026, 2, 19)}},
-        {"monthly on the 31st (a short month's last day), 4 times", at(2026, 1, 31),
+        {"monthly on the 31st (a short month's last day), 4 times",
+         at(2026, 1, 31),
          [](IRecurrencePattern* p) {
              p->put_RecurrenceType(olRecursMonthly);
              p->put_DayOfMonth(31);
              p->put_Occurrences(4);
          },
-         OleDate(2026, 1, 1), OleDate(2026, 7, 1), {at(2026, 1, 31), at(2026, 2, 28), at(2026, 3, 31)},
+         OleDate(2026, 1, 1),
+         OleDate(2026, 7, 1),
+         {at(2026, 1, 31), at(2026, 2, 28), at(2026, 3, 31)},
          {at(2026, 2, 1, 11), at(2026, 3, 31), at(2026, 4, 30)}},
-        {"the last Friday of the month, 4 times", at(2026, 1, 30),
+        {"the last Friday of the month, 4 times",
+         at(2026, 1, 30),
          [](IRecurrencePattern* p) {
              p->put_RecurrenceType(olRecursMonthNth);
              p->put_DayOfWeekMask(olFriday);
              p->put_Instance(5);
              p->put_Occurrences(4);
          },
-         OleDate(2026, 1, 1), OleDate(2026, 7, 1), {at(2026, 1, 30), at(2026, 2, 27), at(2026, 3, 27)},
+         OleDate(2026, 1, 1),
+         OleDate(2026, 7, 1),
+         {at(2026, 1, 30), at(2026, 2, 27), at(2026, 3, 27)},
          {at(2026, 1, 31, 11), at(2026, 3, 27), at(2026, 4, 24)}},
-        {"yearly on 14 February, 4 times", at(2026, 2, 14),
+        {"yearly on 14 February, 4 times",
+         at(2026, 2, 14),
          [](IRecurrencePattern* p) {
              p->put_RecurrenceType(olRecursYearly);
              p->put_MonthOfYear(2);
              p->put_DayOfMonth(14);
              p->put_Occurrences(4);
          },
-         OleDate(2026, 1, 1), OleDate(2030, 1, 1), {at(2026, 2, 14), at(2027, 2, 14), at(2028, 2, 14)},
+         OleDate(2026, 1, 1),
+         OleDate(2030, 1, 1),
+         {at(2026, 2, 14), at(2027, 2, 14), at(2028, 2, 14)},
          {at(2026, 2, 15, 11), at(2028, 2, 14), at(2029, 2, 14)}},
-        {"the second Sunday of March, 4 times", at(2026, 3, 8),
+        {"the second Sunday of March, 4 times",
+         at(2026, 3, 8),
          [](IRecurrencePattern* p) {
              p->put_RecurrenceType(olRecursYearNth);
              p->put_DayOfWeekMask(olSunday);
@@ -570,7 +586,9 @@ TEST_F(PoomRecurrence, EveryPatternTypeWithExceptionsExpandsAsGetOccurrenceFinds
              p->put_MonthOfYear(3);
              p->put_Occurrences(4);
          },
-         OleDate(2026, 1, 1), OleDate(2030, 1, 1), {at(2026, 3, 8), at(2027, 3, 14), at(2028, 3, 12)},
+         OleDate(2026, 1, 1),
+         OleDate(2030, 1, 1),
+         {at(2026, 3, 8), at(2027, 3, 14), at(2028, 3, 12)},
          {at(2026, 3, 9, 11), at(2028, 3, 12), at(2029, 3, 11)}},
     };
     const std::u16string kChanged = u"Changed occurrence";

@@ -56,10 +56,12 @@ std::vector<PatternCase> PatternCases() {
         {"daily every 2 days", Rule(T::Daily, 2, 0, 0, 0, 0, Day(2026, 1, 1)), Day(2026, 1, 1), Day(2026, 1, 12)},
         {"daily interval 0: the mask's days", Rule(T::Daily, 0, 62, 0, 0, 0, Day(2026, 1, 1)), Day(2026, 1, 1),
          Day(2026, 1, 12)},
-        {"weekly Mon Wed Fri, 7 times", Rule(T::Weekly, 1, kMon | kWed | kFri, 0, 0, 0, Day(2026, 1, 7), E::AfterCount, 7),
-         Day(2026, 1, 1), Day(2026, 2, 28)},
-        {"every second Tuesday until 10 March", Rule(T::Weekly, 2, kTue, 0, 0, 0, Day(2026, 1, 6), E::ByDate, 0, Day(2026, 3, 10)),
-         Day(2026, 1, 1), Day(2026, 4, 30)},
+        {"weekly Mon Wed Fri, 7 times",
+         Rule(T::Weekly, 1, kMon | kWed | kFri, 0, 0, 0, Day(2026, 1, 7), E::AfterCount, 7), Day(2026, 1, 1),
+         Day(2026, 2, 28)},
+        {"every second Tuesday until 10 March",
+         Rule(T::Weekly, 2, kTue, 0, 0, 0, Day(2026, 1, 6), E::ByDate, 0, Day(2026, 3, 10)), Day(2026, 1, 1),
+         Day(2026, 4, 30)},
         {"weekly mask 0: the start's weekday", Rule(T::Weekly, 1, 0, 0, 0, 0, Day(2026, 1, 8)), Day(2026, 1, 1),
          Day(2026, 1, 31)},
         {"weekend days, weeks from Sunday", Rule(T::Weekly, 3, kSat | kSun, 0, 0, 0, Day(2026, 1, 3)), Day(2026, 1, 1),
@@ -74,11 +76,13 @@ std::vector<PatternCase> PatternCases() {
          Day(2026, 12, 31)},
         {"first weekday of the month", Rule(T::MonthNth, 1, 62, 0, 1, 0, Day(2026, 1, 1)), Day(2026, 1, 1),
          Day(2026, 6, 30)},
-        {"yearly on 29 February", Rule(T::Yearly, 1, 0, 29, 0, 2, Day(2024, 2, 29)), Day(2024, 1, 1), Day(2029, 12, 31)},
+        {"yearly on 29 February", Rule(T::Yearly, 1, 0, 29, 0, 2, Day(2024, 2, 29)), Day(2024, 1, 1),
+         Day(2029, 12, 31)},
         {"fourth Thursday of November, 3 times", Rule(T::YearNth, 1, kThu, 0, 4, 11, Day(2025, 1, 1), E::AfterCount, 3),
          Day(2025, 1, 1), Day(2030, 12, 31)},
-        {"end date before the first day", Rule(T::Weekly, 1, kMon, 0, 0, 0, Day(2026, 1, 6), E::ByDate, 0, Day(2026, 1, 5)),
-         Day(2026, 1, 1), Day(2026, 2, 1)},
+        {"end date before the first day",
+         Rule(T::Weekly, 1, kMon, 0, 0, 0, Day(2026, 1, 6), E::ByDate, 0, Day(2026, 1, 5)), Day(2026, 1, 1),
+         Day(2026, 2, 1)},
     };
 }
 
@@ -111,7 +115,8 @@ TEST(RecurrencePatterns, CountAndEndDateStayInStep) {
         EXPECT_EQ(byDate.endDay, c.rule.endDay) << c.name;
     }
     // An end date between occurrences counts those before it.
-    RecurrenceRule r = Rule(RecurrenceType::Daily, 7, 0, 0, 0, 0, Day(2026, 1, 1), RecurrenceEnd::ByDate, 0, Day(2026, 1, 20));
+    RecurrenceRule r =
+        Rule(RecurrenceType::Daily, 7, 0, 0, 0, 0, Day(2026, 1, 1), RecurrenceEnd::ByDate, 0, Day(2026, 1, 20));
     EXPECT_EQ(r.occurrences, 3);
     EXPECT_EQ(RecurrenceExpander(r).LastDay(), Day(2026, 1, 15));
     EXPECT_EQ(RecurrenceExpander(r).NextAfter(Day(2026, 1, 15)), std::nullopt);
@@ -196,14 +201,14 @@ TEST(SeriesOccurrences, TheOccurrenceOfADayByItsStartDay) {
         std::optional<LocalTicks> start;  // none: the day has no occurrence
     };
     const Case cases[] = {
-        {Day(2026, 1, 5), At(2026, 1, 5, 9)},     // the first
-        {Day(2026, 1, 6), std::nullopt},          // no pattern day
-        {Day(2026, 1, 12), std::nullopt},         // deleted
-        {Day(2026, 1, 19), At(2026, 1, 19, 9)},   // changed in place
-        {Day(2026, 1, 26), std::nullopt},         // moved away
-        {Day(2026, 2, 4), At(2026, 2, 4, 14)},    // moved here
-        {Day(2026, 2, 23), At(2026, 2, 23, 9)},   // the eighth, the last
-        {Day(2026, 3, 2), std::nullopt},          // after the count
+        {Day(2026, 1, 5), At(2026, 1, 5, 9)},    // the first
+        {Day(2026, 1, 6), std::nullopt},         // no pattern day
+        {Day(2026, 1, 12), std::nullopt},        // deleted
+        {Day(2026, 1, 19), At(2026, 1, 19, 9)},  // changed in place
+        {Day(2026, 1, 26), std::nullopt},        // moved away
+        {Day(2026, 2, 4), At(2026, 2, 4, 14)},   // moved here
+        {Day(2026, 2, 23), At(2026, 2, 23, 9)},  // the eighth, the last
+        {Day(2026, 3, 2), std::nullopt},         // after the count
     };
     for (const Case& c : cases) {
         auto o = OccurrenceOnDay(f.series, f.exceptions, c.day);

@@ -20,18 +20,12 @@ LocalTicks At(int y, int m, int d, int h = 0) { return StartOfDay(DayOfCivil(y, 
 // An item of fixed values to match against.
 PropValue ValueOf(const PropertyDef& def) {
     switch (def.id) {
-        case PIMPR_START:
-            return PropValue::Number(At(2026, 1, 5, 9));
-        case PIMPR_END:
-            return PropValue::Number(At(2026, 1, 5, 10));
-        case PIMPR_SUBJECT:
-            return PropValue::Text(u"Team \"sync\"");
-        case PIMPR_BUSY_STATUS:
-            return PropValue::Number(2);
-        case PIMPR_ALL_DAY_EVENT:
-            return PropValue::Number(0);
-        default:
-            return PropValue::Missing();
+        case PIMPR_START: return PropValue::Number(At(2026, 1, 5, 9));
+        case PIMPR_END: return PropValue::Number(At(2026, 1, 5, 10));
+        case PIMPR_SUBJECT: return PropValue::Text(u"Team \"sync\"");
+        case PIMPR_BUSY_STATUS: return PropValue::Number(2);
+        case PIMPR_ALL_DAY_EVENT: return PropValue::Number(0);
+        default: return PropValue::Missing();
     }
 }
 
@@ -73,10 +67,10 @@ TEST(Restrictions, TextsOutsideTheGrammarAreRefused) {
         u"[End] > ",
         u"[End] 46000",
         u"[Nothing] > 1",
-        u"[DueDate] > 1",                 // a task's property in a calendar
+        u"[DueDate] > 1",  // a task's property in a calendar
         u"[BodyInk] = 1",
-        u"[Subject] = 12",                // a text wants a quoted literal
-        u"[Start] > 'today'",             // a date wants a number
+        u"[Subject] = 12",     // a text wants a quoted literal
+        u"[Start] > 'today'",  // a date wants a number
         u"[Start] > 1e5",
         u"[Start] > 46000.0 AND",
         u"([Start] > 1",
@@ -135,8 +129,9 @@ TEST(Restrictions, FuzzedTextsAreParsedOrRefusedSafely) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const std::u16string pieces[] = {u"[End]", u"[Start]", u"[Subject]", u"[BusyStatus]", u" AND ", u" OR ", u"NOT ",
-                                     u"(", u")", u" > ", u" < ", u" = ", u" <> ", u"46000.0", u"-1", u"'x'",
-                                     u"\"y\"", u"TRUE", u"[", u"]", u"'", u"\"", u".", u"\u00e9", u"\0", u" "};
+                                     u"(",     u")",       u" > ",       u" < ",          u" = ",   u" <> ", u"46000.0",
+                                     u"-1",    u"'x'",     u"\"y\"",     u"TRUE",         u"[",     u"]",    u"'",
+                                     u"\"",    u".",       u"\u00e9",    u"\0",           u" "};
     const std::u16string valid = u"[End] > 46000.0 AND [Start] < 46007.0 OR NOT ([Subject] = 'a''b')";
     int parsed = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -150,15 +145,9 @@ TEST(Restrictions, FuzzedTextsAreParsedOrRefusedSafely) {
             for (int i = 0; i < edits && !text.empty(); ++i) {
                 const std::size_t at = random() % text.size();
                 switch (random() % 3) {
-                    case 0:
-                        text.erase(at, 1 + random() % 3);
-                        break;
-                    case 1:
-                        text.insert(at, pieces[random() % std::size(pieces)]);
-                        break;
-                    default:
-                        text[at] = static_cast<char16_t>(random() % 0x80);
-                        break;
+                    case 0: text.erase(at, 1 + random() % 3); break;
+                    case 1: text.insert(at, pieces[random() % std::size(pieces)]); break;
+                    default: text[at] = static_cast<char16_t>(random() % 0x80); break;
                 }
             }
         }

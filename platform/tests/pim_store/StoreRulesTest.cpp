@@ -27,7 +27,7 @@ TEST(CategoryTexts, SplitAsTheProgramsDoWithoutEmptyOrRepeatedNames) {
         {u"Business, Personal", {u"Business", u"Personal"}},
         {u"Business,Personal", {u"Business", u"Personal"}},
         {u"Business,  Personal", {u"Business", u" Personal"}},  // one blank dropped, the next kept
-        {u"a,,b", {u"a", u",b"}},                              // a comma right after a separator starts a name
+        {u"a,,b", {u"a", u",b"}},                               // a comma right after a separator starts a name
         {u"Work,", {u"Work"}},
         {u"Work, ", {u"Work"}},
         {u",Work", {u"Work"}},
@@ -37,7 +37,7 @@ TEST(CategoryTexts, SplitAsTheProgramsDoWithoutEmptyOrRepeatedNames) {
     for (const Case& c : cases) EXPECT_EQ(SplitCategories(c.text), c.names) << pal::ToUtf8(c.text);
     EXPECT_EQ(JoinCategories({u"A", u"B", u"C"}), u"A, B, C");
     std::vector<std::u16string> names;
-    EXPECT_FALSE(ValidateCategoriesText(u"a,,b", &names));           // ",b" is no name the store makes
+    EXPECT_FALSE(ValidateCategoriesText(u"a,,b", &names));  // ",b" is no name the store makes
     EXPECT_FALSE(ValidateCategoriesText(u"Business,  Personal", &names));
     EXPECT_FALSE(ValidateCategoriesText(std::u16string(1024, u'x'), &names));
     EXPECT_TRUE(ValidateCategoriesText(u"Business, Personal, ", &names));
@@ -62,7 +62,7 @@ protected:
 TEST_F(Drafts, TaskDatesCompletionAndTheirCouplings) {
     struct Step {
         CEPROPID id;
-        LocalTicks value;  // 0: none
+        LocalTicks value;       // 0: none
         LocalTicks start, due;  // expected afterwards (0: none)
     };
     const LocalTicks d1 = At(2026, 3, 1), d2 = At(2026, 3, 5), d0 = At(2026, 2, 20);
@@ -70,8 +70,8 @@ TEST_F(Drafts, TaskDatesCompletionAndTheirCouplings) {
         {PIMPR_START_DATE, d1, d1, d1},  // a start without a due date brings one
         {PIMPR_DUE_DATE, d2, d1, d2},
         {PIMPR_START_DATE, At(2026, 3, 9), At(2026, 3, 9), At(2026, 3, 9)},  // a start after the due date moves it
-        {PIMPR_DUE_DATE, d0, d0, d0},    // a due date before the start takes the start along
-        {PIMPR_DUE_DATE, 0, 0, 0},       // no due date, no start
+        {PIMPR_DUE_DATE, d0, d0, d0},  // a due date before the start takes the start along
+        {PIMPR_DUE_DATE, 0, 0, 0},     // no due date, no start
     };
     ItemDraft task = ItemDraft::New(ItemKind::Task);
     for (const Step& s : steps) {
@@ -184,7 +184,7 @@ TEST_F(Drafts, CalendarWindowsFindPlainAppointmentsAndSeriesOccurrences) {
     const CEOID plain = add(At(2026, 1, 6, 10), At(2026, 1, 6, 11), false);
     const CEOID multiDay = add(At(2025, 12, 30), At(2026, 1, 8), false);
     const CEOID series = add(At(2025, 12, 1, 9), At(2025, 12, 1, 10), true);  // Mondays
-    add(At(2026, 2, 1, 10), At(2026, 2, 1, 11), false);                     // outside
+    add(At(2026, 2, 1, 10), At(2026, 2, 1, 11), false);                       // outside
 
     auto entries = AppointmentsOverlapping(*session_, At(2026, 1, 5), At(2026, 1, 12), true);
     ASSERT_TRUE(entries.ok());
@@ -196,9 +196,11 @@ TEST_F(Drafts, CalendarWindowsFindPlainAppointmentsAndSeriesOccurrences) {
     EXPECT_EQ((*entries)[2].oid, plain);
     // Four Mondays in a four-week window; without expansion the series once.
     entries = AppointmentsOverlapping(*session_, At(2026, 1, 5), At(2026, 2, 2), true);
-    EXPECT_EQ(std::count_if(entries->begin(), entries->end(), [&](const CalendarEntry& e) { return e.oid == series; }), 4);
+    EXPECT_EQ(std::count_if(entries->begin(), entries->end(), [&](const CalendarEntry& e) { return e.oid == series; }),
+              4);
     entries = AppointmentsOverlapping(*session_, At(2026, 1, 5), At(2026, 2, 2), false);
-    EXPECT_EQ(std::count_if(entries->begin(), entries->end(), [&](const CalendarEntry& e) { return e.oid == series; }), 1);
+    EXPECT_EQ(std::count_if(entries->begin(), entries->end(), [&](const CalendarEntry& e) { return e.oid == series; }),
+              1);
 }
 
 TEST_F(Drafts, AProcessThatOpensAnotherDeviceUsesThatDevicesVolume) {

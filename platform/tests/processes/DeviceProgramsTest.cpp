@@ -200,8 +200,8 @@ TEST_F(DevicePrograms, ProcessHandlesAreCheckedByKind) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     // No information wanted: the program still runs.
     std::u16string arguments = u"http://example.com/2";
-    EXPECT_TRUE(CreateProcessW(u"iexplore", arguments.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                               nullptr));
+    EXPECT_TRUE(
+        CreateProcessW(u"iexplore", arguments.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(Launches().size(), 2u);
 }
 

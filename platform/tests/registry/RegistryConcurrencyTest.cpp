@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "RegistryTestSupport.h"
 #include "ChildProcess.h"
+#include "RegistryTestSupport.h"
 #include "TempDevice.h"
 #include "platform/registry.h"
 
@@ -97,9 +97,12 @@ TEST_F(RegistryConcurrency, ProcessesRacingToCreateAKeyMakeItOnce) {
     int created = 0, opened = 0;
     for (auto& helper : helpers) {
         std::string answer = helper->Answer();
-        if (answer == "create 0 1") ++created;
-        else if (answer == "create 0 2") ++opened;
-        else ADD_FAILURE() << answer;
+        if (answer == "create 0 1")
+            ++created;
+        else if (answer == "create 0 2")
+            ++opened;
+        else
+            ADD_FAILURE() << answer;
     }
     EXPECT_EQ(created, 1);
     EXPECT_EQ(opened, kHelpers - 1);

@@ -107,8 +107,7 @@ TEST_F(RegistryValues, TheDefaultValueHasTheEmptyName) {
     ASSERT_EQ(SetString(key_.get(), nullptr, u"default"), ERROR_SUCCESS);
     WCHAR text[16];
     DWORD size = sizeof text;
-    ASSERT_EQ(RegQueryValueExW(key_.get(), u"", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExW(key_.get(), u"", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
     EXPECT_EQ(std::u16string(text), u"default");
     EXPECT_EQ(RegDeleteValueW(key_.get(), nullptr), ERROR_SUCCESS);
     EXPECT_EQ(RegQueryValueExW(key_.get(), nullptr, nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);

@@ -68,9 +68,7 @@ TEST(WideFormat, OverflowTruncatesAndTerminates) {
     EXPECT_EQ(buffer[0], u'#');
 }
 
-TEST(WideFormat, CountsWithoutWriting) {
-    EXPECT_EQ(_scwprintf(u"%s-%d", u"abc", 1234), 8);
-}
+TEST(WideFormat, CountsWithoutWriting) { EXPECT_EQ(_scwprintf(u"%s-%d", u"abc", 1234), 8); }
 
 TEST(WideFormat, UnknownDirectivesAreCopiedAndNIsRefused) {
     int unused = 0;

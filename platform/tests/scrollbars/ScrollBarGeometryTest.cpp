@@ -51,19 +51,18 @@ const RECT kTall{0, 0, 13, 213};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ThumbTest,
-    ::testing::Values(
-        ThumbRow{"HalfPageAtTheTop", kTall, true, State(0, 199, 100, 0), true, 13, 94},
-        ThumbRow{"HalfPageInTheMiddle", kTall, true, State(0, 199, 100, 50), true, 60, 94},
-        ThumbRow{"HalfPageAtTheLastPage", kTall, true, State(0, 199, 100, 100), true, 106, 94},
-        ThumbRow{"NoPageKeepsTheSmallestThumb", kTall, true, State(0, 100, 0, 100), true, 187, 13},
-        ThumbRow{"TinyPageKeepsTheSmallestThumb", kTall, true, State(0, 9999, 10, 0), true, 13, 13},
-        ThumbRow{"NegativeMinimum", kTall, true, State(-100, 99, 100, -50), true, 60, 94},
-        ThumbRow{"PageCoveringTheRangeHasNoThumb", kTall, true, State(0, 99, 100, 0), false, 0, 0},
-        ThumbRow{"RangeOfOneValueHasNoThumb", kTall, true, State(0, 0, 0, 0), false, 0, 0},
-        ThumbRow{"DisabledBarHasNoThumb", kTall, true, State(0, 0, 0, 0, true), false, 0, 0},
-        ThumbRow{"BarTooShortForAThumb", RECT{0, 0, 13, 30}, true, State(0, 99, 10, 0), false, 0, 0},
-        ThumbRow{"HorizontalBarMeasuresAlongX", RECT{10, 300, 210, 313}, false, State(0, 99, 50, 50), true, 110,
-                 87}),
+    ::testing::Values(ThumbRow{"HalfPageAtTheTop", kTall, true, State(0, 199, 100, 0), true, 13, 94},
+                      ThumbRow{"HalfPageInTheMiddle", kTall, true, State(0, 199, 100, 50), true, 60, 94},
+                      ThumbRow{"HalfPageAtTheLastPage", kTall, true, State(0, 199, 100, 100), true, 106, 94},
+                      ThumbRow{"NoPageKeepsTheSmallestThumb", kTall, true, State(0, 100, 0, 100), true, 187, 13},
+                      ThumbRow{"TinyPageKeepsTheSmallestThumb", kTall, true, State(0, 9999, 10, 0), true, 13, 13},
+                      ThumbRow{"NegativeMinimum", kTall, true, State(-100, 99, 100, -50), true, 60, 94},
+                      ThumbRow{"PageCoveringTheRangeHasNoThumb", kTall, true, State(0, 99, 100, 0), false, 0, 0},
+                      ThumbRow{"RangeOfOneValueHasNoThumb", kTall, true, State(0, 0, 0, 0), false, 0, 0},
+                      ThumbRow{"DisabledBarHasNoThumb", kTall, true, State(0, 0, 0, 0, true), false, 0, 0},
+                      ThumbRow{"BarTooShortForAThumb", RECT{0, 0, 13, 30}, true, State(0, 99, 10, 0), false, 0, 0},
+                      ThumbRow{"HorizontalBarMeasuresAlongX", RECT{10, 300, 210, 313}, false, State(0, 99, 50, 50),
+                               true, 110, 87}),
     [](const ::testing::TestParamInfo<ThumbRow>& info) { return std::string(info.param.name); });
 
 struct HitRow {
@@ -75,10 +74,10 @@ TEST(ScrollBarGeometryTest, EveryPixelAlongTheBarBelongsToOnePart) {
     // Thumb from 60 to 154 (position 50 of 0..100).
     ScrollBarGeometry g(kTall, true, State(0, 199, 100, 50), kMinThumb);
     const HitRow rows[] = {
-        {0, ScrollBarPart::LineUp},     {12, ScrollBarPart::LineUp},     {13, ScrollBarPart::PageUp},
-        {59, ScrollBarPart::PageUp},    {60, ScrollBarPart::Thumb},      {153, ScrollBarPart::Thumb},
+        {0, ScrollBarPart::LineUp},     {12, ScrollBarPart::LineUp},    {13, ScrollBarPart::PageUp},
+        {59, ScrollBarPart::PageUp},    {60, ScrollBarPart::Thumb},     {153, ScrollBarPart::Thumb},
         {154, ScrollBarPart::PageDown}, {199, ScrollBarPart::PageDown}, {200, ScrollBarPart::LineDown},
-        {212, ScrollBarPart::LineDown}, {213, ScrollBarPart::None},      {-1, ScrollBarPart::None},
+        {212, ScrollBarPart::LineDown}, {213, ScrollBarPart::None},     {-1, ScrollBarPart::None},
     };
     for (const HitRow& row : rows) EXPECT_EQ(g.HitTest({5, row.y}), row.part) << "y = " << row.y;
     EXPECT_EQ(g.HitTest({13, 100}), ScrollBarPart::None) << "right of the bar";
@@ -141,16 +140,15 @@ TEST_P(DragTest, WithAsManyPixelsAsPositionsEachPositionHasItsOwnPixel) {
         EXPECT_EQ(g.PositionAt(g.ThumbStartAt(position)), position);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DragTest,
-    ::testing::Values(DragRow{"MorePositionsThanPixels", State(0, 199, 100, 0)},
-                      DragRow{"OnePositionPerPixel", State(0, 187 - 13 + 9, 10, 0)},
-                      DragRow{"FewerPositionsThanPixels", State(0, 59, 10, 0)},
-                      DragRow{"NegativeRange", State(-300, -200, 20, -300)},
-                      // Lists taller than 65,535 pixels: positions beyond 16 bits.
-                      DragRow{"PositionsBeyondSixteenBits", State(0, 250000, 268, 0)},
-                      DragRow{"TheWholeIntRange", State(-2147483647 - 1, 2147483647, 0, 0)}),
-    [](const ::testing::TestParamInfo<DragRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, DragTest,
+                         ::testing::Values(DragRow{"MorePositionsThanPixels", State(0, 199, 100, 0)},
+                                           DragRow{"OnePositionPerPixel", State(0, 187 - 13 + 9, 10, 0)},
+                                           DragRow{"FewerPositionsThanPixels", State(0, 59, 10, 0)},
+                                           DragRow{"NegativeRange", State(-300, -200, 20, -300)},
+                                           // Lists taller than 65,535 pixels: positions beyond 16 bits.
+                                           DragRow{"PositionsBeyondSixteenBits", State(0, 250000, 268, 0)},
+                                           DragRow{"TheWholeIntRange", State(-2147483647 - 1, 2147483647, 0, 0)}),
+                         [](const ::testing::TestParamInfo<DragRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pal::testing

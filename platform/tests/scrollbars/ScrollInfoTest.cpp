@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         InfoRow{"DisableNoScrollKeepsTheBar", true, kAll | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0, 0, 0, 0, true},
         // SIF_POS alone never shows a bar (the default range stays).
         InfoRow{"PositionAloneShowsNoBar", false, SIF_POS, 0, 0, 0, 40, 0, 100, 0, 40, false},
-        InfoRow{"PositionAloneKeepsABarThatHasNothingToScroll", true, SIF_POS, 0, 0, 0, 150, 0, 100, 0, 100,
-                true}),
+        InfoRow{"PositionAloneKeepsABarThatHasNothingToScroll", true, SIF_POS, 0, 0, 0, 150, 0, 100, 0, 100, true}),
     [](const ::testing::TestParamInfo<InfoRow>& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollTest, AWindowWithoutBarsAnswersNothingUntilOneIsSet) {

@@ -40,8 +40,7 @@ LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         e.info = {sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
         GetScrollInfo(window, bar, &e.info);
     }
-    if (scroll || message == WM_SIZE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
-        message == WM_MOUSEMOVE)
+    if (scroll || message == WM_SIZE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE)
         Events().Add(e);
     if (!scroll) return DefWindowProcW(window, message, wParam, lParam);
     const SCROLLINFO& s = e.info;

@@ -19,7 +19,7 @@ namespace pal::testing {
 
 struct ScrollEvent {
     HWND window;
-    UINT message;   // WM_VSCROLL, WM_HSCROLL, WM_SIZE, WM_LBUTTONDOWN ...
+    UINT message;  // WM_VSCROLL, WM_HSCROLL, WM_SIZE, WM_LBUTTONDOWN ...
     WPARAM wParam;
     LPARAM lParam;
     DWORD thread;

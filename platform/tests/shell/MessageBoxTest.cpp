@@ -41,8 +41,10 @@ TEST_F(MessageBoxTest, KeysMoveBetweenTheButtonsAndAnswerWhileTheOwnerIsDisabled
         {"Back is Cancel where there is one", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {VK_ESCAPE}, IDCANCEL},
         {"Back answers OK alone", MB_OK | MB_ICONASTERISK, {VK_ESCAPE}, IDOK},
         {"Back answers No for Yes/No", MB_YESNO, {VK_ESCAPE}, IDNO},
-        {"Back does nothing for Abort/Retry/Ignore", MB_ABORTRETRYIGNORE | MB_ICONHAND,
-         {VK_ESCAPE, VK_DOWN, VK_RETURN}, IDRETRY},
+        {"Back does nothing for Abort/Retry/Ignore",
+         MB_ABORTRETRYIGNORE | MB_ICONHAND,
+         {VK_ESCAPE, VK_DOWN, VK_RETURN},
+         IDRETRY},
     };
     HWND main = MakeMainWindow();
     HWND view = MakeWindow(WS_CHILD | WS_VISIBLE, {0, 0, 240, 200}, main);
@@ -89,8 +91,8 @@ TEST_F(MessageBoxTest, WorksBeforeAnyWindowExistsAndShowsWhatItSays) {
             EXPECT_LE(r.bottom, ShellLayout::WorkArea().bottom);
             PressKey(VK_RETURN);
         });
-        answer = MessageBoxW(nullptr, u"Unable to load language resources.  Please re-install.", u"Palvero",
-                             MB_ICONHAND);
+        answer =
+            MessageBoxW(nullptr, u"Unable to load language resources.  Please re-install.", u"Palvero", MB_ICONHAND);
     }
     EXPECT_EQ(answer, IDOK);
     EXPECT_FALSE(IsWindow(box));
@@ -129,8 +131,8 @@ TEST_F(MessageBoxTest, AutomationReadsAndAnswersTheBoxOverTheBus) {
             if (!WaitForBox()) return ADD_FAILURE() << "no box";
             DeviceBus& bus = DeviceBus::Instance();
             // What palvero-device msgbox reads.
-            auto replies = bus.Broadcast(automation::kMessageBoxes, {}, std::chrono::seconds(5),
-                                         DeviceBus::Scope::IncludingSelf);
+            auto replies =
+                bus.Broadcast(automation::kMessageBoxes, {}, std::chrono::seconds(5), DeviceBus::Scope::IncludingSelf);
             ASSERT_EQ(replies.size(), 1u);
             BusPayloadReader in(replies[0].second.payload);
             std::uint32_t count = 0, type = 0, buttons = 0, first = 0, second = 0, third = 0;
@@ -145,7 +147,8 @@ TEST_F(MessageBoxTest, AutomationReadsAndAnswersTheBoxOverTheBus) {
             EXPECT_EQ((std::vector<std::uint32_t>{first, second, third}),
                       (std::vector<std::uint32_t>{IDABORT, IDRETRY, IDIGNORE}));
             // A button the box lacks is refused; one it has answers it.
-            auto refused = bus.Send(getpid(), automation::kAnswerMessageBox, BusPayloadWriter().U64(box).U32(IDOK).Take());
+            auto refused =
+                bus.Send(getpid(), automation::kAnswerMessageBox, BusPayloadWriter().U64(box).U32(IDOK).Take());
             BusPayloadReader status(refused.payload);
             std::uint32_t code = 0;
             EXPECT_TRUE(status.U32(&code) && code == automation::kNoSuchBox);

@@ -168,9 +168,12 @@ TEST_F(PopupMenuTest, ThePopupIsDrawnWithTheSelectionAndStaysAboveTheMenuBar) {
             GetWindowRect(popup, &popupRect);
             const POINT first = ItemCentre(popup, 0);
             // Left of the text, in the check-mark column.
-            Eventually([&] { return Screen::Instance().PixelAt(popupRect.left + 3, first.y) == GetSysColor(COLOR_HIGHLIGHT); });
+            Eventually([&] {
+                return Screen::Instance().PixelAt(popupRect.left + 3, first.y) == GetSysColor(COLOR_HIGHLIGHT);
+            });
             selected = Screen::Instance().PixelAt(popupRect.left + 3, first.y);
-            other = Screen::Instance().PixelAt(popupRect.left + 3, ItemCentre(popup, 3).y - ItemHeight() + look::Scaled(7));
+            other =
+                Screen::Instance().PixelAt(popupRect.left + 3, ItemCentre(popup, 3).y - ItemHeight() + look::Scaled(7));
             PressKey(VK_ESCAPE);
         });
         // Asked for low on the screen, the menu keeps out of the shell's menu bar.

@@ -75,8 +75,7 @@ void SetText(LPCWSTR subKey, LPCWSTR value, LPCWSTR text) {
 
 std::optional<std::uint64_t> StoredTime() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", 0, 0, &key) != ERROR_SUCCESS)
-        return std::nullopt;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", 0, 0, &key) != ERROR_SUCCESS) return std::nullopt;
     std::uint64_t value = 0;
     DWORD type = 0;
     DWORD size = sizeof value;

@@ -45,8 +45,8 @@ int main() {
             DWORD value = 0;
             words >> value;
             HKEY key = nullptr;
-            LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", 0, nullptr, 0, 0,
-                                          nullptr, &key, nullptr);
+            LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", 0, nullptr, 0, 0, nullptr,
+                                          &key, nullptr);
             if (result == ERROR_SUCCESS) {
                 result = RegSetValueExW(key, u"Synchronizing", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                                         sizeof value);
@@ -67,8 +67,8 @@ int main() {
             HWND window = pal::testing::MakeWindow(u"Test.Watcher", WS_POPUP, {0, 0, 10, 10});
             const HRESULT a = RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", u"Time", window,
                                                    kStateChanged, 1, nullptr, &time);
-            const HRESULT b = RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync",
-                                                   u"Synchronizing", window, kStateChanged, 2, nullptr, &sync);
+            const HRESULT b = RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", u"Synchronizing",
+                                                   window, kStateChanged, 2, nullptr, &sync);
             std::printf("watch %ld %ld\n", static_cast<long>(a), static_cast<long>(b));
         } else if (command == "pump") {
             DWORD ms = 0;

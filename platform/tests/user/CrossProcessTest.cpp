@@ -125,8 +125,8 @@ TEST_F(CrossProcessTest, OnlyTheExpectedMessagesCrossAndOnlyAsIntegers) {
     EXPECT_FALSE(PostMessageW(remote, WM_USER + 1, 0, 0));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     // The other process refuses it as well when asked directly over the bus.
-    auto reply = DeviceBus::Instance().Send(helper_->Pid(), "window.post",
-                                            BusPayloadWriter().U64(Value(remote)).U32(WM_USER + 1).U64(0).I64(0).Take());
+    auto reply = DeviceBus::Instance().Send(
+        helper_->Pid(), "window.post", BusPayloadWriter().U64(Value(remote)).U32(WM_USER + 1).U64(0).I64(0).Take());
     ASSERT_EQ(reply.status, BusStatus::Ok);
     BusPayloadReader in(reply.payload);
     std::uint32_t error = 0;
@@ -177,8 +177,7 @@ TEST_F(CrossProcessTest, AProcessOfAnotherUserCannotPostToOurWindows) {
     const auto socket = DeviceBus::Instance().OwnSocket();
     ASSERT_FALSE(socket.empty()) << "making a window serves the bus";
     ChildProcess intruder(HelperProgram("platform_device_bus_helper"),
-                          {"as-user", "65534", socket.string(), "window.post"},
-                          {DeviceEnvironment(device_.Root())});
+                          {"as-user", "65534", socket.string(), "window.post"}, {DeviceEnvironment(device_.Root())});
     const std::string outcome = intruder.ReadLine().value_or("");
     intruder.Wait();
     EXPECT_TRUE(outcome == "refused" || outcome.rfind("cannot-connect", 0) == 0) << outcome;

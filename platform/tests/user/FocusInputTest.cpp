@@ -13,7 +13,8 @@ std::vector<std::pair<HWND, UINT>> FocusTrail(std::vector<HWND> windows) {
     std::vector<std::pair<HWND, UINT>> trail;
     for (const Received& r : Log().All()) {
         if (r.message != WM_ACTIVATE && r.message != WM_SETFOCUS && r.message != WM_KILLFOCUS) continue;
-        if (std::find(windows.begin(), windows.end(), r.window) != windows.end()) trail.emplace_back(r.window, r.message);
+        if (std::find(windows.begin(), windows.end(), r.window) != windows.end())
+            trail.emplace_back(r.window, r.message);
     }
     return trail;
 }
@@ -28,8 +29,8 @@ TEST_F(FocusInputTest, ActivatingMovesActivationAndFocusWithTheirMessages) {
     SetFocus(aChild);
     EXPECT_EQ(GetActiveWindow(), a) << "the focus brings its top-level window with it";
     EXPECT_EQ(GetFocus(), aChild);
-    const std::vector<std::pair<HWND, UINT>> expected{{b, WM_ACTIVATE},      {a, WM_ACTIVATE},   {b, WM_KILLFOCUS},
-                                                      {a, WM_SETFOCUS},      {a, WM_KILLFOCUS},  {aChild, WM_SETFOCUS}};
+    const std::vector<std::pair<HWND, UINT>> expected{{b, WM_ACTIVATE}, {a, WM_ACTIVATE},  {b, WM_KILLFOCUS},
+                                                      {a, WM_SETFOCUS}, {a, WM_KILLFOCUS}, {aChild, WM_SETFOCUS}};
     EXPECT_EQ(FocusTrail({a, aChild, b}), expected);
     auto activations = Log().Of(a, WM_ACTIVATE);
     ASSERT_EQ(activations.size(), 1u);

@@ -133,9 +133,9 @@ TEST_F(MessageOrderTest, TranslateMessageMakesCharactersFromKeys) {
         WCHAR came;
         WCHAR expected;  // 0: no WM_CHAR
     };
-    const Row rows[] = {{'A', 0, u'a'},       {'7', 0, u'7'},         {VK_RETURN, 0, u'\r'}, {VK_ESCAPE, 0, 0x1B},
-                        {VK_BACK, 0, 0x08},   {VK_F8, u'*', u'*'},    {VK_LEFT, 0, 0},       {VK_F1, 0, 0},
-                        {'Q', u'Q', u'Q'}};
+    const Row rows[] = {{'A', 0, u'a'},       {'7', 0, u'7'},     {VK_RETURN, 0, u'\r'},
+                        {VK_ESCAPE, 0, 0x1B}, {VK_BACK, 0, 0x08}, {VK_F8, u'*', u'*'},
+                        {VK_LEFT, 0, 0},      {VK_F1, 0, 0},      {'Q', u'Q', u'Q'}};
     for (const Row& row : rows) {
         Log().Clear();
         InputRouter::Key(row.key, true, row.came);

@@ -34,8 +34,7 @@ void Say(const std::string& line) {
 
 LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool interesting = message == WM_COMMAND || message == WM_HOTKEY || message == WM_SETTINGCHANGE ||
-                             message == WM_CLOSE || message == WM_USER + 1 ||
-                             (message >= WM_APP && message <= 0xBFFF);
+                             message == WM_CLOSE || message == WM_USER + 1 || (message >= WM_APP && message <= 0xBFFF);
     if (interesting) {
         Say("got " + std::to_string(message) + " " + std::to_string(wParam) + " " + std::to_string(lParam));
         if (message == WM_CLOSE) return 0;

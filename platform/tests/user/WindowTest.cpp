@@ -128,8 +128,8 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 TEST_F(WindowTest, SubclassingWithCallWindowProcChainsToThePreviousProcedure) {
     HWND window = MakeWindow(kRecordingClass, WS_POPUP, {0, 0, 10, 10});
-    g_previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
+    g_previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
     EXPECT_EQ(g_previous, &RecordingProc);
     Log().Clear();
     EXPECT_EQ(SendMessageW(window, WM_APP + 1, 0, 0), 77);
@@ -196,8 +196,8 @@ TEST_F(WindowTest, ClientAreaLeavesRoomForBorderAndScrollBars) {
 }
 
 TEST_F(WindowTest, DefaultPlacementFillsTheScreenBelowTheTopBar) {
-    HWND window = CreateWindowExW(0, kRecordingClass, u"Main", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, kRecordingClass, u"Main", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
     RECT rect;
     GetWindowRect(window, &rect);
     EXPECT_EQ(rect.left, 0);

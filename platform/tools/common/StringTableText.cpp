@@ -18,11 +18,16 @@ bool DecodeUtf8(const std::string& in, std::u16string& out) {
         unsigned char c = static_cast<unsigned char>(in[i]);
         std::uint32_t cp;
         size_t extra;
-        if (c < 0x80) cp = c, extra = 0;
-        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, extra = 1;
-        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, extra = 2;
-        else if ((c & 0xF8) == 0xF0) cp = c & 0x07, extra = 3;
-        else return false;
+        if (c < 0x80)
+            cp = c, extra = 0;
+        else if ((c & 0xE0) == 0xC0)
+            cp = c & 0x1F, extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            cp = c & 0x0F, extra = 2;
+        else if ((c & 0xF8) == 0xF0)
+            cp = c & 0x07, extra = 3;
+        else
+            return false;
         if (extra > 0 && i + extra >= in.size()) return false;
         for (size_t k = 1; k <= extra; ++k) {
             unsigned char cc = static_cast<unsigned char>(in[i + k]);
@@ -48,10 +53,14 @@ bool ParseNumber(const std::string& text, std::uint32_t max, std::uint32_t& out,
     std::uint32_t value = 0;
     for (char c : text) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
         value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
     }
     if (value > max) return false;
@@ -112,9 +121,12 @@ std::optional<StringTableText> ParseStringTableText(const std::string& content, 
                 continue;
             }
             char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
-            if (next == 'n') unescaped += '\n';
-            else if (next == 't') unescaped += '\t';
-            else if (next == '\\') unescaped += '\\';
+            if (next == 'n')
+                unescaped += '\n';
+            else if (next == 't')
+                unescaped += '\t';
+            else if (next == '\\')
+                unescaped += '\\';
             else {
                 error(lineNo, next ? std::string("unknown escape \\") + next + " (use \\n, \\t or \\\\)"
                                    : "a lone \\ at the end of the line");
@@ -129,8 +141,8 @@ std::optional<StringTableText> ParseStringTableText(const std::string& content, 
             bad = true;
         }
         if (auto seen = lineOf.find(number); seen != lineOf.end()) {
-            error(lineNo, "number " + std::to_string(number) + " was already given on line " +
-                              std::to_string(seen->second));
+            error(lineNo,
+                  "number " + std::to_string(number) + " was already given on line " + std::to_string(seen->second));
             continue;
         }
         if (last && number < *last) {

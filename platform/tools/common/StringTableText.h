@@ -22,7 +22,7 @@
 namespace pal::tools {
 
 struct StringTableText {
-    std::optional<std::uint16_t> language;       // from "@language"
+    std::optional<std::uint16_t> language;  // from "@language"
     std::map<std::uint32_t, std::u16string> texts;
 };
 

@@ -32,7 +32,7 @@ bool AutomationClient::OpenDevice(ToolContext& context) {
 }
 
 std::vector<AutomationClient::Reply> AutomationClient::AskAll(const std::string& topic,
-                                                             const DeviceBus::Payload& payload) {
+                                                              const DeviceBus::Payload& payload) {
     std::vector<Reply> replies;
     for (auto& [pid, reply] : DeviceBus::Instance().Broadcast(topic, payload, kTimeout)) {
         // Other tools listen on the bus too, without answering automation.

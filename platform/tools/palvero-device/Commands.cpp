@@ -57,11 +57,8 @@ const std::vector<ToolCommand>& ToolCommands() {
          "(the top bar and the menu bar included).\n"
          "--pid PID  the screen of that process instead",
          RunScreenshot},
-        {"tap", "tap X Y [--pid PID]",
-         "Taps the stylus at the screen point X, Y (Pocket PC).",
-         RunTap},
-        {"hold", "hold X Y [--pid PID]",
-         "Holds the stylus still at X, Y long enough for tap-and-hold, then lifts it.",
+        {"tap", "tap X Y [--pid PID]", "Taps the stylus at the screen point X, Y (Pocket PC).", RunTap},
+        {"hold", "hold X Y [--pid PID]", "Holds the stylus still at X, Y long enough for tap-and-hold, then lifts it.",
          RunHold},
         {"key", "key NAME [--down|--up] [--pid PID]",
          "Presses and releases a key (only presses it with --down, only releases it\n"
@@ -69,12 +66,10 @@ const std::vector<ToolCommand>& ToolCommands() {
          "softright (f2), back (esc), talk (f3), end (f4), star (f8), pound (f9),\n"
          "space, backspace, tab, or a letter or digit.",
          RunKey},
-        {"text", "text STRING [--pid PID]",
-         "Types the characters of STRING, each as a key press and release.",
+        {"text", "text STRING [--pid PID]", "Types the characters of STRING, each as a key press and release.",
          RunText},
         {"softkey", "softkey left|right [--pid PID]",
-         "Presses a soft key of the menu bar in front; fails when it has none there.",
-         RunSoftKey},
+         "Presses a soft key of the menu bar in front; fails when it has none there.", RunSoftKey},
         {"windows", "windows [--json]",
          "Prints the window tree of every program on the device: handle, class,\n"
          "text, rectangle on the screen, visible, enabled and focus.",

@@ -2,9 +2,9 @@
 // of the table in Commands.cpp; add a command there with its usage text.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
-#include <cstdint>
 #include <string>
 #include <vector>
 

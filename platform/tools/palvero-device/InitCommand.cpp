@@ -53,8 +53,8 @@ bool MakeDeviceFolder(const std::u16string& devicePath, fs::path& host, std::str
 // profile.
 bool SeedRegistry(const Profile& profile, std::string& error) {
     HKEY shell = nullptr;
-    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Shell", 0, nullptr,
-                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &shell, nullptr);
+    LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Shell", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &shell, nullptr);
     if (result == ERROR_SUCCESS) {
         DWORD hasKeyboard = profile.keyboard ? 1 : 0;
         result = RegSetValueExW(shell, u"HasKeyboard", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&hasKeyboard),
@@ -90,9 +90,9 @@ bool InstallProgram(const fs::path& from, const fs::path& programFolder, int& fi
     }
     // "Palvero.exe" names the host program that runs as the device's program.
     fs::path host = from.parent_path() / "palvero";
-    if (!WriteFileAtomically(programFolder / ToUtf8(kProgramFileName),
-                             "# Palvero's program on this device is the host program below.\nHost=" + host.string() +
-                                 "\n")) {
+    if (!WriteFileAtomically(
+            programFolder / ToUtf8(kProgramFileName),
+            "# Palvero's program on this device is the host program below.\nHost=" + host.string() + "\n")) {
         error = "cannot write " + (programFolder / ToUtf8(kProgramFileName)).string();
         return false;
     }
@@ -184,7 +184,8 @@ int RunInit(ToolContext& context) {
         return Fail(context, root.string() + " is not empty and holds no device; choose a new or empty folder");
     fs::path deviceFiles = DeviceFilesFolder();
     if (deviceFiles.empty() || !fs::is_directory(deviceFiles, ec))
-        return Fail(context, "cannot find the program's files in " + deviceFiles.string() + " (build the project first)");
+        return Fail(context,
+                    "cannot find the program's files in " + deviceFiles.string() + " (build the project first)");
 
     fs::create_directories(root, ec);
     if (ec) return Fail(context, "cannot make " + root.string() + ": " + ec.message());

@@ -108,8 +108,9 @@ int RunMessageBox(ToolContext& context) {
         const int result = MessageBoxButtonFromName(answer);
         if (std::find(box->buttons.begin(), box->buttons.end(), result) == box->buttons.end())
             return Fail(context, "the message box has no \"" + answer + "\" button (it has " + ButtonList(*box) + ")");
-        auto reply = AutomationClient::Ask(box->pid, automation::kAnswerMessageBox,
-                                           BusPayloadWriter().U64(box->box).U32(static_cast<std::uint32_t>(result)).Take());
+        auto reply =
+            AutomationClient::Ask(box->pid, automation::kAnswerMessageBox,
+                                  BusPayloadWriter().U64(box->box).U32(static_cast<std::uint32_t>(result)).Take());
         if (!reply) return Fail(context, "process " + std::to_string(box->pid) + " did not answer");
         const std::uint32_t status = AutomationClient::StatusOf(*reply);
         if (status != automation::kOk) return Fail(context, AutomationClient::Describe(status));
@@ -119,9 +120,12 @@ int RunMessageBox(ToolContext& context) {
         for (int result : box->buttons) buttons.push_back(MessageBoxButtonName(result));
         char handle[24];
         std::snprintf(handle, sizeof handle, "0x%" PRIx64, box->box);
-        context.out << nlohmann::json{{"pid", box->pid},     {"window", handle},
-                                      {"caption", box->caption}, {"text", box->text},
-                                      {"icon", IconName(box->type)}, {"buttons", buttons}}
+        context.out << nlohmann::json{{"pid", box->pid},
+                                      {"window", handle},
+                                      {"caption", box->caption},
+                                      {"text", box->text},
+                                      {"icon", IconName(box->type)},
+                                      {"buttons", buttons}}
                            .dump(2)
                     << "\n";
     } else {

@@ -29,8 +29,8 @@ bool OpenDevice(ToolContext& context, std::string& error) {
 
 std::string Summary(const pim::ImportCounts& c) {
     std::ostringstream out;
-    out << c.categories << " categories, " << c.appointments << " appointments, " << c.tasks << " tasks, "
-        << c.contacts << " contacts, " << c.calls << " calls";
+    out << c.categories << " categories, " << c.appointments << " appointments, " << c.tasks << " tasks, " << c.contacts
+        << " contacts, " << c.calls << " calls";
     return out.str();
 }
 
@@ -83,9 +83,9 @@ int RunDelete(ToolContext& context) {
         // Decimal as "import --ids" prints them, or 0x-prefixed hexadecimal.
         const bool hex = arg.size() > 2 && arg[0] == '0' && (arg[1] == 'x' || arg[1] == 'X');
         const std::string digits = hex ? arg.substr(2) : arg;
-        const bool wellFormed = !digits.empty() && digits.size() <= (hex ? 8u : 10u) &&
-                                digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") ==
-                                    std::string::npos;
+        const bool wellFormed =
+            !digits.empty() && digits.size() <= (hex ? 8u : 10u) &&
+            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") == std::string::npos;
         const unsigned long long value = wellFormed ? std::stoull(digits, nullptr, hex ? 16 : 10) : 0;
         if (!wellFormed || value == 0 || value > 0xFFFFFFFFull) {
             context.err << "palvero-device: \"" << arg << "\" is not an object id\n"

@@ -15,7 +15,8 @@ int RunSounds(ToolContext& context) {
     std::error_code ec;
     if (!std::filesystem::exists(context.root / "profile.ini", ec))
         return Fail(context, context.root.string() + " holds no device (make one with \"init\")");
-    for (const SoundRecord& sound : ReadSoundLog(context.root)) context.out << sound.time << "\t" << sound.sound << "\n";
+    for (const SoundRecord& sound : ReadSoundLog(context.root))
+        context.out << sound.time << "\t" << sound.sound << "\n";
     return kExitOk;
 }
 

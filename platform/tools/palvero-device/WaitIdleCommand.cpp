@@ -54,8 +54,8 @@ int RunWaitIdle(ToolContext& context) {
         quiet = idle ? quiet + 1 : 0;
         if (quiet >= kQuietLooks) return kExitOk;
         if (std::chrono::steady_clock::now() >= deadline) {
-            return Fail(context, "the programs on the device were still busy after " + std::to_string(timeoutMs) +
-                                     " ms");
+            return Fail(context,
+                        "the programs on the device were still busy after " + std::to_string(timeoutMs) + " ms");
         }
         std::this_thread::sleep_for(kBetweenLooks);
     }

@@ -89,8 +89,8 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
-void PrintTree(std::ostream& out, const WindowEntry& w, const std::multimap<std::uint64_t, const WindowEntry*>& children,
-               int depth) {
+void PrintTree(std::ostream& out, const WindowEntry& w,
+               const std::multimap<std::uint64_t, const WindowEntry*>& children, int depth) {
     out << std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') << Hex(w.handle) << " " << w.className << " \""
         << OneLine(w.text) << "\" (" << w.rect[0] << "," << w.rect[1] << ")-(" << w.rect[2] << "," << w.rect[3] << ")"
         << ((w.flags & automation::kWindowVisible) ? " visible" : " hidden")

@@ -33,7 +33,7 @@ struct Resource {
 };
 
 const std::map<std::string, int> kTypes = {
-    {"ICON", 14 /* RT_GROUP_ICON */}, {"BITMAP", 2 /* RT_BITMAP */}, {"DIALOG", 5 /* RT_DIALOG */},
+    {"ICON", 14 /* RT_GROUP_ICON */}, {"BITMAP", 2 /* RT_BITMAP */},  {"DIALOG", 5 /* RT_DIALOG */},
     {"MENU", 4 /* RT_MENU */},        {"RCDATA", 10 /* RT_RCDATA */}, {"ACCELERATOR", 9 /* RT_ACCELERATOR */},
 };
 

@@ -102,8 +102,8 @@ bool SdlHost::Open() {
         // Room for the desktop's window frame.
         zoom_ = std::clamp(std::min((usable.w - 40) / width_, (usable.h - 80) / height_), 1, kMaxZoom);
     }
-    window_ = SDL_CreateWindow("Palvero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * zoom_,
-                               height_ * zoom_, 0);
+    window_ =
+        SDL_CreateWindow("Palvero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * zoom_, height_ * zoom_, 0);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {

@@ -78,7 +78,8 @@ BOOL CeUnmountDBVol(PCEGUID guid) {
 
 HANDLE CeOpenDatabaseInSession(HANDLE session, PCEGUID guid, PCEOID oid, LPWSTR name, SORTORDERSPECEX* sort,
                                DWORD flags, CENOTIFYREQUEST* request) {
-    if (session || !oid || !VolumeMounts::IsMounted(guid)) return FailWith(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    if (session || !oid || !VolumeMounts::IsMounted(guid))
+        return FailWith(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     const TableDef* table = nullptr;
     if (*oid != 0) {
         table = TableByDatabaseOid(*oid);
@@ -196,7 +197,8 @@ CEOID CeReadRecordPropsEx(HANDLE database, DWORD flags, LPWORD propCount, CEPROP
     } else {
         // Every property the record has, the ones it lacks left out.
         for (std::size_t i = 0; i < request.properties.size(); ++i) {
-            if ((*row)[i].present) values.push_back(PackedValue{request.properties[i]->id, request.properties[i], &(*row)[i]});
+            if ((*row)[i].present)
+                values.push_back(PackedValue{request.properties[i]->id, request.properties[i], &(*row)[i]});
         }
     }
     const std::size_t needed = PackedSize(values);
@@ -211,7 +213,8 @@ CEOID CeReadRecordPropsEx(HANDLE database, DWORD flags, LPWORD propCount, CEPROP
         if (heap) {
             grown = static_cast<LPBYTE>(*buffer ? HeapReAlloc(heap, 0, *buffer, needed) : HeapAlloc(heap, 0, needed));
         } else {
-            grown = static_cast<LPBYTE>(*buffer ? LocalReAlloc(*buffer, needed, LMEM_MOVEABLE) : LocalAlloc(LMEM_FIXED, needed));
+            grown = static_cast<LPBYTE>(*buffer ? LocalReAlloc(*buffer, needed, LMEM_MOVEABLE)
+                                                : LocalAlloc(LMEM_FIXED, needed));
         }
         if (!grown) return FailWith<CEOID>(ERROR_NOT_ENOUGH_MEMORY, 0);
         *buffer = grown;

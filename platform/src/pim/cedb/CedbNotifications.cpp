@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "pim/notify/MessagePoster.h"
-#include "platform/user.h"
 #include "pim/store/PimVolume.h"
 #include "platform/kernel.h"
+#include "platform/user.h"
 
 namespace pal::pim {
 
@@ -32,12 +32,9 @@ Registry& TheRegistry() {
 
 UINT TypeOf(ChangeType type) {
     switch (type) {
-        case ChangeType::Created:
-            return DB_CEOID_CREATED;
-        case ChangeType::Deleted:
-            return DB_CEOID_RECORD_DELETED;
-        case ChangeType::Changed:
-            return DB_CEOID_CHANGED;
+        case ChangeType::Created: return DB_CEOID_CREATED;
+        case ChangeType::Deleted: return DB_CEOID_RECORD_DELETED;
+        case ChangeType::Changed: return DB_CEOID_CHANGED;
     }
     return DB_CEOID_CHANGED;
 }
@@ -71,7 +68,8 @@ void CedbNotifications::Dispatch(const std::vector<StoreChange>& changes) {
             // Only the process heap can be allocated from on this device; a
             // request naming another heap gets its notifications there too,
             // and CeFreeNotification frees them the same way.
-            auto* n = static_cast<CENOTIFICATION*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(CENOTIFICATION)));
+            auto* n =
+                static_cast<CENOTIFICATION*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(CENOTIFICATION)));
             if (!n) continue;
             n->dwSize = sizeof(CENOTIFICATION);
             n->dwParam = request.param;

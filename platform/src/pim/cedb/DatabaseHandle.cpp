@@ -36,9 +36,7 @@ CEOID DatabaseHandle::Seek(StoreSession& session, DWORD type, DWORD value, DWORD
     }
     std::int64_t target;
     switch (type) {
-        case CEDB_SEEK_BEGINNING:
-            target = static_cast<std::int64_t>(value);
-            break;
+        case CEDB_SEEK_BEGINNING: target = static_cast<std::int64_t>(value); break;
         case CEDB_SEEK_END:
             target = static_cast<std::int64_t>(order_.size()) - 1 - static_cast<std::int64_t>(value);
             break;
@@ -61,9 +59,7 @@ CEOID DatabaseHandle::Seek(StoreSession& session, DWORD type, DWORD value, DWORD
             target = it - order_.begin();
             break;
         }
-        default:
-            *status = Status::Error(ERROR_INVALID_PARAMETER);
-            return 0;
+        default: *status = Status::Error(ERROR_INVALID_PARAMETER); return 0;
     }
     const auto count = static_cast<std::int64_t>(order_.size());
     if (target < 0) {
@@ -118,8 +114,8 @@ Status DatabaseHandle::FetchBatch(StoreSession& session, const Request& request)
     batchGeneration_ = session.Volume().Generation();
     const auto end = std::min<std::int64_t>(position_ + static_cast<std::int64_t>(RecordReader::kBatch),
                                             static_cast<std::int64_t>(order_.size()));
-    Status s = reader_->ReadInto(session, std::span<const CEOID>(order_.data() + position_, end - position_), &rows_,
-                                 &found_);
+    Status s =
+        reader_->ReadInto(session, std::span<const CEOID>(order_.data() + position_, end - position_), &rows_, &found_);
     if (!s) batchStart_ = -1;
     return s;
 }

@@ -48,8 +48,7 @@ public:
     // The record at the position (0 when there is none) and its values of the
     // request's properties, read from the current batch (ERROR_NOT_FOUND for
     // a record deleted since the pass began).
-    CEOID Current(StoreSession& session, const Request& request, const std::vector<PropValue>** values,
-                  Status* status);
+    CEOID Current(StoreSession& session, const Request& request, const std::vector<PropValue>** values, Status* status);
     void AdvanceAfterRead();
     bool AutoIncrement() const { return autoIncrement_; }
 

@@ -44,26 +44,14 @@ void PackValues(const std::vector<PackedValue>& values, std::uint8_t* buffer) {
         switch (v.def->kind) {
             case ValueKind::Int:
                 switch (TypeFromPropID(v.id)) {
-                    case CEVT_I2:
-                        pv.val.iVal = static_cast<SHORT>(value.number);
-                        break;
-                    case CEVT_UI2:
-                        pv.val.uiVal = static_cast<USHORT>(value.number);
-                        break;
-                    case CEVT_UI4:
-                        pv.val.ulVal = static_cast<ULONG>(value.number);
-                        break;
-                    default:
-                        pv.val.lVal = static_cast<LONG>(static_cast<ULONG>(value.number));
-                        break;
+                    case CEVT_I2: pv.val.iVal = static_cast<SHORT>(value.number); break;
+                    case CEVT_UI2: pv.val.uiVal = static_cast<USHORT>(value.number); break;
+                    case CEVT_UI4: pv.val.ulVal = static_cast<ULONG>(value.number); break;
+                    default: pv.val.lVal = static_cast<LONG>(static_cast<ULONG>(value.number)); break;
                 }
                 break;
-            case ValueKind::Bool:
-                pv.val.boolVal = value.number ? TRUE : FALSE;
-                break;
-            case ValueKind::Date:
-                pv.val.filetime = FileTimeOf(value.number);
-                break;
+            case ValueKind::Bool: pv.val.boolVal = value.number ? TRUE : FALSE; break;
+            case ValueKind::Date: pv.val.filetime = FileTimeOf(value.number); break;
             case ValueKind::Text: {
                 data = AlignUp(data, alignof(WCHAR));
                 auto* text = reinterpret_cast<WCHAR*>(buffer + data);
@@ -90,31 +78,22 @@ bool UnpackValue(const CEPROPVAL& in, const PropertyDef& def, PropValue* out) {
     switch (kind) {
         case ValueKind::Int:
             switch (TypeFromPropID(in.propid)) {
-                case CEVT_I2:
-                    *out = PropValue::Number(in.val.iVal);
-                    break;
-                case CEVT_UI2:
-                    *out = PropValue::Number(in.val.uiVal);
-                    break;
-                case CEVT_UI4:
-                    *out = PropValue::Number(in.val.ulVal);
-                    break;
-                default:
-                    *out = PropValue::Number(in.val.lVal);
-                    break;
+                case CEVT_I2: *out = PropValue::Number(in.val.iVal); break;
+                case CEVT_UI2: *out = PropValue::Number(in.val.uiVal); break;
+                case CEVT_UI4: *out = PropValue::Number(in.val.ulVal); break;
+                default: *out = PropValue::Number(in.val.lVal); break;
             }
             return true;
-        case ValueKind::Bool:
-            *out = PropValue::Number(in.val.boolVal ? 1 : 0);
-            return true;
+        case ValueKind::Bool: *out = PropValue::Number(in.val.boolVal ? 1 : 0); return true;
         case ValueKind::Date: {
             const LocalTicks ticks = TicksOf(in.val.filetime);
             *out = ticks >= NoDateTicks() ? PropValue::Missing() : PropValue::Number(ticks);
             return true;
         }
         case ValueKind::Text:
-            *out = PropValue::Text(in.val.lpwstr ? std::u16string(in.val.lpwstr, wcsnlen(in.val.lpwstr, kMaxBodyLength + 1))
-                                                 : std::u16string());
+            *out = PropValue::Text(in.val.lpwstr
+                                       ? std::u16string(in.val.lpwstr, wcsnlen(in.val.lpwstr, kMaxBodyLength + 1))
+                                       : std::u16string());
             return true;
         case ValueKind::Blob:
             if (in.val.blob.dwCount > kMaxBlobBytes || (in.val.blob.dwCount && !in.val.blob.lpb)) return false;

@@ -12,15 +12,9 @@ Result<CEOID> WriteItem(StoreSession& session, const TableDef& table, CEOID reco
                         const CEPROPVAL* values) {
     ItemKind kind = ItemKind::Appointment;
     switch (table.id) {
-        case TableId::Appointments:
-            kind = ItemKind::Appointment;
-            break;
-        case TableId::Tasks:
-            kind = ItemKind::Task;
-            break;
-        default:
-            kind = ItemKind::Contact;
-            break;
+        case TableId::Appointments: kind = ItemKind::Appointment; break;
+        case TableId::Tasks: kind = ItemKind::Task; break;
+        default: kind = ItemKind::Contact; break;
     }
     ItemDraft draft = ItemDraft::New(kind);
     if (record != 0) {
@@ -129,8 +123,10 @@ Result<CEOID> WriteAssociation(StoreSession& session, CEOID record, WORD count, 
         PropValue value;
         if (!UnpackValue(v, *def, &value)) return Status::Error(ERROR_INVALID_PARAMETER);
         const std::int64_t id = static_cast<std::uint32_t>(value.number);
-        if (def->id == PIMPR_CATEGORYASSOC_CATEGORY) category = id;
-        else item = id;
+        if (def->id == PIMPR_CATEGORYASSOC_CATEGORY)
+            category = id;
+        else
+            item = id;
     }
     WriteTransaction transaction(session);
     Status s = transaction.Begin();
@@ -187,12 +183,9 @@ Result<CEOID> RecordWriter::Write(StoreSession& session, const TableDef& table, 
                                   const CEPROPVAL* values) {
     if (count > 0 && !values) return Status::Error(ERROR_INVALID_PARAMETER);
     switch (table.id) {
-        case TableId::Categories:
-            return WriteCategory(session, record, count, values);
-        case TableId::CategoryItems:
-            return WriteAssociation(session, record, count, values);
-        default:
-            return WriteItem(session, table, record, count, values);
+        case TableId::Categories: return WriteCategory(session, record, count, values);
+        case TableId::CategoryItems: return WriteAssociation(session, record, count, values);
+        default: return WriteItem(session, table, record, count, values);
     }
 }
 

@@ -19,28 +19,28 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kFirstNames[] = {
-    "Ada",    "Alan",   "Amelia", "Anders", "Aroha",  "Beatriz", "Bjorn",  "Camille", "Chen",   "Dalia",
-    "Diego",  "Elena",  "Emeka",  "Farah",  "Felix",  "Grace",   "Hana",   "Hugo",    "Ines",   "Ivan",
-    "Jonas",  "Kaito",  "Keira",  "Lars",   "Leila",  "Lucas",   "Maja",   "Mateo",   "Mei",    "Nadia",
-    "Niko",   "Olga",   "Omar",   "Paula",  "Pedro",  "Priya",   "Quinn",  "Rafael",  "Rosa",   "Sami",
-    "Sofia",  "Tariq",  "Tessa",  "Umar",   "Vera",   "Wanda",   "Xavier", "Yara",    "Yusuf",  "Zoe"};
+    "Ada",   "Alan",  "Amelia", "Anders", "Aroha", "Beatriz", "Bjorn",  "Camille", "Chen",  "Dalia",
+    "Diego", "Elena", "Emeka",  "Farah",  "Felix", "Grace",   "Hana",   "Hugo",    "Ines",  "Ivan",
+    "Jonas", "Kaito", "Keira",  "Lars",   "Leila", "Lucas",   "Maja",   "Mateo",   "Mei",   "Nadia",
+    "Niko",  "Olga",  "Omar",   "Paula",  "Pedro", "Priya",   "Quinn",  "Rafael",  "Rosa",  "Sami",
+    "Sofia", "Tariq", "Tessa",  "Umar",   "Vera",  "Wanda",   "Xavier", "Yara",    "Yusuf", "Zoe"};
 constexpr const char* kLastNames[] = {
-    "Abbott",  "Alvarez", "Bauer",    "Bianchi", "Brennan", "Carvalho", "Chowdhury", "Dubois",  "Eriksen", "Fischer",
-    "Garcia",  "Haddad",  "Hansen",   "Ibrahim", "Ito",     "Jansen",   "Kowalski",  "Kumar",   "Larsen",  "Lopez",
-    "Moreau",  "Muller",  "Nakamura", "Novak",   "Okafor",  "O'Brien",  "Petrov",    "Quintero", "Rossi",  "Sato",
-    "Schmidt", "Silva",   "Singh",    "Svensson", "Tanaka", "Torres",   "Ueda",      "Varga",   "Wagner",  "Walsh",
-    "Weber",   "Xu",      "Yamada",   "Young",   "Zhang",   "Zielinski"};
-constexpr const char* kCompanies[] = {"Northwind Traders", "Contoso Books",  "Blue Yonder Air", "Fabrikam Labs",
-                                      "Lakeside Clinic",   "Harbor Freight", "Tailspin Toys",   "Alpine Ski House",
+    "Abbott",  "Alvarez", "Bauer",    "Bianchi",  "Brennan", "Carvalho", "Chowdhury", "Dubois",   "Eriksen", "Fischer",
+    "Garcia",  "Haddad",  "Hansen",   "Ibrahim",  "Ito",     "Jansen",   "Kowalski",  "Kumar",    "Larsen",  "Lopez",
+    "Moreau",  "Muller",  "Nakamura", "Novak",    "Okafor",  "O'Brien",  "Petrov",    "Quintero", "Rossi",   "Sato",
+    "Schmidt", "Silva",   "Singh",    "Svensson", "Tanaka",  "Torres",   "Ueda",      "Varga",    "Wagner",  "Walsh",
+    "Weber",   "Xu",      "Yamada",   "Young",    "Zhang",   "Zielinski"};
+constexpr const char* kCompanies[] = {"Northwind Traders", "Contoso Books",  "Blue Yonder Air",      "Fabrikam Labs",
+                                      "Lakeside Clinic",   "Harbor Freight", "Tailspin Toys",        "Alpine Ski House",
                                       "Margie's Travel",   "Coho Winery",    "Wide World Importers", "Adatum Legal"};
-constexpr const char* kJobs[] = {"Engineer", "Manager", "Designer", "Accountant", "Nurse",
+constexpr const char* kJobs[] = {"Engineer", "Manager", "Designer",   "Accountant", "Nurse",
                                  "Teacher",  "Lawyer",  "Sales lead", "Researcher", "Pilot"};
 constexpr const char* kCities[][3] = {{"Lisbon", "", "1100-148"},   {"Oslo", "", "0150"},
-                                      {"Seattle", "WA", "98101"},    {"Austin", "TX", "78701"},
-                                      {"Toronto", "ON", "M5H 2N2"},  {"Melbourne", "VIC", "3000"},
-                                      {"Kyoto", "", "600-8216"},     {"Lyon", "", "69002"},
-                                      {"Nairobi", "", "00100"},      {"Porto Alegre", "RS", "90010-000"}};
-constexpr const char* kStreets[] = {"Harbour Road", "Elm Street", "Market Square", "Via Roma", "Rua Augusta",
+                                      {"Seattle", "WA", "98101"},   {"Austin", "TX", "78701"},
+                                      {"Toronto", "ON", "M5H 2N2"}, {"Melbourne", "VIC", "3000"},
+                                      {"Kyoto", "", "600-8216"},    {"Lyon", "", "69002"},
+                                      {"Nairobi", "", "00100"},     {"Porto Alegre", "RS", "90010-000"}};
+constexpr const char* kStreets[] = {"Harbour Road", "Elm Street", "Market Square", "Via Roma",    "Rua Augusta",
                                     "Kingsway",     "Birch Lane", "Station Road",  "Main Street", "Lakeview Drive"};
 constexpr const char* kCategories[] = {"Business", "Personal", "Family", "Friends", "Holiday",
                                        "Projects", "Errands",  "Health", "Travel",  "Sports"};
@@ -50,18 +50,26 @@ constexpr const char* kTaskSubjects[] = {
     "Plan the team offsite", "Pay electricity bill", "Update the budget sheet", "Return library books",
     "Write meeting notes",   "Order printer toner",  "Fix the bike brakes",     "Submit travel expenses",
     "Clean up the inbox",    "Draft the newsletter", "Check the smoke alarms",  "Back up the laptop"};
-constexpr const char* kMeetingSubjects[] = {"Project review",     "Budget meeting",     "Lunch with a client",
-                                            "Design workshop",    "Interview",          "Sprint planning",
-                                            "Coffee catch-up",    "Vendor call",        "Training session",
-                                            "Board presentation", "Customer demo",      "Architecture review"};
-constexpr const char* kPrivateSubjects[] = {"Gym", "Piano lesson", "Dinner with friends", "Haircut",
-                                            "Parents' evening", "Football practice", "Doctor's appointment",
+constexpr const char* kMeetingSubjects[] = {"Project review",     "Budget meeting", "Lunch with a client",
+                                            "Design workshop",    "Interview",      "Sprint planning",
+                                            "Coffee catch-up",    "Vendor call",    "Training session",
+                                            "Board presentation", "Customer demo",  "Architecture review"};
+constexpr const char* kPrivateSubjects[] = {"Gym",
+                                            "Piano lesson",
+                                            "Dinner with friends",
+                                            "Haircut",
+                                            "Parents' evening",
+                                            "Football practice",
+                                            "Doctor's appointment",
                                             "Car service"};
-constexpr const char* kRooms[] = {"Room 101", "Room 204", "Main hall", "Cafe Aurora", "Video call",
-                                  "Client office", "Library", "Studio B"};
-constexpr const char* kNotes[] = {"Bring the printed agenda.", "Ask about the delivery dates.",
-                                  "Parking in the north garage.", "Remember the slides and the adapter.",
-                                  "Dress code: casual.", "Call if running late.",
+constexpr const char* kRooms[] = {"Room 101",   "Room 204",      "Main hall", "Cafe Aurora",
+                                  "Video call", "Client office", "Library",   "Studio B"};
+constexpr const char* kNotes[] = {"Bring the printed agenda.",
+                                  "Ask about the delivery dates.",
+                                  "Parking in the north garage.",
+                                  "Remember the slides and the adapter.",
+                                  "Dress code: casual.",
+                                  "Call if running late.",
                                   "Follow up on the open questions from last time."};
 
 template <typename T, std::size_t N>
@@ -69,7 +77,9 @@ const T& Pick(std::mt19937& r, const T (&list)[N]) {
     return list[r() % N];
 }
 
-int Between(std::mt19937& r, int low, int high) { return low + static_cast<int>(r() % static_cast<unsigned>(high - low + 1)); }
+int Between(std::mt19937& r, int low, int high) {
+    return low + static_cast<int>(r() % static_cast<unsigned>(high - low + 1));
+}
 
 bool Chance(std::mt19937& r, int percent) { return static_cast<int>(r() % 100) < percent; }
 
@@ -259,24 +269,24 @@ json Appointments(std::mt19937& r, std::int64_t today, const std::vector<json>& 
     // occurrence.
     const std::int64_t monday = today - ((WeekdayOfDay(today) + 6) % 7) - 28;
     const std::int64_t week = 7;
-    json standup = {{"Subject", "Team standup"},
-                    {"Location", "Video call"},
-                    {"Start", Iso(at(monday, 9, 15))},
-                    {"End", Iso(at(monday, 9, 30))},
-                    {"Categories", "Business"},
-                    {"RecurrencePattern",
-                     {{"RecurrenceType", 1},
-                      {"DayOfWeekMask", 62},
-                      {"PatternStartDate", Iso(StartOfDay(monday), true)},
-                      {"NoEndDate", true},
-                      {"Exceptions",
-                       json::array({{{"OriginalDate", Iso(at(monday + week + 2, 9, 15))}, {"Deleted", true}},
-                                    {{"OriginalDate", Iso(at(monday + 2 * week, 9, 15))},
-                                     {"Start", Iso(at(monday + 2 * week, 10))},
-                                     {"End", Iso(at(monday + 2 * week, 10, 15))},
-                                     {"Location", "Room 204"}},
-                                    {{"OriginalDate", Iso(at(monday + 5 * week + 4, 9, 15))},
-                                     {"Subject", "Team standup and demo"}}})}}}};
+    json standup = {
+        {"Subject", "Team standup"},
+        {"Location", "Video call"},
+        {"Start", Iso(at(monday, 9, 15))},
+        {"End", Iso(at(monday, 9, 30))},
+        {"Categories", "Business"},
+        {"RecurrencePattern",
+         {{"RecurrenceType", 1},
+          {"DayOfWeekMask", 62},
+          {"PatternStartDate", Iso(StartOfDay(monday), true)},
+          {"NoEndDate", true},
+          {"Exceptions", json::array({{{"OriginalDate", Iso(at(monday + week + 2, 9, 15))}, {"Deleted", true}},
+                                      {{"OriginalDate", Iso(at(monday + 2 * week, 9, 15))},
+                                       {"Start", Iso(at(monday + 2 * week, 10))},
+                                       {"End", Iso(at(monday + 2 * week, 10, 15))},
+                                       {"Location", "Room 204"}},
+                                      {{"OriginalDate", Iso(at(monday + 5 * week + 4, 9, 15))},
+                                       {"Subject", "Team standup and demo"}}})}}}};
     list.push_back(standup);
     list.push_back({{"Subject", "One-to-one"},
                     {"Start", Iso(at(monday + 1, 14))},
@@ -299,29 +309,33 @@ json Appointments(std::mt19937& r, std::int64_t today, const std::vector<json>& 
                       {"Instance", 5},
                       {"PatternStartDate", Iso(StartOfDay(monday), true)},
                       {"PatternEndDate", Iso(StartOfDay(today + 200), true)}}}});
-    list.push_back({{"Subject", "Yoga"},
-                    {"Start", Iso(at(monday + 2, 18, 30))},
-                    {"End", Iso(at(monday + 2, 19, 30))},
-                    {"Categories", "Health"},
-                    {"RecurrencePattern",
-                     {{"RecurrenceType", 1}, {"DayOfWeekMask", 8 | 2}, {"PatternStartDate", Iso(StartOfDay(monday), true)}}}});
-    list.push_back({{"Subject", "Pay the rent"},
-                    {"Start", Iso(StartOfDay(today - 40), true)},
-                    {"End", Iso(StartOfDay(today - 39), true)},
-                    {"AllDayEvent", true},
-                    {"BusyStatus", 0},
-                    {"Categories", "Errands"},
-                    {"RecurrencePattern", {{"RecurrenceType", 2}, {"DayOfMonth", 1}, {"PatternStartDate",
-                                                                                          Iso(StartOfDay(today - 40), true)}}}});
+    list.push_back(
+        {{"Subject", "Yoga"},
+         {"Start", Iso(at(monday + 2, 18, 30))},
+         {"End", Iso(at(monday + 2, 19, 30))},
+         {"Categories", "Health"},
+         {"RecurrencePattern",
+          {{"RecurrenceType", 1}, {"DayOfWeekMask", 8 | 2}, {"PatternStartDate", Iso(StartOfDay(monday), true)}}}});
+    list.push_back(
+        {{"Subject", "Pay the rent"},
+         {"Start", Iso(StartOfDay(today - 40), true)},
+         {"End", Iso(StartOfDay(today - 39), true)},
+         {"AllDayEvent", true},
+         {"BusyStatus", 0},
+         {"Categories", "Errands"},
+         {"RecurrencePattern",
+          {{"RecurrenceType", 2}, {"DayOfMonth", 1}, {"PatternStartDate", Iso(StartOfDay(today - 40), true)}}}});
     list.push_back({{"Subject", "Wedding anniversary"},
                     {"Start", Iso(StartOfDay(today + 12), true)},
                     {"End", Iso(StartOfDay(today + 13), true)},
                     {"AllDayEvent", true},
                     {"BusyStatus", 0},
                     {"Categories", "Family"},
-                    {"RecurrencePattern", {{"RecurrenceType", 5}, {"DayOfMonth", CivilOfDay(today + 12).day},
-                                           {"MonthOfYear", CivilOfDay(today + 12).month},
-                                           {"PatternStartDate", Iso(StartOfDay(today + 12 - 365 * 3), true)}}}});
+                    {"RecurrencePattern",
+                     {{"RecurrenceType", 5},
+                      {"DayOfMonth", CivilOfDay(today + 12).day},
+                      {"MonthOfYear", CivilOfDay(today + 12).month},
+                      {"PatternStartDate", Iso(StartOfDay(today + 12 - 365 * 3), true)}}}});
     return list;
 }
 

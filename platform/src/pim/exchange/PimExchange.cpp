@@ -39,12 +39,9 @@ std::string Utf8(std::u16string_view text) { return ToUtf8(text); }
 
 std::string DescribeStoreRefusal(Status s) {
     switch (s.error()) {
-        case ERROR_ACCESS_DENIED:
-            return "is kept by the store and cannot be set";
-        case ERROR_INVALID_PARAMETER:
-            return "value out of range, too long, or not a valid name";
-        default:
-            return "refused by the store (error " + std::to_string(s.error()) + ")";
+        case ERROR_ACCESS_DENIED: return "is kept by the store and cannot be set";
+        case ERROR_INVALID_PARAMETER: return "value out of range, too long, or not a valid name";
+        default: return "refused by the store (error " + std::to_string(s.error()) + ")";
     }
 }
 
@@ -55,7 +52,8 @@ bool ReadDate(Import& in, const json& v, const std::string& path, PropValue* out
     }
     if (!v.is_string()) return in.Fail(path, "expected a date (\"YYYY-MM-DD\" or \"YYYY-MM-DDTHH:MM[:SS]\") or null");
     auto ticks = ParseIsoLocal(v.get<std::string>());
-    if (!ticks) return in.Fail(path, "not a date: \"" + v.get<std::string>() + "\" (YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS])");
+    if (!ticks)
+        return in.Fail(path, "not a date: \"" + v.get<std::string>() + "\" (YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS])");
     *out = *ticks >= NoDateTicks() ? PropValue::Missing() : PropValue::Number(*ticks);
     return true;
 }
@@ -78,8 +76,7 @@ bool ReadValue(Import& in, const json& v, const PropertyDef& def, const std::str
             if (!v.is_boolean()) return in.Fail(path, "expected true or false");
             *out = PropValue::Number(v.get<bool>() ? 1 : 0);
             return true;
-        case ValueKind::Date:
-            return ReadDate(in, v, path, out);
+        case ValueKind::Date: return ReadDate(in, v, path, out);
         case ValueKind::Blob: {
             if (!v.is_string()) return in.Fail(path, "expected base64 text");
             auto bytes = DecodeBase64(v.get<std::string>());
@@ -121,8 +118,8 @@ bool ReadInt(Import& in, const json& object, const char* key, int low, int high,
     auto it = object.find(key);
     if (it == object.end()) return true;
     if (!it->is_number_integer() || it->get<std::int64_t>() < low || it->get<std::int64_t>() > high) {
-        return in.Fail(path + "." + key, "expected a whole number from " + std::to_string(low) + " to " +
-                                             std::to_string(high));
+        return in.Fail(path + "." + key,
+                       "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
     }
     *out = it->get<int>();
     return true;
@@ -259,7 +256,8 @@ bool ApplyExceptions(Import& in, const json& list, ItemDraft& draft, const std::
             if (!d.present) return in.Fail(where + "." + key, "an occurrence needs its times");
             (key[0] == 'S' ? e.start : e.end) = d.number;
         }
-        if (!ReadBool(in, x, "AllDayEvent", where, &e.allDay) || !ReadBool(in, x, "ReminderSet", where, &e.reminderSet)) {
+        if (!ReadBool(in, x, "AllDayEvent", where, &e.allDay) ||
+            !ReadBool(in, x, "ReminderSet", where, &e.reminderSet)) {
             return false;
         }
         int busy = -1, minutes = -1;
@@ -291,7 +289,8 @@ bool ImportItems(Import& in, const json& doc, const char* key, ItemKind kind, in
         if (auto p = item.find("RecurrencePattern"); p != item.end() && kind != ItemKind::Contact) {
             if (!ApplyRecurrence(in, *p, draft, path + ".RecurrencePattern")) return false;
             if (auto e = p->find("Exceptions"); e != p->end()) {
-                if (kind != ItemKind::Appointment) return in.Fail(path + ".RecurrencePattern.Exceptions", "only appointments have exceptions");
+                if (kind != ItemKind::Appointment)
+                    return in.Fail(path + ".RecurrencePattern.Exceptions", "only appointments have exceptions");
                 exceptions = &*e;
             }
         }
@@ -335,7 +334,8 @@ bool ImportCalls(Import& in, const json& doc, int* count) {
             if (d.present) r.endUtc = DeviceClock::LocalToUtc(static_cast<std::uint64_t>(d.number));
         }
         auto type = c.find("Type");
-        if (type == c.end() || !type->is_string()) return in.Fail(path + ".Type", "expected \"missed\", \"incoming\" or \"outgoing\"");
+        if (type == c.end() || !type->is_string())
+            return in.Fail(path + ".Type", "expected \"missed\", \"incoming\" or \"outgoing\"");
         const std::string t = type->get<std::string>();
         if (t == "missed") {
             r.direction = CallDirection::Missed;
@@ -348,7 +348,8 @@ bool ImportCalls(Import& in, const json& doc, int* count) {
         }
         std::optional<bool> connected, ended, roaming;
         if (!ReadBool(in, c, "Connected", path, &connected) || !ReadBool(in, c, "Ended", path, &ended) ||
-            !ReadBool(in, c, "Roaming", path, &roaming) || !ReadInt(in, c, "CallerIdType", 0, 2, path, &r.callerIdType)) {
+            !ReadBool(in, c, "Roaming", path, &roaming) ||
+            !ReadInt(in, c, "CallerIdType", 0, 2, path, &r.callerIdType)) {
             return false;
         }
         r.connected = connected.value_or(r.direction != CallDirection::Missed);
@@ -359,8 +360,8 @@ bool ImportCalls(Import& in, const json& doc, int* count) {
             if (f == c.end()) continue;
             if (!f->is_string()) return in.Fail(path + "." + key, "expected a text");
             std::u16string text = FromUtf8(f->get<std::string>());
-            std::u16string* slot = key == std::string("Number")   ? &r.number
-                                   : key == std::string("Name")   ? &r.name
+            std::u16string* slot = key == std::string("Number")     ? &r.number
+                                   : key == std::string("Name")     ? &r.name
                                    : key == std::string("NameType") ? &r.nameType
                                                                     : &r.note;
             *slot = std::move(text);
@@ -543,8 +544,8 @@ DeleteResult PimExchange::Delete(const std::vector<CEOID>& oids) {
             return result;
         }
         if (!s) {
-            result.error = "object id " + std::to_string(oid) + " could not be deleted (error " +
-                           std::to_string(s.error()) + ")";
+            result.error =
+                "object id " + std::to_string(oid) + " could not be deleted (error " + std::to_string(s.error()) + ")";
             return result;
         }
     }

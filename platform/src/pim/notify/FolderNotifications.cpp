@@ -15,14 +15,10 @@ struct Registration {
     DWORD calendar = 0, contacts = 0, tasks = 0;
     DWORD* FlagsOf(int folder) {
         switch (folder) {
-            case kFolderCalendar:
-                return &calendar;
-            case kFolderContacts:
-                return &contacts;
-            case kFolderTasks:
-                return &tasks;
-            default:
-                return nullptr;
+            case kFolderCalendar: return &calendar;
+            case kFolderContacts: return &contacts;
+            case kFolderTasks: return &tasks;
+            default: return nullptr;
         }
     }
 };

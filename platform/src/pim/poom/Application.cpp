@@ -27,12 +27,9 @@ HRESULT MakeItemObject(const ComRef<Application>& app, ItemStateRef state, REFII
         kind = state->draft.Kind();
     }
     switch (kind) {
-        case ItemKind::Appointment:
-            return Appointment::Create(app, std::move(state), iid, object);
-        case ItemKind::Task:
-            return Task::Create(app, std::move(state), iid, object);
-        case ItemKind::Contact:
-            return Contact::Create(app, std::move(state), iid, object);
+        case ItemKind::Appointment: return Appointment::Create(app, std::move(state), iid, object);
+        case ItemKind::Task: return Task::Create(app, std::move(state), iid, object);
+        case ItemKind::Contact: return Contact::Create(app, std::move(state), iid, object);
     }
     return E_FAIL;
 }

@@ -1,7 +1,7 @@
 #include "pim/poom/Appointment.h"
 
-#include "pim/poom/RecurrencePattern.h"
 #include "pim/poom/Recipients.h"
+#include "pim/poom/RecurrencePattern.h"
 #include "pim/store/PimTime.h"
 
 namespace pal::pim {
@@ -50,33 +50,22 @@ PropValue Appointment::Read(CEPROPID id) {
     const LocalTicks start = e.start.value_or(originalStart_);
     const LocalTicks end = e.end.value_or(start + series.SeriesDuration());
     switch (id) {
-        case PIMPR_START:
-            return PropValue::Number(start);
-        case PIMPR_END:
-            return PropValue::Number(end);
-        case PIMPR_DURATION:
-            return PropValue::Number((end - start) / kTicksPerMinute);
-        case PIMPR_IS_RECURRING:
-            return PropValue::Number(1);
-        case PIMPR_SUBJECT:
-            return e.subject ? PropValue::Text(*e.subject) : series.Get(id);
-        case PIMPR_LOCATION:
-            return e.location ? PropValue::Text(*e.location) : series.Get(id);
-        case PIMPR_ALL_DAY_EVENT:
-            return e.allDay ? PropValue::Number(*e.allDay) : series.Get(id);
-        case PIMPR_BUSY_STATUS:
-            return e.busyStatus ? PropValue::Number(*e.busyStatus) : series.Get(id);
-        case PIMPR_REMINDER_SET:
-            return e.reminderSet ? PropValue::Number(*e.reminderSet) : series.Get(id);
+        case PIMPR_START: return PropValue::Number(start);
+        case PIMPR_END: return PropValue::Number(end);
+        case PIMPR_DURATION: return PropValue::Number((end - start) / kTicksPerMinute);
+        case PIMPR_IS_RECURRING: return PropValue::Number(1);
+        case PIMPR_SUBJECT: return e.subject ? PropValue::Text(*e.subject) : series.Get(id);
+        case PIMPR_LOCATION: return e.location ? PropValue::Text(*e.location) : series.Get(id);
+        case PIMPR_ALL_DAY_EVENT: return e.allDay ? PropValue::Number(*e.allDay) : series.Get(id);
+        case PIMPR_BUSY_STATUS: return e.busyStatus ? PropValue::Number(*e.busyStatus) : series.Get(id);
+        case PIMPR_REMINDER_SET: return e.reminderSet ? PropValue::Number(*e.reminderSet) : series.Get(id);
         case PIMPR_REMINDER_MINUTES_BEFORE_START:
             return e.reminderMinutes ? PropValue::Number(*e.reminderMinutes) : series.Get(id);
-        case PIMPR_BODY_TEXT:
-            return e.bodyText ? PropValue::Text(*e.bodyText) : series.Get(id);
+        case PIMPR_BODY_TEXT: return e.bodyText ? PropValue::Text(*e.bodyText) : series.Get(id);
         case PIMPR_BODY_BINARY:
             if (!e.bodyText) return series.Get(id);
             return e.bodyText->empty() ? PropValue::Missing() : PropValue::Blob(BodyStreamOfText(*e.bodyText));
-        default:
-            return series.Get(id);
+        default: return series.Get(id);
     }
 }
 
@@ -111,18 +100,11 @@ Status Appointment::Write(CEPROPID id, const PropValue& v) {
             edits_.start = start;
             edits_.end = start + v.number * kTicksPerMinute;
             return Status::Ok();
-        case PIMPR_SUBJECT:
-            return text(&edits_.subject, kMaxTextLength);
-        case PIMPR_LOCATION:
-            return text(&edits_.location, kMaxTextLength);
-        case PIMPR_BODY_TEXT:
-            return text(&edits_.bodyText, kMaxBodyLength);
-        case PIMPR_ALL_DAY_EVENT:
-            edits_.allDay = v.number != 0;
-            return Status::Ok();
-        case PIMPR_REMINDER_SET:
-            edits_.reminderSet = v.number != 0;
-            return Status::Ok();
+        case PIMPR_SUBJECT: return text(&edits_.subject, kMaxTextLength);
+        case PIMPR_LOCATION: return text(&edits_.location, kMaxTextLength);
+        case PIMPR_BODY_TEXT: return text(&edits_.bodyText, kMaxBodyLength);
+        case PIMPR_ALL_DAY_EVENT: edits_.allDay = v.number != 0; return Status::Ok();
+        case PIMPR_REMINDER_SET: edits_.reminderSet = v.number != 0; return Status::Ok();
         case PIMPR_BUSY_STATUS:
             if (v.number < 0 || v.number > 3) return Status::Error(ERROR_INVALID_PARAMETER);
             edits_.busyStatus = static_cast<int>(v.number);
@@ -173,9 +155,7 @@ HRESULT Appointment::DeleteItem() {
     return S_OK;
 }
 
-HRESULT Appointment::get_Recipients(IRecipients** recipients) {
-    return Recipients::Create(app_, state_, recipients);
-}
+HRESULT Appointment::get_Recipients(IRecipients** recipients) { return Recipients::Create(app_, state_, recipients); }
 
 HRESULT Appointment::GetRecurrencePattern(IRecurrencePattern** pattern) {
     if (!pattern) return E_POINTER;

@@ -55,30 +55,64 @@ public:
     HRESULT STDMETHODCALLTYPE put_IM2Address(BSTR v) override { return PutText(PIMPR_IM2_ADDRESS, v); }
     HRESULT STDMETHODCALLTYPE get_IM3Address(BSTR* v) override { return GetText(PIMPR_IM3_ADDRESS, v); }
     HRESULT STDMETHODCALLTYPE put_IM3Address(BSTR v) override { return PutText(PIMPR_IM3_ADDRESS, v); }
-    HRESULT STDMETHODCALLTYPE get_MobileTelephoneNumber(BSTR* v) override { return GetText(PIMPR_MOBILE_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE put_MobileTelephoneNumber(BSTR v) override { return PutText(PIMPR_MOBILE_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE get_BusinessTelephoneNumber(BSTR* v) override { return GetText(PIMPR_BUSINESS_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE put_BusinessTelephoneNumber(BSTR v) override { return PutText(PIMPR_BUSINESS_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE get_Business2TelephoneNumber(BSTR* v) override { return GetText(PIMPR_BUSINESS2_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE put_Business2TelephoneNumber(BSTR v) override { return PutText(PIMPR_BUSINESS2_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE get_HomeTelephoneNumber(BSTR* v) override { return GetText(PIMPR_HOME_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE put_HomeTelephoneNumber(BSTR v) override { return PutText(PIMPR_HOME_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE get_Home2TelephoneNumber(BSTR* v) override { return GetText(PIMPR_HOME2_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE put_Home2TelephoneNumber(BSTR v) override { return PutText(PIMPR_HOME2_TELEPHONE_NUMBER, v); }
+    HRESULT STDMETHODCALLTYPE get_MobileTelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_MOBILE_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_MobileTelephoneNumber(BSTR v) override {
+        return PutText(PIMPR_MOBILE_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_BusinessTelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_BUSINESS_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_BusinessTelephoneNumber(BSTR v) override {
+        return PutText(PIMPR_BUSINESS_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_Business2TelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_BUSINESS2_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_Business2TelephoneNumber(BSTR v) override {
+        return PutText(PIMPR_BUSINESS2_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_HomeTelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_HOME_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_HomeTelephoneNumber(BSTR v) override {
+        return PutText(PIMPR_HOME_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_Home2TelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_HOME2_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_Home2TelephoneNumber(BSTR v) override {
+        return PutText(PIMPR_HOME2_TELEPHONE_NUMBER, v);
+    }
     HRESULT STDMETHODCALLTYPE get_BusinessFaxNumber(BSTR* v) override { return GetText(PIMPR_BUSINESS_FAX_NUMBER, v); }
     HRESULT STDMETHODCALLTYPE put_BusinessFaxNumber(BSTR v) override { return PutText(PIMPR_BUSINESS_FAX_NUMBER, v); }
     HRESULT STDMETHODCALLTYPE get_HomeFaxNumber(BSTR* v) override { return GetText(PIMPR_HOME_FAX_NUMBER, v); }
     HRESULT STDMETHODCALLTYPE put_HomeFaxNumber(BSTR v) override { return PutText(PIMPR_HOME_FAX_NUMBER, v); }
     HRESULT STDMETHODCALLTYPE get_PagerNumber(BSTR* v) override { return GetText(PIMPR_PAGER_NUMBER, v); }
     HRESULT STDMETHODCALLTYPE put_PagerNumber(BSTR v) override { return PutText(PIMPR_PAGER_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE get_CarTelephoneNumber(BSTR* v) override { return GetText(PIMPR_CAR_TELEPHONE_NUMBER, v); }
+    HRESULT STDMETHODCALLTYPE get_CarTelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_CAR_TELEPHONE_NUMBER, v);
+    }
     HRESULT STDMETHODCALLTYPE put_CarTelephoneNumber(BSTR v) override { return PutText(PIMPR_CAR_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE get_RadioTelephoneNumber(BSTR* v) override { return GetText(PIMPR_RADIO_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE put_RadioTelephoneNumber(BSTR v) override { return PutText(PIMPR_RADIO_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE get_CompanyTelephoneNumber(BSTR* v) override { return GetText(PIMPR_COMPANY_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE put_CompanyTelephoneNumber(BSTR v) override { return PutText(PIMPR_COMPANY_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE get_AssistantTelephoneNumber(BSTR* v) override { return GetText(PIMPR_ASSISTANT_TELEPHONE_NUMBER, v); }
-    HRESULT STDMETHODCALLTYPE put_AssistantTelephoneNumber(BSTR v) override { return PutText(PIMPR_ASSISTANT_TELEPHONE_NUMBER, v); }
+    HRESULT STDMETHODCALLTYPE get_RadioTelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_RADIO_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_RadioTelephoneNumber(BSTR v) override {
+        return PutText(PIMPR_RADIO_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_CompanyTelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_COMPANY_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_CompanyTelephoneNumber(BSTR v) override {
+        return PutText(PIMPR_COMPANY_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_AssistantTelephoneNumber(BSTR* v) override {
+        return GetText(PIMPR_ASSISTANT_TELEPHONE_NUMBER, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_AssistantTelephoneNumber(BSTR v) override {
+        return PutText(PIMPR_ASSISTANT_TELEPHONE_NUMBER, v);
+    }
     HRESULT STDMETHODCALLTYPE get_Spouse(BSTR* v) override { return GetText(PIMPR_SPOUSE, v); }
     HRESULT STDMETHODCALLTYPE put_Spouse(BSTR v) override { return PutText(PIMPR_SPOUSE, v); }
     HRESULT STDMETHODCALLTYPE get_Children(BSTR* v) override { return GetText(PIMPR_CHILDREN, v); }
@@ -95,16 +129,36 @@ public:
     HRESULT STDMETHODCALLTYPE put_AccountName(BSTR v) override { return PutText(PIMPR_ACCOUNT_NAME, v); }
     HRESULT STDMETHODCALLTYPE get_BusinessAddress(BSTR* v) override { return GetText(PIMPR_BUSINESS_ADDRESS, v); }
     HRESULT STDMETHODCALLTYPE put_BusinessAddress(BSTR v) override { return PutText(PIMPR_BUSINESS_ADDRESS, v); }
-    HRESULT STDMETHODCALLTYPE get_BusinessAddressStreet(BSTR* v) override { return GetText(PIMPR_BUSINESS_ADDRESS_STREET, v); }
-    HRESULT STDMETHODCALLTYPE put_BusinessAddressStreet(BSTR v) override { return PutText(PIMPR_BUSINESS_ADDRESS_STREET, v); }
-    HRESULT STDMETHODCALLTYPE get_BusinessAddressCity(BSTR* v) override { return GetText(PIMPR_BUSINESS_ADDRESS_CITY, v); }
-    HRESULT STDMETHODCALLTYPE put_BusinessAddressCity(BSTR v) override { return PutText(PIMPR_BUSINESS_ADDRESS_CITY, v); }
-    HRESULT STDMETHODCALLTYPE get_BusinessAddressState(BSTR* v) override { return GetText(PIMPR_BUSINESS_ADDRESS_STATE, v); }
-    HRESULT STDMETHODCALLTYPE put_BusinessAddressState(BSTR v) override { return PutText(PIMPR_BUSINESS_ADDRESS_STATE, v); }
-    HRESULT STDMETHODCALLTYPE get_BusinessAddressPostalCode(BSTR* v) override { return GetText(PIMPR_BUSINESS_ADDRESS_POSTAL_CODE, v); }
-    HRESULT STDMETHODCALLTYPE put_BusinessAddressPostalCode(BSTR v) override { return PutText(PIMPR_BUSINESS_ADDRESS_POSTAL_CODE, v); }
-    HRESULT STDMETHODCALLTYPE get_BusinessAddressCountry(BSTR* v) override { return GetText(PIMPR_BUSINESS_ADDRESS_COUNTRY, v); }
-    HRESULT STDMETHODCALLTYPE put_BusinessAddressCountry(BSTR v) override { return PutText(PIMPR_BUSINESS_ADDRESS_COUNTRY, v); }
+    HRESULT STDMETHODCALLTYPE get_BusinessAddressStreet(BSTR* v) override {
+        return GetText(PIMPR_BUSINESS_ADDRESS_STREET, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_BusinessAddressStreet(BSTR v) override {
+        return PutText(PIMPR_BUSINESS_ADDRESS_STREET, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_BusinessAddressCity(BSTR* v) override {
+        return GetText(PIMPR_BUSINESS_ADDRESS_CITY, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_BusinessAddressCity(BSTR v) override {
+        return PutText(PIMPR_BUSINESS_ADDRESS_CITY, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_BusinessAddressState(BSTR* v) override {
+        return GetText(PIMPR_BUSINESS_ADDRESS_STATE, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_BusinessAddressState(BSTR v) override {
+        return PutText(PIMPR_BUSINESS_ADDRESS_STATE, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_BusinessAddressPostalCode(BSTR* v) override {
+        return GetText(PIMPR_BUSINESS_ADDRESS_POSTAL_CODE, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_BusinessAddressPostalCode(BSTR v) override {
+        return PutText(PIMPR_BUSINESS_ADDRESS_POSTAL_CODE, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_BusinessAddressCountry(BSTR* v) override {
+        return GetText(PIMPR_BUSINESS_ADDRESS_COUNTRY, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_BusinessAddressCountry(BSTR v) override {
+        return PutText(PIMPR_BUSINESS_ADDRESS_COUNTRY, v);
+    }
     HRESULT STDMETHODCALLTYPE get_HomeAddress(BSTR* v) override { return GetText(PIMPR_HOME_ADDRESS, v); }
     HRESULT STDMETHODCALLTYPE put_HomeAddress(BSTR v) override { return PutText(PIMPR_HOME_ADDRESS, v); }
     HRESULT STDMETHODCALLTYPE get_HomeAddressStreet(BSTR* v) override { return GetText(PIMPR_HOME_ADDRESS_STREET, v); }
@@ -113,22 +167,38 @@ public:
     HRESULT STDMETHODCALLTYPE put_HomeAddressCity(BSTR v) override { return PutText(PIMPR_HOME_ADDRESS_CITY, v); }
     HRESULT STDMETHODCALLTYPE get_HomeAddressState(BSTR* v) override { return GetText(PIMPR_HOME_ADDRESS_STATE, v); }
     HRESULT STDMETHODCALLTYPE put_HomeAddressState(BSTR v) override { return PutText(PIMPR_HOME_ADDRESS_STATE, v); }
-    HRESULT STDMETHODCALLTYPE get_HomeAddressPostalCode(BSTR* v) override { return GetText(PIMPR_HOME_ADDRESS_POSTAL_CODE, v); }
-    HRESULT STDMETHODCALLTYPE put_HomeAddressPostalCode(BSTR v) override { return PutText(PIMPR_HOME_ADDRESS_POSTAL_CODE, v); }
-    HRESULT STDMETHODCALLTYPE get_HomeAddressCountry(BSTR* v) override { return GetText(PIMPR_HOME_ADDRESS_COUNTRY, v); }
+    HRESULT STDMETHODCALLTYPE get_HomeAddressPostalCode(BSTR* v) override {
+        return GetText(PIMPR_HOME_ADDRESS_POSTAL_CODE, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_HomeAddressPostalCode(BSTR v) override {
+        return PutText(PIMPR_HOME_ADDRESS_POSTAL_CODE, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_HomeAddressCountry(BSTR* v) override {
+        return GetText(PIMPR_HOME_ADDRESS_COUNTRY, v);
+    }
     HRESULT STDMETHODCALLTYPE put_HomeAddressCountry(BSTR v) override { return PutText(PIMPR_HOME_ADDRESS_COUNTRY, v); }
     HRESULT STDMETHODCALLTYPE get_OtherAddress(BSTR* v) override { return GetText(PIMPR_OTHER_ADDRESS, v); }
     HRESULT STDMETHODCALLTYPE put_OtherAddress(BSTR v) override { return PutText(PIMPR_OTHER_ADDRESS, v); }
-    HRESULT STDMETHODCALLTYPE get_OtherAddressStreet(BSTR* v) override { return GetText(PIMPR_OTHER_ADDRESS_STREET, v); }
+    HRESULT STDMETHODCALLTYPE get_OtherAddressStreet(BSTR* v) override {
+        return GetText(PIMPR_OTHER_ADDRESS_STREET, v);
+    }
     HRESULT STDMETHODCALLTYPE put_OtherAddressStreet(BSTR v) override { return PutText(PIMPR_OTHER_ADDRESS_STREET, v); }
     HRESULT STDMETHODCALLTYPE get_OtherAddressCity(BSTR* v) override { return GetText(PIMPR_OTHER_ADDRESS_CITY, v); }
     HRESULT STDMETHODCALLTYPE put_OtherAddressCity(BSTR v) override { return PutText(PIMPR_OTHER_ADDRESS_CITY, v); }
     HRESULT STDMETHODCALLTYPE get_OtherAddressState(BSTR* v) override { return GetText(PIMPR_OTHER_ADDRESS_STATE, v); }
     HRESULT STDMETHODCALLTYPE put_OtherAddressState(BSTR v) override { return PutText(PIMPR_OTHER_ADDRESS_STATE, v); }
-    HRESULT STDMETHODCALLTYPE get_OtherAddressPostalCode(BSTR* v) override { return GetText(PIMPR_OTHER_ADDRESS_POSTAL_CODE, v); }
-    HRESULT STDMETHODCALLTYPE put_OtherAddressPostalCode(BSTR v) override { return PutText(PIMPR_OTHER_ADDRESS_POSTAL_CODE, v); }
-    HRESULT STDMETHODCALLTYPE get_OtherAddressCountry(BSTR* v) override { return GetText(PIMPR_OTHER_ADDRESS_COUNTRY, v); }
-    HRESULT STDMETHODCALLTYPE put_OtherAddressCountry(BSTR v) override { return PutText(PIMPR_OTHER_ADDRESS_COUNTRY, v); }
+    HRESULT STDMETHODCALLTYPE get_OtherAddressPostalCode(BSTR* v) override {
+        return GetText(PIMPR_OTHER_ADDRESS_POSTAL_CODE, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_OtherAddressPostalCode(BSTR v) override {
+        return PutText(PIMPR_OTHER_ADDRESS_POSTAL_CODE, v);
+    }
+    HRESULT STDMETHODCALLTYPE get_OtherAddressCountry(BSTR* v) override {
+        return GetText(PIMPR_OTHER_ADDRESS_COUNTRY, v);
+    }
+    HRESULT STDMETHODCALLTYPE put_OtherAddressCountry(BSTR v) override {
+        return PutText(PIMPR_OTHER_ADDRESS_COUNTRY, v);
+    }
     HRESULT STDMETHODCALLTYPE get_YomiFileAs(BSTR* v) override { return GetText(PIMPR_YOMI_FILEAS, v); }
     HRESULT STDMETHODCALLTYPE put_YomiFileAs(BSTR v) override { return PutText(PIMPR_YOMI_FILEAS, v); }
     HRESULT STDMETHODCALLTYPE get_SmsAddress(BSTR* v) override { return GetText(PIMPR_SMS, v); }

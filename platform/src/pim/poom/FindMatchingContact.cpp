@@ -12,12 +12,18 @@ namespace pal::pim {
 
 namespace {
 
-constexpr CEPROPID kPhones[] = {PIMPR_MOBILE_TELEPHONE_NUMBER,    PIMPR_BUSINESS_TELEPHONE_NUMBER,
-                                PIMPR_BUSINESS2_TELEPHONE_NUMBER, PIMPR_HOME_TELEPHONE_NUMBER,
-                                PIMPR_HOME2_TELEPHONE_NUMBER,     PIMPR_COMPANY_TELEPHONE_NUMBER,
-                                PIMPR_PAGER_NUMBER,               PIMPR_CAR_TELEPHONE_NUMBER,
-                                PIMPR_RADIO_TELEPHONE_NUMBER,     PIMPR_ASSISTANT_TELEPHONE_NUMBER,
-                                PIMPR_BUSINESS_FAX_NUMBER,        PIMPR_HOME_FAX_NUMBER};
+constexpr CEPROPID kPhones[] = {PIMPR_MOBILE_TELEPHONE_NUMBER,
+                                PIMPR_BUSINESS_TELEPHONE_NUMBER,
+                                PIMPR_BUSINESS2_TELEPHONE_NUMBER,
+                                PIMPR_HOME_TELEPHONE_NUMBER,
+                                PIMPR_HOME2_TELEPHONE_NUMBER,
+                                PIMPR_COMPANY_TELEPHONE_NUMBER,
+                                PIMPR_PAGER_NUMBER,
+                                PIMPR_CAR_TELEPHONE_NUMBER,
+                                PIMPR_RADIO_TELEPHONE_NUMBER,
+                                PIMPR_ASSISTANT_TELEPHONE_NUMBER,
+                                PIMPR_BUSINESS_FAX_NUMBER,
+                                PIMPR_HOME_FAX_NUMBER};
 constexpr CEPROPID kEmails[] = {PIMPR_EMAIL1_ADDRESS, PIMPR_EMAIL2_ADDRESS, PIMPR_EMAIL3_ADDRESS};
 
 std::u16string Digits(std::u16string_view text) {

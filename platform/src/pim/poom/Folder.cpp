@@ -20,12 +20,9 @@ IUnknown* Folder::FindInterface(REFIID iid) {
 
 ItemKind Folder::Kind() const {
     switch (folder_) {
-        case olFolderContacts:
-            return ItemKind::Contact;
-        case olFolderTasks:
-            return ItemKind::Task;
-        default:
-            return ItemKind::Appointment;
+        case olFolderContacts: return ItemKind::Contact;
+        case olFolderTasks: return ItemKind::Task;
+        default: return ItemKind::Appointment;
     }
 }
 
@@ -58,8 +55,7 @@ HRESULT Folder::get_Oid(CEOID* oid) {
     return S_OK;
 }
 
-HRESULT Folder::GetProps(const CEPROPID* ids, ULONG flags, WORD count, CEPROPVAL** values, ULONG* size,
-                         HANDLE heap) {
+HRESULT Folder::GetProps(const CEPROPID* ids, ULONG flags, WORD count, CEPROPVAL** values, ULONG* size, HANDLE heap) {
     return FillPropsBuffer(nullptr, ids, flags, count, values, size, heap, {}, [&](CEPROPID id) -> PropValue {
         if (!HasItems()) return PropValue::Missing();
         if (id == PIMPR_FOLDERNOTIFICATIONS) {

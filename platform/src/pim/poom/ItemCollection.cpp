@@ -43,7 +43,8 @@ Status ItemCollection::Take() {
     if (window) {
         auto found = AppointmentsOverlapping(*session, window->first, window->second, /*expand=*/true);
         if (!found) return found.status();
-        for (const CalendarEntry& e : *found) entries.push_back(Entry{e.oid, e.isOccurrence, e.originalStart, e.start, e.end});
+        for (const CalendarEntry& e : *found)
+            entries.push_back(Entry{e.oid, e.isOccurrence, e.originalStart, e.start, e.end});
     } else {
         Query q(session->Connection(), std::string("SELECT oid FROM ") + table.table + " ORDER BY oid");
         while (q.Step()) entries.push_back(Entry{static_cast<CEOID>(q.Int(0)), false, 0, 0, 0});
@@ -76,14 +77,10 @@ Status ItemCollection::Take() {
     auto valueOf = [&](const Entry& e, const PropertyDef& def) -> PropValue {
         if (e.occurrence) {
             switch (def.id) {
-                case PIMPR_START:
-                    return PropValue::Number(e.start);
-                case PIMPR_END:
-                    return PropValue::Number(e.end);
-                case PIMPR_DURATION:
-                    return PropValue::Number((e.end - e.start) / kTicksPerMinute);
-                default:
-                    break;
+                case PIMPR_START: return PropValue::Number(e.start);
+                case PIMPR_END: return PropValue::Number(e.end);
+                case PIMPR_DURATION: return PropValue::Number((e.end - e.start) / kTicksPerMinute);
+                default: break;
             }
         }
         auto row = rows.find(e.oid);
@@ -167,8 +164,8 @@ HRESULT ItemCollection::Item(int index, IDispatch** item) {
 HRESULT ItemCollection::Restrict(BSTR restriction, IPOutlookItemCollection** result) {
     if (!result) return E_POINTER;
     *result = nullptr;
-    const std::u16string_view text = restriction ? std::u16string_view(restriction, SysStringLen(restriction))
-                                                 : std::u16string_view();
+    const std::u16string_view text =
+        restriction ? std::u16string_view(restriction, SysStringLen(restriction)) : std::u16string_view();
     auto parsed = Restriction::Parse(text, Table(TableOf(kind_)));
     if (!parsed) return E_INVALIDARG;
     auto* c = new ItemCollection(app_, kind_);
@@ -184,8 +181,8 @@ HRESULT ItemCollection::Restrict(BSTR restriction, IPOutlookItemCollection** res
 }
 
 HRESULT ItemCollection::Sort(BSTR property, VARIANT_BOOL descending) {
-    const std::u16string_view text = property ? std::u16string_view(property, SysStringLen(property))
-                                              : std::u16string_view();
+    const std::u16string_view text =
+        property ? std::u16string_view(property, SysStringLen(property)) : std::u16string_view();
     auto def = ParseSortProperty(text, Table(TableOf(kind_)));
     if (!def) return E_INVALIDARG;
     std::lock_guard<std::mutex> guard(lock_);

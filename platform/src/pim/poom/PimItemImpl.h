@@ -19,7 +19,7 @@ HRESULT STDMETHODCALLTYPE PimItem<Typed>::SetProps(ULONG flags, WORD count, CEPR
         PropValue v;
         if (values[i].wFlags & CEDB_PROPDELETE) {
             v = def->kind == ValueKind::Int || def->kind == ValueKind::Bool ? PropValue::Number(def->defaultValue)
-                                                                             : PropValue::Missing();
+                                                                            : PropValue::Missing();
         } else if (!UnpackValue(values[i], *def, &v)) {
             return E_INVALIDARG;
         }

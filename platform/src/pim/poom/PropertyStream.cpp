@@ -64,17 +64,10 @@ HRESULT PropertyStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* n
     std::lock_guard<std::mutex> guard(lock_);
     std::int64_t base;
     switch (origin) {
-        case STREAM_SEEK_SET:
-            base = 0;
-            break;
-        case STREAM_SEEK_CUR:
-            base = static_cast<std::int64_t>(position_);
-            break;
-        case STREAM_SEEK_END:
-            base = static_cast<std::int64_t>(bytes_.size());
-            break;
-        default:
-            return STG_E_INVALIDFUNCTION;
+        case STREAM_SEEK_SET: base = 0; break;
+        case STREAM_SEEK_CUR: base = static_cast<std::int64_t>(position_); break;
+        case STREAM_SEEK_END: base = static_cast<std::int64_t>(bytes_.size()); break;
+        default: return STG_E_INVALIDFUNCTION;
     }
     const std::int64_t target = base + move.QuadPart;
     if (target < 0) return STG_E_INVALIDFUNCTION;

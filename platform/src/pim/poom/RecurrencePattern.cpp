@@ -181,16 +181,16 @@ HRESULT RecurrencePattern::put_Occurrences(long v) {
     });
 }
 
-#define PALVERO_PATTERN_FIELD(Name, field, low, high)                                            \
-    HRESULT RecurrencePattern::get_##Name(long* v) {                                              \
-        return ReadRule([&](const RecurrenceRule& r) { return OutLong(v, r.field); });            \
-    }                                                                                             \
-    HRESULT RecurrencePattern::put_##Name(long v) {                                               \
-        if (v < (low) || v > (high)) return E_INVALIDARG;                                          \
-        return ChangeRule([&](RecurrenceRule& r) {                                                \
-            r.field = static_cast<int>(v);                                                        \
-            return S_OK;                                                                          \
-        });                                                                                       \
+#define PALVERO_PATTERN_FIELD(Name, field, low, high)                                  \
+    HRESULT RecurrencePattern::get_##Name(long* v) {                                   \
+        return ReadRule([&](const RecurrenceRule& r) { return OutLong(v, r.field); }); \
+    }                                                                                  \
+    HRESULT RecurrencePattern::put_##Name(long v) {                                    \
+        if (v < (low) || v > (high)) return E_INVALIDARG;                              \
+        return ChangeRule([&](RecurrenceRule& r) {                                     \
+            r.field = static_cast<int>(v);                                             \
+            return S_OK;                                                               \
+        });                                                                            \
     }
 PALVERO_PATTERN_FIELD(Interval, interval, 0, 999)
 PALVERO_PATTERN_FIELD(DayOfWeekMask, dayOfWeekMask, 0, 127)

@@ -41,7 +41,8 @@ std::vector<std::u16string> SplitCategories(std::u16string_view text) {
     std::vector<std::u16string> names;
     for (auto& name : raw) {
         if (name.empty()) continue;
-        bool repeated = std::any_of(names.begin(), names.end(), [&](const std::u16string& n) { return SameName(n, name); });
+        bool repeated =
+            std::any_of(names.begin(), names.end(), [&](const std::u16string& n) { return SameName(n, name); });
         if (!repeated) names.push_back(std::move(name));
     }
     return names;
@@ -124,7 +125,8 @@ Status CategoryStore::SetItemCategories(StoreSession& session, WriteTransaction&
         transaction.Record(StoreChange{ChangeType::Deleted, TableId::CategoryItems, record});
     }
     for (std::size_t position = 0; position < ids.size(); ++position) {
-        auto it = std::find_if(existing.begin(), existing.end(), [&](const auto& e) { return e.first == ids[position]; });
+        auto it =
+            std::find_if(existing.begin(), existing.end(), [&](const auto& e) { return e.first == ids[position]; });
         if (it != existing.end()) {
             Query move(session.Connection(), "UPDATE category_items SET position = ?2 WHERE oid = ?1");
             Status s = move.Bind(1, it->second).Bind(2, static_cast<std::int64_t>(position)).Run();

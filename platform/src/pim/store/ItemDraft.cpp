@@ -9,8 +9,8 @@ namespace pal::pim {
 
 namespace {
 
-constexpr const char* kRecurrenceColumns[] = {"rec_type",   "rec_interval", "rec_day_mask",    "rec_day_of_month",
-                                              "rec_instance", "rec_month",  "rec_start",       "rec_end",
+constexpr const char* kRecurrenceColumns[] = {"rec_type",        "rec_interval", "rec_day_mask", "rec_day_of_month",
+                                              "rec_instance",    "rec_month",    "rec_start",    "rec_end",
                                               "rec_occurrences", "rec_end_kind", "rec_until"};
 constexpr int kRecurrenceColumnCount = 11;
 
@@ -45,16 +45,11 @@ std::int64_t UtcNowTicks() { return static_cast<std::int64_t>(DeviceClock::NowUt
 
 bool InRange(CEPROPID id, std::int64_t v) {
     switch (id) {
-        case PIMPR_SENSITIVITY:
-            return v >= 0 && v <= 3;
-        case PIMPR_BUSY_STATUS:
-            return v >= 0 && v <= 3;
-        case PIMPR_IMPORTANCE:
-            return v >= 0 && v <= 2;
-        case PIMPR_REMINDER_MINUTES_BEFORE_START:
-            return v >= 0 && v <= 0x7fffffff;
-        default:
-            return v >= 0 && v <= 0xffffffffLL;
+        case PIMPR_SENSITIVITY: return v >= 0 && v <= 3;
+        case PIMPR_BUSY_STATUS: return v >= 0 && v <= 3;
+        case PIMPR_IMPORTANCE: return v >= 0 && v <= 2;
+        case PIMPR_REMINDER_MINUTES_BEFORE_START: return v >= 0 && v <= 0x7fffffff;
+        default: return v >= 0 && v <= 0xffffffffLL;
     }
 }
 
@@ -108,17 +103,12 @@ Result<ItemDraft> ItemDraft::Load(StoreSession& session, CEOID oid) {
             if (p.storage != Storage::Column || IsBlobColumn(p)) continue;
             switch (p.kind) {
                 case ValueKind::Int:
-                case ValueKind::Bool:
-                    d.values_[i] = PropValue::Number(q.Int(c));
-                    break;
+                case ValueKind::Bool: d.values_[i] = PropValue::Number(q.Int(c)); break;
                 case ValueKind::Date:
                     d.values_[i] = q.IsNull(c) ? PropValue::Missing() : PropValue::Number(q.Int(c));
                     break;
-                case ValueKind::Text:
-                    d.values_[i] = PropValue::Text(q.Text(c));
-                    break;
-                case ValueKind::Blob:
-                    break;
+                case ValueKind::Text: d.values_[i] = PropValue::Text(q.Text(c)); break;
+                case ValueKind::Blob: break;
             }
             ++c;
         }
@@ -220,18 +210,14 @@ PropValue ItemDraft::Get(CEPROPID id, bool* known) {
         case Storage::Column:
             if (IsBlobColumn(*def) && !LoadPicture()) return PropValue::Missing();
             return ColumnValue(*def);
-        case Storage::Oid:
-            return IsNew() ? PropValue::Missing() : PropValue::Number(oid_);
-        case Storage::Categories:
-            return PropValue::Text(JoinCategories(categories_));
-        case Storage::BodyText:
-            return bodyText_ ? PropValue::Text(*bodyText_) : PropValue::Missing();
+        case Storage::Oid: return IsNew() ? PropValue::Missing() : PropValue::Number(oid_);
+        case Storage::Categories: return PropValue::Text(JoinCategories(categories_));
+        case Storage::BodyText: return bodyText_ ? PropValue::Text(*bodyText_) : PropValue::Missing();
         case Storage::BodyBinary:
             if (bodyBlob_) return PropValue::Blob(*bodyBlob_);
             if (bodyText_ && !bodyText_->empty()) return PropValue::Blob(BodyStreamOfText(*bodyText_));
             return PropValue::Missing();
-        case Storage::IsRecurring:
-            return PropValue::Number(recurrence_ ? 1 : 0);
+        case Storage::IsRecurring: return PropValue::Number(recurrence_ ? 1 : 0);
         case Storage::Duration: {
             const LocalTicks start = ColumnValue(*FindProperty(Table(), PIMPR_START)).number;
             const LocalTicks end = ColumnValue(*FindProperty(Table(), PIMPR_END)).number;
@@ -283,8 +269,7 @@ Status ItemDraft::Set(CEPROPID id, const PropValue& input) {
     const TableDef& table = Table();
     auto column = [&](CEPROPID pid) -> const PropertyDef& { return *FindProperty(table, pid); };
     switch (def->storage) {
-        case Storage::Categories:
-            return SetCategoriesText(value.text);
+        case Storage::Categories: return SetCategoriesText(value.text);
         case Storage::BodyText:
             bodyText_ = value.present ? std::optional<std::u16string>(value.text) : std::nullopt;
             bodyBlob_.reset();
@@ -309,10 +294,8 @@ Status ItemDraft::Set(CEPROPID id, const PropValue& input) {
             if (!IsStorableDate(end)) return Status::Error(ERROR_INVALID_PARAMETER);
             return SetColumn(column(PIMPR_END), PropValue::Number(end));
         }
-        case Storage::Column:
-            break;
-        default:
-            return Status::Error(ERROR_ACCESS_DENIED);
+        case Storage::Column: break;
+        default: return Status::Error(ERROR_ACCESS_DENIED);
     }
     if (kind_ == ItemKind::Appointment && (id == PIMPR_START || id == PIMPR_END)) {
         if (!value.present) return Status::Error(ERROR_INVALID_PARAMETER);
@@ -354,8 +337,7 @@ Status ItemDraft::Set(CEPROPID id, const PropValue& input) {
             case PIMPR_DATE_COMPLETED:
                 (void)SetColumn(column(PIMPR_COMPLETE), PropValue::Number(value.present ? 1 : 0));
                 return SetColumn(*def, value);
-            default:
-                break;
+            default: break;
         }
     }
     return SetColumn(*def, value);
@@ -370,12 +352,9 @@ Status ItemDraft::Remove(CEPROPID id) {
         case ValueKind::Bool:
             if (def->storage == Storage::Duration) return Set(id, PropValue::Number(0));
             return Set(id, PropValue::Number(def->defaultValue));
-        case ValueKind::Date:
-            return Set(id, PropValue::Missing());
-        case ValueKind::Text:
-            return Set(id, PropValue::Text(u""));
-        case ValueKind::Blob:
-            return Set(id, PropValue::Missing());
+        case ValueKind::Date: return Set(id, PropValue::Missing());
+        case ValueKind::Text: return Set(id, PropValue::Text(u""));
+        case ValueKind::Blob: return Set(id, PropValue::Missing());
     }
     return Status::Ok();
 }
@@ -446,11 +425,11 @@ void ItemDraft::SetRecipients(std::vector<Recipient> recipients) {
     if (recipients_.empty() && now == kMeeting) (void)SetColumn(status, PropValue::Number(kMeetingNone));
 }
 
-LocalTicks ItemDraft::SeriesDuration() {
-    return Get(PIMPR_END).number - Get(PIMPR_START).number;
-}
+LocalTicks ItemDraft::SeriesDuration() { return Get(PIMPR_END).number - Get(PIMPR_START).number; }
 
-LocalTicks ItemDraft::OccurrenceStartOn(std::int64_t day) { return StartOfDay(day) + TimeOfDay(Get(PIMPR_START).number); }
+LocalTicks ItemDraft::OccurrenceStartOn(std::int64_t day) {
+    return StartOfDay(day) + TimeOfDay(Get(PIMPR_START).number);
+}
 
 bool ItemDraft::AdvanceTaskOccurrence() {
     if (kind_ != ItemKind::Task || !recurrence_) return false;
@@ -463,12 +442,16 @@ bool ItemDraft::AdvanceTaskOccurrence() {
     PropValue reminder = values_[IndexOf(&reminderDef)];
     // The pattern's days are the task's start days (its due days when it has
     // no start), as the default pattern takes them.
-    const std::int64_t anchor = start.present ? DayOf(start.number) : due.present ? DayOf(due.number) : recurrence_->startDay - 1;
+    const std::int64_t anchor = start.present ? DayOf(start.number)
+                                : due.present ? DayOf(due.number)
+                                              : recurrence_->startDay - 1;
     auto next = RecurrenceExpander(*recurrence_).NextAfter(anchor);
     if (!next) return false;
     const LocalTicks shift = (*next - anchor) * kTicksPerDay;
-    if (due.present) (void)SetColumn(dueDef, PropValue::Number(due.number + shift));
-    else (void)SetColumn(dueDef, PropValue::Number(StartOfDay(*next)));
+    if (due.present)
+        (void)SetColumn(dueDef, PropValue::Number(due.number + shift));
+    else
+        (void)SetColumn(dueDef, PropValue::Number(StartOfDay(*next)));
     if (start.present) (void)SetColumn(startDef, PropValue::Number(start.number + shift));
     if (reminder.present) (void)SetColumn(reminderDef, PropValue::Number(reminder.number + shift));
     return true;
@@ -603,7 +586,8 @@ Status ItemDraft::WriteRow(StoreSession& session, WriteTransaction& transaction)
         add("rec_instance", n(r ? r->instance : 0), false);
         add("rec_month", n(r ? r->monthOfYear : 0), false);
         add("rec_start", n(r ? StartOfDay(r->startDay) : 0), false);
-        add("rec_end", r && r->end != RecurrenceEnd::Never ? PropValue::Number(StartOfDay(r->endDay)) : PropValue::Missing(),
+        add("rec_end",
+            r && r->end != RecurrenceEnd::Never ? PropValue::Number(StartOfDay(r->endDay)) : PropValue::Missing(),
             false);
         add("rec_occurrences", n(r ? r->occurrences : 0), false);
         add("rec_end_kind", n(r ? static_cast<int>(r->end) : 0), false);
@@ -769,8 +753,10 @@ Status SaveOccurrence(StoreSession& session, CEOID series, const AppointmentExce
         }
     };
     auto number = [&](int i, const auto& v) {
-        if (v) q.Bind(i, static_cast<std::int64_t>(*v));
-        else q.BindNull(i);
+        if (v)
+            q.Bind(i, static_cast<std::int64_t>(*v));
+        else
+            q.BindNull(i);
     };
     text(4, e.subject);
     text(5, e.location);

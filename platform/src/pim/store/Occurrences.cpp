@@ -60,7 +60,8 @@ std::vector<Occurrence> ExpandSeries(const SeriesTimes& s, const std::vector<App
         Apply(s, e, &o);
         if (o.end > from && o.start < until) out.push_back(o);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
     return out;
 }
 

@@ -149,11 +149,10 @@ std::string FormatIsoLocal(LocalTicks ticks, bool dateOnly) {
     if (dateOnly && t.wHour == 0 && t.wMinute == 0 && t.wSecond == 0) {
         std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02u", t.wYear, t.wMonth, t.wDay);
     } else if (t.wSecond == 0) {
-        std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02uT%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
-                      t.wMinute);
+        std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02uT%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
     } else {
-        std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02uT%02u:%02u:%02u", t.wYear, t.wMonth, t.wDay,
-                      t.wHour, t.wMinute, t.wSecond);
+        std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02uT%02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
+                      t.wMinute, t.wSecond);
     }
     return buffer;
 }

@@ -27,8 +27,7 @@ CEGUID PimVolume::Guid() { return CEGUID{0x506D6956u, 0x6F6C0001u, 0x00000001u, 
 
 bool PimVolume::IsGuid(const CEGUID& guid) {
     const CEGUID mine = Guid();
-    return guid.Data1 == mine.Data1 && guid.Data2 == mine.Data2 && guid.Data3 == mine.Data3 &&
-           guid.Data4 == mine.Data4;
+    return guid.Data1 == mine.Data1 && guid.Data2 == mine.Data2 && guid.Data3 == mine.Data3 && guid.Data4 == mine.Data4;
 }
 
 Status PimVolume::Prepare(SqliteConnection& connection) {

@@ -75,8 +75,8 @@ private:
 
     PimVolume* volume_;
     std::unique_ptr<SqliteConnection> connection_;
-    int depth_ = 0;                      // open transactions (the outermost and its savepoints)
-    std::vector<StoreChange> pending_;   // changes of the outermost transaction so far
+    int depth_ = 0;                     // open transactions (the outermost and its savepoints)
+    std::vector<StoreChange> pending_;  // changes of the outermost transaction so far
 };
 
 // One write transaction: BEGIN IMMEDIATE, or a savepoint inside another

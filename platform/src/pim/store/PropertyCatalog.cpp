@@ -66,33 +66,46 @@ constexpr PropertyDef kContactProps[] = {
     {PIMPR_LAST_NAME, "last_name", Storage::Column, ValueKind::Text, u"LastName", 0, kMaxTextLength, false},
     {PIMPR_SUFFIX, "suffix", Storage::Column, ValueKind::Text, u"Suffix", 0, kMaxTextLength, false},
     {PIMPR_NICKNAME, "nickname", Storage::Column, ValueKind::Text, u"Nickname", 0, kMaxTextLength, false},
-    {PIMPR_YOMIFIRSTNAME, "yomi_first_name", Storage::Column, ValueKind::Text, u"YomiFirstName", 0, kMaxTextLength, false},
+    {PIMPR_YOMIFIRSTNAME, "yomi_first_name", Storage::Column, ValueKind::Text, u"YomiFirstName", 0, kMaxTextLength,
+     false},
     {PIMPR_YOMILASTNAME, "yomi_last_name", Storage::Column, ValueKind::Text, u"YomiLastName", 0, kMaxTextLength, false},
     {PIMPR_YOMICOMPANY, "yomi_company", Storage::Column, ValueKind::Text, u"YomiCompanyName", 0, kMaxTextLength, false},
     {PIMPR_COMPANY_NAME, "company_name", Storage::Column, ValueKind::Text, u"CompanyName", 0, kMaxTextLength, false},
     {PIMPR_DEPARTMENT, "department", Storage::Column, ValueKind::Text, u"Department", 0, kMaxTextLength, false},
     {PIMPR_JOB_TITLE, "job_title", Storage::Column, ValueKind::Text, u"JobTitle", 0, kMaxTextLength, false},
     {PIMPR_MANAGER, "manager", Storage::Column, ValueKind::Text, u"Manager", 0, kMaxTextLength, false},
-    {PIMPR_OFFICE_LOCATION, "office_location", Storage::Column, ValueKind::Text, u"OfficeLocation", 0, kMaxTextLength, false},
-    {PIMPR_ASSISTANT_NAME, "assistant_name", Storage::Column, ValueKind::Text, u"AssistantName", 0, kMaxTextLength, false},
+    {PIMPR_OFFICE_LOCATION, "office_location", Storage::Column, ValueKind::Text, u"OfficeLocation", 0, kMaxTextLength,
+     false},
+    {PIMPR_ASSISTANT_NAME, "assistant_name", Storage::Column, ValueKind::Text, u"AssistantName", 0, kMaxTextLength,
+     false},
     {PIMPR_EMAIL1_ADDRESS, "email1", Storage::Column, ValueKind::Text, u"Email1Address", 0, kMaxTextLength, false},
     {PIMPR_EMAIL2_ADDRESS, "email2", Storage::Column, ValueKind::Text, u"Email2Address", 0, kMaxTextLength, false},
     {PIMPR_EMAIL3_ADDRESS, "email3", Storage::Column, ValueKind::Text, u"Email3Address", 0, kMaxTextLength, false},
     {PIMPR_IM1_ADDRESS, "im1", Storage::Column, ValueKind::Text, u"IM1Address", 0, kMaxTextLength, false},
     {PIMPR_IM2_ADDRESS, "im2", Storage::Column, ValueKind::Text, u"IM2Address", 0, kMaxTextLength, false},
     {PIMPR_IM3_ADDRESS, "im3", Storage::Column, ValueKind::Text, u"IM3Address", 0, kMaxTextLength, false},
-    {PIMPR_MOBILE_TELEPHONE_NUMBER, "mobile_phone", Storage::Column, ValueKind::Text, u"MobileTelephoneNumber", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS_TELEPHONE_NUMBER, "business_phone", Storage::Column, ValueKind::Text, u"BusinessTelephoneNumber", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS2_TELEPHONE_NUMBER, "business2_phone", Storage::Column, ValueKind::Text, u"Business2TelephoneNumber", 0, kMaxTextLength, false},
-    {PIMPR_HOME_TELEPHONE_NUMBER, "home_phone", Storage::Column, ValueKind::Text, u"HomeTelephoneNumber", 0, kMaxTextLength, false},
-    {PIMPR_HOME2_TELEPHONE_NUMBER, "home2_phone", Storage::Column, ValueKind::Text, u"Home2TelephoneNumber", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS_FAX_NUMBER, "business_fax", Storage::Column, ValueKind::Text, u"BusinessFaxNumber", 0, kMaxTextLength, false},
+    {PIMPR_MOBILE_TELEPHONE_NUMBER, "mobile_phone", Storage::Column, ValueKind::Text, u"MobileTelephoneNumber", 0,
+     kMaxTextLength, false},
+    {PIMPR_BUSINESS_TELEPHONE_NUMBER, "business_phone", Storage::Column, ValueKind::Text, u"BusinessTelephoneNumber", 0,
+     kMaxTextLength, false},
+    {PIMPR_BUSINESS2_TELEPHONE_NUMBER, "business2_phone", Storage::Column, ValueKind::Text, u"Business2TelephoneNumber",
+     0, kMaxTextLength, false},
+    {PIMPR_HOME_TELEPHONE_NUMBER, "home_phone", Storage::Column, ValueKind::Text, u"HomeTelephoneNumber", 0,
+     kMaxTextLength, false},
+    {PIMPR_HOME2_TELEPHONE_NUMBER, "home2_phone", Storage::Column, ValueKind::Text, u"Home2TelephoneNumber", 0,
+     kMaxTextLength, false},
+    {PIMPR_BUSINESS_FAX_NUMBER, "business_fax", Storage::Column, ValueKind::Text, u"BusinessFaxNumber", 0,
+     kMaxTextLength, false},
     {PIMPR_HOME_FAX_NUMBER, "home_fax", Storage::Column, ValueKind::Text, u"HomeFaxNumber", 0, kMaxTextLength, false},
     {PIMPR_PAGER_NUMBER, "pager", Storage::Column, ValueKind::Text, u"PagerNumber", 0, kMaxTextLength, false},
-    {PIMPR_CAR_TELEPHONE_NUMBER, "car_phone", Storage::Column, ValueKind::Text, u"CarTelephoneNumber", 0, kMaxTextLength, false},
-    {PIMPR_RADIO_TELEPHONE_NUMBER, "radio_phone", Storage::Column, ValueKind::Text, u"RadioTelephoneNumber", 0, kMaxTextLength, false},
-    {PIMPR_COMPANY_TELEPHONE_NUMBER, "company_phone", Storage::Column, ValueKind::Text, u"CompanyTelephoneNumber", 0, kMaxTextLength, false},
-    {PIMPR_ASSISTANT_TELEPHONE_NUMBER, "assistant_phone", Storage::Column, ValueKind::Text, u"AssistantTelephoneNumber", 0, kMaxTextLength, false},
+    {PIMPR_CAR_TELEPHONE_NUMBER, "car_phone", Storage::Column, ValueKind::Text, u"CarTelephoneNumber", 0,
+     kMaxTextLength, false},
+    {PIMPR_RADIO_TELEPHONE_NUMBER, "radio_phone", Storage::Column, ValueKind::Text, u"RadioTelephoneNumber", 0,
+     kMaxTextLength, false},
+    {PIMPR_COMPANY_TELEPHONE_NUMBER, "company_phone", Storage::Column, ValueKind::Text, u"CompanyTelephoneNumber", 0,
+     kMaxTextLength, false},
+    {PIMPR_ASSISTANT_TELEPHONE_NUMBER, "assistant_phone", Storage::Column, ValueKind::Text, u"AssistantTelephoneNumber",
+     0, kMaxTextLength, false},
     {PIMPR_SPOUSE, "spouse", Storage::Column, ValueKind::Text, u"Spouse", 0, kMaxTextLength, false},
     {PIMPR_CHILDREN, "children", Storage::Column, ValueKind::Text, u"Children", 0, kMaxTextLength, false},
     {PIMPR_WEB_PAGE, "web_page", Storage::Column, ValueKind::Text, u"WebPage", 0, kMaxTextLength, false},
@@ -100,24 +113,40 @@ constexpr PropertyDef kContactProps[] = {
     {PIMPR_CUSTOMERID, "customer_id", Storage::Column, ValueKind::Text, u"CustomerId", 0, kMaxTextLength, false},
     {PIMPR_GOVERNMENTID, "government_id", Storage::Column, ValueKind::Text, u"GovernmentId", 0, kMaxTextLength, false},
     {PIMPR_ACCOUNT_NAME, "account_name", Storage::Column, ValueKind::Text, u"AccountName", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS_ADDRESS, "business_address", Storage::Column, ValueKind::Text, u"BusinessAddress", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS_ADDRESS_STREET, "business_street", Storage::Column, ValueKind::Text, u"BusinessAddressStreet", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS_ADDRESS_CITY, "business_city", Storage::Column, ValueKind::Text, u"BusinessAddressCity", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS_ADDRESS_STATE, "business_state", Storage::Column, ValueKind::Text, u"BusinessAddressState", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS_ADDRESS_POSTAL_CODE, "business_postal_code", Storage::Column, ValueKind::Text, u"BusinessAddressPostalCode", 0, kMaxTextLength, false},
-    {PIMPR_BUSINESS_ADDRESS_COUNTRY, "business_country", Storage::Column, ValueKind::Text, u"BusinessAddressCountry", 0, kMaxTextLength, false},
+    {PIMPR_BUSINESS_ADDRESS, "business_address", Storage::Column, ValueKind::Text, u"BusinessAddress", 0,
+     kMaxTextLength, false},
+    {PIMPR_BUSINESS_ADDRESS_STREET, "business_street", Storage::Column, ValueKind::Text, u"BusinessAddressStreet", 0,
+     kMaxTextLength, false},
+    {PIMPR_BUSINESS_ADDRESS_CITY, "business_city", Storage::Column, ValueKind::Text, u"BusinessAddressCity", 0,
+     kMaxTextLength, false},
+    {PIMPR_BUSINESS_ADDRESS_STATE, "business_state", Storage::Column, ValueKind::Text, u"BusinessAddressState", 0,
+     kMaxTextLength, false},
+    {PIMPR_BUSINESS_ADDRESS_POSTAL_CODE, "business_postal_code", Storage::Column, ValueKind::Text,
+     u"BusinessAddressPostalCode", 0, kMaxTextLength, false},
+    {PIMPR_BUSINESS_ADDRESS_COUNTRY, "business_country", Storage::Column, ValueKind::Text, u"BusinessAddressCountry", 0,
+     kMaxTextLength, false},
     {PIMPR_HOME_ADDRESS, "home_address", Storage::Column, ValueKind::Text, u"HomeAddress", 0, kMaxTextLength, false},
-    {PIMPR_HOME_ADDRESS_STREET, "home_street", Storage::Column, ValueKind::Text, u"HomeAddressStreet", 0, kMaxTextLength, false},
-    {PIMPR_HOME_ADDRESS_CITY, "home_city", Storage::Column, ValueKind::Text, u"HomeAddressCity", 0, kMaxTextLength, false},
-    {PIMPR_HOME_ADDRESS_STATE, "home_state", Storage::Column, ValueKind::Text, u"HomeAddressState", 0, kMaxTextLength, false},
-    {PIMPR_HOME_ADDRESS_POSTAL_CODE, "home_postal_code", Storage::Column, ValueKind::Text, u"HomeAddressPostalCode", 0, kMaxTextLength, false},
-    {PIMPR_HOME_ADDRESS_COUNTRY, "home_country", Storage::Column, ValueKind::Text, u"HomeAddressCountry", 0, kMaxTextLength, false},
+    {PIMPR_HOME_ADDRESS_STREET, "home_street", Storage::Column, ValueKind::Text, u"HomeAddressStreet", 0,
+     kMaxTextLength, false},
+    {PIMPR_HOME_ADDRESS_CITY, "home_city", Storage::Column, ValueKind::Text, u"HomeAddressCity", 0, kMaxTextLength,
+     false},
+    {PIMPR_HOME_ADDRESS_STATE, "home_state", Storage::Column, ValueKind::Text, u"HomeAddressState", 0, kMaxTextLength,
+     false},
+    {PIMPR_HOME_ADDRESS_POSTAL_CODE, "home_postal_code", Storage::Column, ValueKind::Text, u"HomeAddressPostalCode", 0,
+     kMaxTextLength, false},
+    {PIMPR_HOME_ADDRESS_COUNTRY, "home_country", Storage::Column, ValueKind::Text, u"HomeAddressCountry", 0,
+     kMaxTextLength, false},
     {PIMPR_OTHER_ADDRESS, "other_address", Storage::Column, ValueKind::Text, u"OtherAddress", 0, kMaxTextLength, false},
-    {PIMPR_OTHER_ADDRESS_STREET, "other_street", Storage::Column, ValueKind::Text, u"OtherAddressStreet", 0, kMaxTextLength, false},
-    {PIMPR_OTHER_ADDRESS_CITY, "other_city", Storage::Column, ValueKind::Text, u"OtherAddressCity", 0, kMaxTextLength, false},
-    {PIMPR_OTHER_ADDRESS_STATE, "other_state", Storage::Column, ValueKind::Text, u"OtherAddressState", 0, kMaxTextLength, false},
-    {PIMPR_OTHER_ADDRESS_POSTAL_CODE, "other_postal_code", Storage::Column, ValueKind::Text, u"OtherAddressPostalCode", 0, kMaxTextLength, false},
-    {PIMPR_OTHER_ADDRESS_COUNTRY, "other_country", Storage::Column, ValueKind::Text, u"OtherAddressCountry", 0, kMaxTextLength, false},
+    {PIMPR_OTHER_ADDRESS_STREET, "other_street", Storage::Column, ValueKind::Text, u"OtherAddressStreet", 0,
+     kMaxTextLength, false},
+    {PIMPR_OTHER_ADDRESS_CITY, "other_city", Storage::Column, ValueKind::Text, u"OtherAddressCity", 0, kMaxTextLength,
+     false},
+    {PIMPR_OTHER_ADDRESS_STATE, "other_state", Storage::Column, ValueKind::Text, u"OtherAddressState", 0,
+     kMaxTextLength, false},
+    {PIMPR_OTHER_ADDRESS_POSTAL_CODE, "other_postal_code", Storage::Column, ValueKind::Text, u"OtherAddressPostalCode",
+     0, kMaxTextLength, false},
+    {PIMPR_OTHER_ADDRESS_COUNTRY, "other_country", Storage::Column, ValueKind::Text, u"OtherAddressCountry", 0,
+     kMaxTextLength, false},
     {PIMPR_YOMI_FILEAS, "yomi_file_as", Storage::Column, ValueKind::Text, u"YomiFileAs", 0, kMaxTextLength, false},
     {PIMPR_SMS, "sms", Storage::Column, ValueKind::Text, u"SmsAddress", 0, kMaxTextLength, false},
     {PIMPR_MMS, "mms", Storage::Column, ValueKind::Text, u"MmsAddress", 0, kMaxTextLength, false},
@@ -165,24 +194,18 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
 
 CEOID KindBits(ItemKind kind) {
     switch (kind) {
-        case ItemKind::Appointment:
-            return kAppointmentBits;
-        case ItemKind::Contact:
-            return kContactBits;
-        case ItemKind::Task:
-            return kTaskBits;
+        case ItemKind::Appointment: return kAppointmentBits;
+        case ItemKind::Contact: return kContactBits;
+        case ItemKind::Task: return kTaskBits;
     }
     return 0;
 }
 
 int FolderOf(ItemKind kind) {
     switch (kind) {
-        case ItemKind::Appointment:
-            return kFolderCalendar;
-        case ItemKind::Contact:
-            return kFolderContacts;
-        case ItemKind::Task:
-            return kFolderTasks;
+        case ItemKind::Appointment: return kFolderCalendar;
+        case ItemKind::Contact: return kFolderContacts;
+        case ItemKind::Task: return kFolderTasks;
     }
     return 0;
 }
@@ -190,28 +213,18 @@ int FolderOf(ItemKind kind) {
 bool KindOfOid(CEOID oid, ItemKind* kind) {
     if ((oid & kMaxSerial) == 0) return false;
     switch (oid & kKindMask) {
-        case kAppointmentBits:
-            *kind = ItemKind::Appointment;
-            return true;
-        case kContactBits:
-            *kind = ItemKind::Contact;
-            return true;
-        case kTaskBits:
-            *kind = ItemKind::Task;
-            return true;
-        default:
-            return false;
+        case kAppointmentBits: *kind = ItemKind::Appointment; return true;
+        case kContactBits: *kind = ItemKind::Contact; return true;
+        case kTaskBits: *kind = ItemKind::Task; return true;
+        default: return false;
     }
 }
 
 TableId TableOf(ItemKind kind) {
     switch (kind) {
-        case ItemKind::Appointment:
-            return TableId::Appointments;
-        case ItemKind::Contact:
-            return TableId::Contacts;
-        case ItemKind::Task:
-            return TableId::Tasks;
+        case ItemKind::Appointment: return TableId::Appointments;
+        case ItemKind::Contact: return TableId::Contacts;
+        case ItemKind::Task: return TableId::Tasks;
     }
     return TableId::Appointments;
 }
@@ -263,20 +276,13 @@ ValueKind KindOfType(WORD cevt, bool* known) {
         case CEVT_I4:
         case CEVT_UI2:
         case CEVT_UI4:
-        case CEVT_AUTO_I4:
-            return ValueKind::Int;
-        case CEVT_BOOL:
-            return ValueKind::Bool;
-        case CEVT_FILETIME:
-            return ValueKind::Date;
-        case CEVT_LPWSTR:
-            return ValueKind::Text;
+        case CEVT_AUTO_I4: return ValueKind::Int;
+        case CEVT_BOOL: return ValueKind::Bool;
+        case CEVT_FILETIME: return ValueKind::Date;
+        case CEVT_LPWSTR: return ValueKind::Text;
         case CEVT_BLOB:
-        case CEVT_STREAM:
-            return ValueKind::Blob;
-        default:
-            *known = false;
-            return ValueKind::Int;
+        case CEVT_STREAM: return ValueKind::Blob;
+        default: *known = false; return ValueKind::Int;
     }
 }
 

@@ -57,10 +57,10 @@ struct PropertyDef {
     const char* column;  // the column (Storage::Column), else null
     Storage storage;
     ValueKind kind;
-    std::u16string_view name;  // the object model's name; empty when it has none
-    std::int64_t defaultValue;   // Int and Bool columns: the value of a new record
-    std::uint32_t maxLength;     // Text: characters; Blob: bytes; 0: no limit of its own
-    bool readOnly;               // computed by the store, never written
+    std::u16string_view name;   // the object model's name; empty when it has none
+    std::int64_t defaultValue;  // Int and Bool columns: the value of a new record
+    std::uint32_t maxLength;    // Text: characters; Blob: bytes; 0: no limit of its own
+    bool readOnly;              // computed by the store, never written
 };
 
 struct TableDef {

@@ -9,22 +9,16 @@ namespace pal::pim {
 
 std::string PropertyExpression(const PropertyDef& def) {
     switch (def.storage) {
-        case Storage::Column:
-            return std::string("t.") + def.column;
-        case Storage::Oid:
-            return "t.oid";
-        case Storage::Categories:
-            return kCategoriesTextSql;
-        case Storage::BodyText:
-            return "t.body_text";
+        case Storage::Column: return std::string("t.") + def.column;
+        case Storage::Oid: return "t.oid";
+        case Storage::Categories: return kCategoriesTextSql;
+        case Storage::BodyText: return "t.body_text";
         case Storage::BodyBinary:
             // The blob when there is one, else the text (turned into its
             // stream form when decoded).
             return "coalesce(t.body_blob, t.body_text)";
-        case Storage::IsRecurring:
-            return "(t.rec_type IS NOT NULL)";
-        case Storage::Duration:
-            return "((t.end_time - t.start_time) / 600000000)";
+        case Storage::IsRecurring: return "(t.rec_type IS NOT NULL)";
+        case Storage::Duration: return "((t.end_time - t.start_time) / 600000000)";
     }
     return "NULL";
 }
@@ -108,8 +102,7 @@ Status RecordReader::Read(StoreSession& session, std::span<const CEOID> oids,
     return q.status();
 }
 
-Status RecordReader::ReadAll(StoreSession& session,
-                             std::vector<std::pair<CEOID, std::vector<PropValue>>>* rows) const {
+Status RecordReader::ReadAll(StoreSession& session, std::vector<std::pair<CEOID, std::vector<PropValue>>>* rows) const {
     Query q(session.Connection(), select_ + " ORDER BY t.oid");
     while (q.Step()) {
         rows->emplace_back(static_cast<CEOID>(q.Int(0)), std::vector<PropValue>());

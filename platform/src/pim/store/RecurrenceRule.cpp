@@ -39,7 +39,9 @@ std::int64_t ClampedDay(int year, int month, int day) {
 
 }  // namespace
 
-bool IsValidRecurrenceType(int type) { return type == 0 || type == 1 || type == 2 || type == 3 || type == 5 || type == 6; }
+bool IsValidRecurrenceType(int type) {
+    return type == 0 || type == 1 || type == 2 || type == 3 || type == 5 || type == 6;
+}
 
 bool IsValidRule(const RecurrenceRule& r) {
     if (!IsValidRecurrenceType(static_cast<int>(r.type))) return false;

@@ -37,7 +37,7 @@ struct RecurrenceRule {
     int monthOfYear = 0;    // 0..12
     std::int64_t startDay = 0;
     RecurrenceEnd end = RecurrenceEnd::Never;
-    int occurrences = 0;     // AfterCount: the count; ByDate: the count up to endDay
+    int occurrences = 0;      // AfterCount: the count; ByDate: the count up to endDay
     std::int64_t endDay = 0;  // ByDate: the last day; AfterCount: the count's last day
 
     bool operator==(const RecurrenceRule&) const = default;

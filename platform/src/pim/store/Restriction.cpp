@@ -224,14 +224,10 @@ Result<Restriction> Restriction::Parse(std::u16string_view text, const TableDef&
 bool Restriction::Eval(int index, const std::function<PropValue(const PropertyDef&)>& valueOf) const {
     const Node& n = nodes_[static_cast<std::size_t>(index)];
     switch (n.kind) {
-        case Node::Kind::And:
-            return Eval(n.left, valueOf) && Eval(n.right, valueOf);
-        case Node::Kind::Or:
-            return Eval(n.left, valueOf) || Eval(n.right, valueOf);
-        case Node::Kind::Not:
-            return !Eval(n.left, valueOf);
-        case Node::Kind::Compare:
-            break;
+        case Node::Kind::And: return Eval(n.left, valueOf) && Eval(n.right, valueOf);
+        case Node::Kind::Or: return Eval(n.left, valueOf) || Eval(n.right, valueOf);
+        case Node::Kind::Not: return !Eval(n.left, valueOf);
+        case Node::Kind::Compare: break;
     }
     const PropValue v = valueOf(*n.property);
     int c;
@@ -257,18 +253,12 @@ bool Restriction::Eval(int index, const std::function<PropValue(const PropertyDe
         }
     }
     switch (n.op) {
-        case Op::Equal:
-            return c == 0;
-        case Op::NotEqual:
-            return c != 0;
-        case Op::Less:
-            return c < 0;
-        case Op::LessEqual:
-            return c <= 0;
-        case Op::Greater:
-            return c > 0;
-        case Op::GreaterEqual:
-            return c >= 0;
+        case Op::Equal: return c == 0;
+        case Op::NotEqual: return c != 0;
+        case Op::Less: return c < 0;
+        case Op::LessEqual: return c <= 0;
+        case Op::Greater: return c > 0;
+        case Op::GreaterEqual: return c >= 0;
     }
     return false;
 }

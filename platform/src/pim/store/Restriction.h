@@ -59,8 +59,8 @@ private:
         int left = -1, right = -1;  // children (Not: left)
         const PropertyDef* property = nullptr;
         Op op = Op::Equal;
-        double number = 0;          // number and date literals
-        std::u16string text;        // text literals
+        double number = 0;    // number and date literals
+        std::u16string text;  // text literals
     };
     class Parser;
 

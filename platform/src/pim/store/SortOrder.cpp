@@ -16,9 +16,9 @@ int CollateTexts(std::u16string_view a, std::u16string_view b, DWORD sortFlags) 
     if (sortFlags & CEDB_SORT_IGNOREKANATYPE) flags |= NORM_IGNOREKANATYPE;
     if (sortFlags & CEDB_SORT_IGNOREWIDTH) flags |= NORM_IGNOREWIDTH;
     static const WCHAR kEmpty[1] = {0};
-    const int result = CompareStringW(LOCALE_USER_DEFAULT, flags, a.empty() ? kEmpty : a.data(),
-                                      static_cast<int>(a.size()), b.empty() ? kEmpty : b.data(),
-                                      static_cast<int>(b.size()));
+    const int result =
+        CompareStringW(LOCALE_USER_DEFAULT, flags, a.empty() ? kEmpty : a.data(), static_cast<int>(a.size()),
+                       b.empty() ? kEmpty : b.data(), static_cast<int>(b.size()));
     if (result == CSTR_LESS_THAN) return -1;
     if (result == CSTR_GREATER_THAN) return 1;
     if (result == CSTR_EQUAL) return 0;
@@ -52,15 +52,9 @@ Result<std::vector<CEOID>> OrderedRecordIds(StoreSession& session, const TableDe
                 if (!aKnown) continue;
                 int c = 0;
                 switch (keys[i].property->kind) {
-                    case ValueKind::Text:
-                        c = CollateTexts(a.text, b.text, flags);
-                        break;
-                    case ValueKind::Blob:
-                        c = a.blob < b.blob ? -1 : (b.blob < a.blob ? 1 : 0);
-                        break;
-                    default:
-                        c = a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-                        break;
+                    case ValueKind::Text: c = CollateTexts(a.text, b.text, flags); break;
+                    case ValueKind::Blob: c = a.blob < b.blob ? -1 : (b.blob < a.blob ? 1 : 0); break;
+                    default: c = a.number < b.number ? -1 : (b.number < a.number ? 1 : 0); break;
                 }
                 if (flags & CEDB_SORT_DESCENDING) c = -c;
                 if (c != 0) return c < 0;

@@ -2,39 +2,27 @@
 
 #include <cstring>
 
-
 namespace pal::pim {
 
 DWORD ErrorFromSqlite(int code) {
     switch (code & 0xff) {
         case SQLITE_OK:
         case SQLITE_ROW:
-        case SQLITE_DONE:
-            return ERROR_SUCCESS;
+        case SQLITE_DONE: return ERROR_SUCCESS;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return ERROR_BUSY;
-        case SQLITE_NOMEM:
-            return ERROR_NOT_ENOUGH_MEMORY;
+        case SQLITE_LOCKED: return ERROR_BUSY;
+        case SQLITE_NOMEM: return ERROR_NOT_ENOUGH_MEMORY;
         case SQLITE_READONLY:
         case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return ERROR_ACCESS_DENIED;
-        case SQLITE_FULL:
-            return ERROR_DISK_FULL;
-        case SQLITE_CANTOPEN:
-            return ERROR_CANTOPEN;
+        case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
+        case SQLITE_FULL: return ERROR_DISK_FULL;
+        case SQLITE_CANTOPEN: return ERROR_CANTOPEN;
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            return ERROR_BADDB;
-        case SQLITE_IOERR:
-            return ERROR_WRITE_FAULT;
-        case SQLITE_CONSTRAINT:
-            return ERROR_INVALID_PARAMETER;
-        case SQLITE_TOOBIG:
-            return ERROR_NOT_ENOUGH_MEMORY;
-        default:
-            return ERROR_GEN_FAILURE;
+        case SQLITE_NOTADB: return ERROR_BADDB;
+        case SQLITE_IOERR: return ERROR_WRITE_FAULT;
+        case SQLITE_CONSTRAINT: return ERROR_INVALID_PARAMETER;
+        case SQLITE_TOOBIG: return ERROR_NOT_ENOUGH_MEMORY;
+        default: return ERROR_GEN_FAILURE;
     }
 }
 
@@ -57,8 +45,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::filesystem::
     // Pages are read through a memory map shared by every connection of the
     // process rather than copied into each connection's cache; the volume of
     // a device stays far below the map's size.
-    Status s = connection->Execute(
-        "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
+    Status s =
+        connection->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
     if (!s) {
         *status = s;
         return nullptr;
@@ -89,8 +77,8 @@ sqlite3_stmt* SqliteConnection::Acquire(const std::string& sql, Status* status) 
         return it->second.statement;
     }
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                &statement, nullptr);
+    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                                nullptr);
     if (rc != SQLITE_OK) {
         *status = Status::Error(ErrorFromSqlite(rc));
         sqlite3_finalize(statement);
@@ -136,8 +124,8 @@ Query& Query::Bind(int index, std::int64_t value) {
 Query& Query::BindText(int index, std::u16string_view text) {
     if (statement_ && status_.ok()) {
         int rc = text.empty() ? sqlite3_bind_null(statement_, index)
-                              : sqlite3_bind_text16(statement_, index, text.data(),
-                                                    static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+                              : sqlite3_bind_text16(statement_, index, text.data(), static_cast<int>(text.size() * 2),
+                                                    SQLITE_TRANSIENT);
         if (rc != SQLITE_OK) Fail(rc);
     }
     return *this;
@@ -155,8 +143,7 @@ Query& Query::BindString(int index, std::u16string_view text) {
 
 Query& Query::BindBlob(int index, std::span<const std::uint8_t> bytes) {
     if (statement_ && status_.ok()) {
-        int rc = sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()),
-                                   SQLITE_TRANSIENT);
+        int rc = sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         if (rc != SQLITE_OK) Fail(rc);
     }
     return *this;

@@ -68,7 +68,7 @@ public:
 
     // Parameters count from 1.
     Query& Bind(int index, std::int64_t value);
-    Query& BindText(int index, std::u16string_view text);  // bound as NULL when empty
+    Query& BindText(int index, std::u16string_view text);    // bound as NULL when empty
     Query& BindString(int index, std::u16string_view text);  // an empty text stays ''
     Query& BindBlob(int index, std::span<const std::uint8_t> bytes);
     Query& BindNull(int index);
