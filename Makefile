@@ -5,6 +5,9 @@ JOBS  ?= $(shell nproc)
 DEVICE  ?= $(or $(PALVERO_DEVICE),$(or $(XDG_DATA_HOME),$(HOME)/.local/share)/palvero/device)
 PROFILE ?= pocketpc
 export CCACHE_BASEDIR := $(CURDIR)
+# Debug builds hash the working folder too unless told not to; worktrees of
+# one checkout then share their cache.
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: run test deps build build-asan build-tsan bench clean format format-check
 
