@@ -29,10 +29,10 @@ build-tsan: deps
 run: build
 	@scripts/run-demo "$(DEVICE)" "$(PROFILE)"
 
-test: format-check build build-asan build-tsan
-	ctest --preset default -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
-	ctest --preset tsan -j $(JOBS)
+# Builds and runs each configuration in turn; ends with one line each and the
+# whole run's wall time (scripts/run-tests).
+test: format-check
+	@scripts/run-tests $(JOBS)
 
 bench: build
 	@for b in build/default/bench/*; do [ -x "$$b" ] && "$$b"; done; true

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "LanguageModule.h"
 #include "TempDevice.h"
 #include "app/AppOptions.h"
 #include "utilities/DateText.h"
@@ -14,16 +15,9 @@
 
 namespace {
 
-HMODULE InstallModule(const pal::testing::TempDevice& device) {
-    std::ifstream in(PALVERO_LANGUAGE_MODULE, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    device.WriteHostFile("Program Files/Palvero/Palvero.exe.0409.mui", bytes);
-    return LoadLibraryW(u"\\Program Files\\Palvero\\Palvero.exe.0409.mui");
-}
-
 struct OptionFile {
     pal::testing::TempDevice device;
-    HMODULE module = InstallModule(device);
+    HMODULE module = programtest::InstallLanguageModule(device);
     CAppOptions options;
     OptionFile() {
         options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");

@@ -9,10 +9,12 @@
 #include <iterator>
 #include <string>
 
+#include "BuildPaths.h"
+
 namespace schematest {
 
 inline std::filesystem::path GoldenPath(const std::string& name) {
-    return std::filesystem::path(PALVERO_GOLDEN_DIR) / name;
+    return pal::testing::SourceDir() / "tests/app/golden" / name;
 }
 
 // `actual` (the option file's text as UTF-8, CR LF lines) against the golden

@@ -350,8 +350,7 @@ TEST_F(CategoryTableTest, IconFileNamesStayInsideTheFolder) {
     CeString a, b, upper;
     ASSERT_TRUE(table.GetIconPath(longA.c_str(), a));
     ASSERT_TRUE(table.GetIconPath(longB.c_str(), b));
-    std::u16string longAUpper = longA;
-    for (auto& ch : longAUpper) ch = static_cast<char16_t>(towupper(ch));
+    const std::u16string longAUpper = std::u16string(300, u'A') + u"/..";
     ASSERT_TRUE(table.GetIconPath(longAUpper.c_str(), upper));
     EXPECT_NE(std::u16string(a), std::u16string(b));
     EXPECT_EQ(std::u16string(a).size(), folder.size() + 48 + 9 + 4);

@@ -9,15 +9,16 @@
 #include <iterator>
 #include <string>
 
+#include "BuildPaths.h"
 #include "TempDevice.h"
 #include "platform/kernel.h"
 
 namespace programtest {
 
-// PALVERO_LANGUAGE_MODULE names the built module (set by the suite's CMake).
 inline HMODULE InstallLanguageModule(const pal::testing::TempDevice& device) {
-    std::ifstream in(PALVERO_LANGUAGE_MODULE, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "no language module at " << PALVERO_LANGUAGE_MODULE;
+    const std::filesystem::path built = pal::testing::LanguageModulePath();
+    std::ifstream in(built, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "no language module at " << built;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     device.WriteHostFile("Program Files/Palvero/Palvero.exe.0409.mui", bytes);
     HMODULE module = LoadLibraryW(u"\\Program Files\\Palvero\\Palvero.exe.0409.mui");

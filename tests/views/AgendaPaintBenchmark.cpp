@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "LanguageModule.h"
 #include "TempDevice.h"
 #include "app/AppOptions.h"
 #include "app/ColorScheme.h"
@@ -35,13 +36,6 @@ const char* Profile() {
     return name != nullptr && *name != 0 ? name : "pocketpc";
 }
 
-HMODULE InstallModule(const pal::testing::TempDevice& device) {
-    std::ifstream in(PALVERO_LANGUAGE_MODULE, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    device.WriteHostFile("Program Files/Palvero/Palvero.exe.0409.mui", bytes);
-    return LoadLibraryW(u"\\Program Files\\Palvero\\Palvero.exe.0409.mui");
-}
-
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
@@ -50,7 +44,7 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // a location), an all-day one and two tasks.
 struct AgendaWeek {
     pal::testing::TempDevice device{Profile()};
-    HMODULE module = InstallModule(device);
+    HMODULE module = programtest::InstallLanguageModule(device);
     CAppOptions options;
     CColorScheme colors;
     CCategoryTable categories;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "BuildPaths.h"
 #include "ModulesTestSupport.h"
 #include "TempDevice.h"
 #include "platform/kernel.h"
@@ -13,11 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The add-in library the build makes beside the test executables.
+fs::path AddInLibrary() { return BuildDir() / "tests" / "platform_modules_test_addin.so"; }
+
 class AddInModules : public DeviceTest {
 protected:
     void SetUp() override {
         fs::create_directories(device_.HostPath("Program Files/AddIn"));
-        fs::copy_file(PALVERO_TEST_ADDIN, device_.HostPath("Program Files/AddIn/addin.dll"));
+        fs::copy_file(AddInLibrary(), device_.HostPath("Program Files/AddIn/addin.dll"));
     }
 };
 
@@ -47,7 +51,7 @@ TEST_F(AddInModules, ALinkInsideTheDeviceToAFileInsideItIsFollowed) {
 
 TEST_F(AddInModules, NothingOutsideTheDeviceRootLoads) {
     TempFolder outside;
-    fs::copy_file(PALVERO_TEST_ADDIN, outside.Path() / "outside.dll");
+    fs::copy_file(AddInLibrary(), outside.Path() / "outside.dll");
     fs::create_symlink(outside.Path() / "outside.dll", device_.HostPath("Program Files/AddIn/link.dll"));
     fs::create_symlink(outside.Path(), device_.HostPath("Program Files/AddIn/folder"));
     std::u16string relativeOut = u"\\..\\..\\..\\..\\..\\..\\..\\..\\";

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "BuildPaths.h"
 #include "TempDevice.h"
 #include "platform/kernel.h"
 
@@ -12,7 +13,7 @@ namespace pal::testing {
 namespace {
 
 std::string ReadResourceFile(const char* name) {
-    std::ifstream in(std::string(PALVERO_TEST_RESOURCES) + "/" + name, std::ios::binary);
+    std::ifstream in(SourceDir() / "platform/tests/modules/resources" / name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
