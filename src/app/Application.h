@@ -24,10 +24,10 @@
 #pragma once
 
 #include "app/AppFolders.h"
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
 #include "app/CommandLine.h"
 #include "app/ImageCache.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "pim/PoomSession.h"
 #include "platform/registry.h"

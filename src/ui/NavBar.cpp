@@ -2,8 +2,8 @@
 
 #include "app/AppMessages.h"
 #include "app/Application.h"
-#include "app/ColorScheme.h"
 #include "app/ImageCache.h"
+#include "options/ColorScheme.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
 #include "utilities/DCState.h"

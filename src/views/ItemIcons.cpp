@@ -1,7 +1,7 @@
 #include "views/ItemIcons.h"
 
-#include "app/AppOptions.h"
 #include "app/ImageCache.h"
+#include "options/AppOptions.h"
 #include "pim/CategoryTable.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileTask.h"

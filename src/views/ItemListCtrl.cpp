@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/ColorScheme.h"
 #include "app/IconSlot.h"
+#include "options/ColorScheme.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileTask.h"
 #include "utilities/FontCache.h"

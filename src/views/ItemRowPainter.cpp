@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
 #include "app/ImageCache.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/BusyBar.h"
 #include "pim/DayItems.h"
 #include "pim/OutlookMobileAppointment.h"

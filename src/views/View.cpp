@@ -1,7 +1,7 @@
 #include "views/View.h"
 
-#include "app/AppOptions.h"
 #include "app/ImageCache.h"
+#include "options/AppOptions.h"
 #include "pim/CategoryTable.h"
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "app/AppMessages.h"
-#include "app/AppOptions.h"
+#include "options/AppOptions.h"
 #include "pim/AppointmentStore.h"
 #include "pim/CategoryTable.h"
 #include "pim/PimDefs.h"

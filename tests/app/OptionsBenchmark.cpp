@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TempDevice.h"
-#include "app/AppOptions.h"
+#include "options/AppOptions.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
 

@@ -12,7 +12,7 @@
 #include "UiTesting.h"
 #include "app/AppMessages.h"
 #include "app/Application.h"
-#include "app/ColorScheme.h"
+#include "options/ColorScheme.h"
 #include "utilities/ScreenScale.h"
 
 namespace {

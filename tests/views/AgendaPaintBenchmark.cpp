@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "TempDevice.h"
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "pim/DayItems.h"
 #include "pim/OutlookMobileAppointment.h"
