@@ -25,7 +25,6 @@
 
 #include "app/AppFolders.h"
 #include "app/CommandLine.h"
-#include "app/ImageCache.h"
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
@@ -33,6 +32,7 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "ui/ImageCache.h"
 #include "utilities/DeviceInfo.h"
 #include "views/ViewHost.h"
 #include "views/ViewManager.h"

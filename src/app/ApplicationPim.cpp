@@ -3,7 +3,6 @@
 // notifications, and the staged loads of appointments, contacts and tasks.
 #include "app/AppMessages.h"
 #include "app/Application.h"
-#include "app/IconSlot.h"
 #include "pim/AppointmentStore.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileContactList.h"
@@ -11,6 +10,7 @@
 #include "pim/PimDevice.h"
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
+#include "ui/IconSlot.h"
 #include "utilities/DateTime.h"
 #include "utilities/IconFile.h"
 #include "views/View.h"

@@ -2,10 +2,10 @@
 
 #include "app/AppMessages.h"
 #include "app/Application.h"
-#include "app/ImageCache.h"
 #include "options/ColorScheme.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
+#include "ui/ImageCache.h"
 #include "utilities/DCState.h"
 #include "utilities/DrawingHelpers.h"
 #include "utilities/FontCache.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ImageCache.h"
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
@@ -12,6 +11,7 @@
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimDefs.h"
 #include "platform/crt.h"
+#include "ui/ImageCache.h"
 #include "utilities/DateText.h"
 #include "utilities/ScreenScale.h"
 #include "views/ItemColors.h"

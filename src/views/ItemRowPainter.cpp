@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ImageCache.h"
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
 #include "pim/BusyBar.h"
@@ -14,6 +13,7 @@
 #include "pim/PimDefs.h"
 #include "platform/commctrl.h"
 #include "platform/crt.h"
+#include "ui/ImageCache.h"
 #include "utilities/DCState.h"
 #include "utilities/DateText.h"
 #include "utilities/ScreenScale.h"
