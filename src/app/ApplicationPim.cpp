@@ -1,7 +1,6 @@
 // The application's side of the PIM data layer: what it hands the layer at
 // start, the log-on with the main window as the target of change
 // notifications, and the staged loads of appointments, contacts and tasks.
-#include "app/AppMessages.h"
 #include "app/Application.h"
 #include "pim/AppointmentStore.h"
 #include "pim/OutlookMobileAppointment.h"
@@ -11,6 +10,7 @@
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
 #include "ui/IconSlot.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
 #include "utilities/IconFile.h"
 #include "views/View.h"

@@ -1,15 +1,16 @@
 // The road from WinMain to the message loop: the language module, the
 // command line, the single-instance test, the settings, the main window, the
 // first view, the message loop.
-#include "app/AppMessages.h"
 #include "app/AppModules.h"
 #include "app/Application.h"
 #include "app/LanguageModule.h"
+#include "app/MainWindowTimers.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChoices.h"
 #include "platform/commctrl.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
 #include "utilities/FontFamilies.h"

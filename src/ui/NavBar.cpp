@@ -1,11 +1,11 @@
 #include "ui/NavBar.h"
 
-#include "app/AppMessages.h"
 #include "app/Application.h"
 #include "options/ColorScheme.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
 #include "ui/ImageCache.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DCState.h"
 #include "utilities/DrawingHelpers.h"
 #include "utilities/FontCache.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "UiTesting.h"
-#include "app/AppMessages.h"
 #include "app/Application.h"
 #include "options/ColorScheme.h"
+#include "utilities/AppMessages.h"
 #include "utilities/ScreenScale.h"
 
 namespace {
