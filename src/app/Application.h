@@ -24,15 +24,15 @@
 #pragma once
 
 #include "app/AppFolders.h"
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
 #include "app/CommandLine.h"
-#include "app/ImageCache.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "pim/PoomSession.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "ui/ImageCache.h"
 #include "utilities/DeviceInfo.h"
 #include "views/ViewHost.h"
 #include "views/ViewManager.h"
@@ -165,8 +165,10 @@ private:
     BOOL CreateMainWindow(int showCommand);
     // Chooses the first view; FALSE when no view can be shown.
     BOOL ChooseFirstView();
-    // Hands the views the application's shared objects; once more when the
-    // main window exists (no worker runs before the first switch).
+    // Hands the widgets and the views the application's shared objects (one
+    // record: UiServices, ViewServices): once the language module is
+    // loaded, again with the settings and when the main window exists (no
+    // worker runs before the first switch).
     void SetUpViewServices();
     void SwitchView(int viewId);
     void SetTitle(const WCHAR* text);

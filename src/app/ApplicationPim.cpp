@@ -1,9 +1,7 @@
 // The application's side of the PIM data layer: what it hands the layer at
 // start, the log-on with the main window as the target of change
 // notifications, and the staged loads of appointments, contacts and tasks.
-#include "app/AppMessages.h"
 #include "app/Application.h"
-#include "app/IconSlot.h"
 #include "pim/AppointmentStore.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileContactList.h"
@@ -11,6 +9,8 @@
 #include "pim/PimDevice.h"
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
+#include "ui/IconSlot.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
 #include "utilities/IconFile.h"
 #include "views/View.h"

@@ -1,15 +1,15 @@
 // The road from WinMain to the message loop: the language module, the
 // command line, the single-instance test, the settings, the main window, the
 // first view, the message loop.
-#include "app/AppMessages.h"
-#include "app/AppModules.h"
 #include "app/Application.h"
 #include "app/LanguageModule.h"
+#include "app/MainWindowTimers.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChoices.h"
 #include "platform/commctrl.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
 #include "utilities/FontFamilies.h"
@@ -74,14 +74,15 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), kCommonControlClasses};
     InitCommonControlsEx(&controls);
     appInstance = instance;
-    SetInstanceHandle(instance);
 
     languageModule = LoadLanguageModule(instance);
     if (!languageModule) {
         MessageBoxW(nullptr, kNoLanguageModuleText, kProductName, MB_ICONHAND);
         return 0;
     }
-    SetLanguageModule(languageModule);
+    // The program's module and the language module reach the widgets and
+    // views through their record before any window exists.
+    SetUpViewServices();
     SetUpPimLayer();
 
     if (commandLineText && *commandLineText) commandLine.Parse(commandLineText);
@@ -343,7 +344,6 @@ void CApplication::FreeLanguageModule() {
     // A program file that holds its own texts is not a library of its own.
     if (languageModule && languageModule != appInstance) FreeLibrary(languageModule);
     languageModule = nullptr;
-    SetLanguageModule(nullptr);
     // The views' texts went with it.
     SetUpViewServices();
 }

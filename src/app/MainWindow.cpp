@@ -3,10 +3,11 @@
 // and takes the private messages of the program's threads and of a second
 // instance. The views are its children; the view manager shows one at a
 // time, and the messages meant for the shown view go on to it.
-#include "app/AppMessages.h"
 #include "app/Application.h"
+#include "app/MainWindowTimers.h"
 #include "app/StartupChoices.h"
 #include "platform/commctrl.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"
 #include "utilities/DrawingHelpers.h"

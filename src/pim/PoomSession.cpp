@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppOptions.h"
+#include "options/AppOptions.h"
 #include "pim/AppointmentStore.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/CategoryTable.h"

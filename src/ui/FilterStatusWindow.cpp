@@ -1,7 +1,7 @@
 #include "ui/FilterStatusWindow.h"
 
-#include "app/Application.h"
 #include "platform/gdi.h"
+#include "ui/UiServices.h"
 #include "utilities/ScreenScale.h"
 
 namespace {
@@ -37,7 +37,8 @@ void CFilterStatusWindow::Reposition() {
 
 void CFilterStatusWindow::OnPaint(CDCState& dc, const PAINTSTRUCT&) {
     int iconSize = 0;
-    HICON picture = GetImageCache().GetIcon(icon, GetScreenIconSize(), &iconSize);
+    CImageCache* images = UiServices().images;
+    HICON picture = images != nullptr ? images->GetIcon(icon, GetScreenIconSize(), &iconSize) : nullptr;
     // Without the icon the class's white background stays.
     if (picture == nullptr) return;
     const int dx = ScaledX(1);

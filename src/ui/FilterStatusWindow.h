@@ -7,7 +7,7 @@
 // Threads: the UI thread only.
 #pragma once
 
-#include "app/ImageCache.h"
+#include "ui/ImageCache.h"
 #include "ui/Window.h"
 
 class CFilterStatusWindow : public CWindow {

@@ -1,11 +1,11 @@
 #include "ui/NavBar.h"
 
-#include "app/AppMessages.h"
-#include "app/Application.h"
-#include "app/ColorScheme.h"
-#include "app/ImageCache.h"
+#include "options/ColorScheme.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
+#include "ui/ImageCache.h"
+#include "ui/UiServices.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DCState.h"
 #include "utilities/DrawingHelpers.h"
 #include "utilities/FontCache.h"
@@ -108,10 +108,15 @@ void CNavBar::Layout(int width) {
 }
 
 void CNavBar::Paint(HWND window, CDCState& dc) {
+    // A record without one of the shared objects (a test's) leaves out what
+    // it would draw: the class's white background stays, the system font
+    // and black text stand in.
+    const CUiServices& services = UiServices();
+    const CColorScheme* colors = services.colors;
     RECT client{};
     GetClientRect(window, &client);
-    const CColorScheme& colors = GetColors();
-    FillGradient(dc, &client, colors.optTitleBar1.GetCurrent(), colors.optTitleBar2.GetCurrent());
+    if (colors != nullptr)
+        FillGradient(dc, &client, colors->optTitleBar1.GetCurrent(), colors->optTitleBar2.GetCurrent());
 
     HPEN black = static_cast<HPEN>(GetStockObject(BLACK_PEN));
     for (int line = 0; line < lineCount; ++line) {
@@ -119,21 +124,22 @@ void CNavBar::Paint(HWND window, CDCState& dc) {
         dc.DrawLine(client.left, y, client.right, y, black);
     }
 
-    CImageCache& images = GetImageCache();
     const struct {
         int icon;
         const RECT& cell;
     } buttons[] = {{NAMEDICON_ARROWRIGHT, next}, {NAMEDICON_ARROWLEFT, previous}, {NAMEDICON_GOTOTODAY, today}};
     for (const auto& button : buttons) {
-        if (HICON icon = images.GetIcon(button.icon, iconSize, nullptr))
+        HICON icon = services.images != nullptr ? services.images->GetIcon(button.icon, iconSize, nullptr) : nullptr;
+        if (icon != nullptr)
             DrawIconEx(dc, button.cell.left + iconOffset, button.cell.top + iconOffset, icon, iconSize, iconSize, 0,
                        nullptr, DI_NORMAL);
     }
 
     if (title.IsEmpty()) return;
-    if (HFONT font = GetAppFontCache().GetDefaultFont()) SelectObject(dc, font);
+    if (HFONT font = services.appFonts != nullptr ? services.appFonts->GetDefaultFont() : nullptr)
+        SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colors.optTitleBarTxt.GetCurrent());
+    SetTextColor(dc, colors != nullptr ? colors->optTitleBarTxt.GetCurrent() : RGB(0, 0, 0));
     RECT measured{0, 0, 0, 0};
     DrawTextW(dc, title, -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     titleArea = {client.left, client.top, client.left + (measured.right - measured.left),

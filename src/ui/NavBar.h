@@ -2,8 +2,8 @@
 // title bar's colours, with the view's title at the left and the today,
 // previous and next buttons at the right. A tap on a button or on the title
 // posts APPMSG_NAV_NEXT, APPMSG_NAV_PREV, APPMSG_NAV_TODAY or
-// APPMSG_NAV_GOTODATE (app/AppMessages.h) to the owner. The bar never keeps
-// the focus: it hands it straight back to the owner.
+// APPMSG_NAV_GOTODATE (utilities/AppMessages.h) to the owner. The bar never
+// keeps the focus: it hands it straight back to the owner.
 //
 // A plain record held by the view; the window of class "NavBar.1" finds it
 // through its user data, set at WM_CREATE and cleared at WM_DESTROY.

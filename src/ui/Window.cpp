@@ -1,7 +1,7 @@
 #include "ui/Window.h"
 
-#include "app/AppModules.h"
 #include "platform/kernel.h"
+#include "ui/UiServices.h"
 #include "utilities/DeviceInfo.h"
 
 namespace {
@@ -42,7 +42,7 @@ CWindow::~CWindow() {
 BOOL CWindow::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, DWORD exStyle, int x, int y, int width,
                      int height, HWND parent, HMENU idOrMenu, HINSTANCE module, LPVOID userParam, HBRUSH background) {
     if (handle) return FALSE;
-    if (!module) module = GetInstanceHandle();
+    if (!module) module = ProgramModule();
     WNDCLASSW known{};
     const bool registeredBefore = GetClassInfoW(module, className, &known) != FALSE;
     if (!registeredBefore) {
@@ -310,7 +310,7 @@ HWND CWindow::CreateMenuBar(HINSTANCE module, UINT_PTR toolBarId, BOOL keepInput
     info.dwFlags = flags;
     if (!OnSmartphone() && !keepInputPanelButton) info.dwFlags |= SHCMBF_HIDESIPBUTTON;
     info.nToolBarId = toolBarId;
-    info.hInstRes = module ? module : GetInstanceHandle();
+    info.hInstRes = module ? module : ProgramModule();
     menuBar = SHCreateMenuBar(&info) ? info.hwndMB : nullptr;
     return menuBar;
 }

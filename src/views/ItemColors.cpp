@@ -1,7 +1,7 @@
 #include "views/ItemColors.h"
 
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileTask.h"

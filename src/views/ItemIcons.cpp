@@ -1,11 +1,11 @@
 #include "views/ItemIcons.h"
 
-#include "app/AppOptions.h"
-#include "app/ImageCache.h"
+#include "options/AppOptions.h"
 #include "pim/CategoryTable.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimDefs.h"
+#include "ui/ImageCache.h"
 #include "views/ViewNode.h"
 #include "views/ViewServices.h"
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
-#include "app/ImageCache.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileContact.h"
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimDefs.h"
 #include "platform/crt.h"
+#include "ui/ImageCache.h"
 #include "utilities/DateText.h"
 #include "utilities/ScreenScale.h"
 #include "views/ItemColors.h"

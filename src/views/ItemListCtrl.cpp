@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/ColorScheme.h"
-#include "app/IconSlot.h"
+#include "options/ColorScheme.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileTask.h"
+#include "ui/IconSlot.h"
 #include "utilities/FontCache.h"
 #include "utilities/ScreenScale.h"
 #include "views/ItemColors.h"

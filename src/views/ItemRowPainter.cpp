@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
-#include "app/ImageCache.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/BusyBar.h"
 #include "pim/DayItems.h"
 #include "pim/OutlookMobileAppointment.h"
@@ -14,6 +13,7 @@
 #include "pim/PimDefs.h"
 #include "platform/commctrl.h"
 #include "platform/crt.h"
+#include "ui/ImageCache.h"
 #include "utilities/DCState.h"
 #include "utilities/DateText.h"
 #include "utilities/ScreenScale.h"

@@ -1,6 +1,6 @@
 #include "views/ListDate.h"
 
-#include "app/AppOptions.h"
+#include "options/AppOptions.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
 #include "views/ViewServices.h"

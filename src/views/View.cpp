@@ -1,8 +1,8 @@
 #include "views/View.h"
 
-#include "app/AppOptions.h"
-#include "app/ImageCache.h"
+#include "options/AppOptions.h"
 #include "pim/CategoryTable.h"
+#include "ui/ImageCache.h"
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"
 #include "utilities/DeviceInfo.h"

@@ -1,9 +1,10 @@
-// Command ids and private messages of the views: the soft-key and context
-// menu commands the views carry out or hand on, and the messages the main
-// window and the views post to a view's window.
+// Command ids of the views: the soft-key and context menu commands the views
+// carry out or hand on. The messages the main window and the views post to a
+// view's window are numbered with the program's other private messages.
 #pragma once
 
 #include "platform/types.h"
+#include "utilities/AppMessages.h"
 
 // Shared commands (carried out by the application's command handler; the
 // views put them into their menus and post some to the main window).
@@ -46,17 +47,6 @@ constexpr UINT CMD_EXTENSIONS_CONTACT = 30000;
 // Every command of the PIM menu extensions.
 constexpr UINT CMD_EXTENSION_FIRST = 20000;
 constexpr UINT CMD_EXTENSION_LAST = 34999;
-
-// Private messages to a view's window.
-constexpr UINT APPMSG_ITEM_REFRESH = 5024;    // wParam: a task's id whose completion to save
-constexpr UINT APPMSG_APPTS_LOADED = 0x800A;  // wParam first day, lParam last day
-constexpr UINT APPMSG_TASKS_LOADED = 0x800B;
-constexpr UINT APPMSG_CONTACTS_LOADED = 0x800C;
-constexpr UINT APPMSG_NAV_NEXT = 0x8028;
-constexpr UINT APPMSG_NAV_PREV = 0x8029;
-constexpr UINT APPMSG_NAV_TODAY = 0x802A;
-constexpr UINT APPMSG_NAV_GOTODATE = 0x802B;
-constexpr UINT APPMSG_VIEW_RELOAD = 0x80C8;
 
 // The notification code a command carries when a view posts it to itself.
 constexpr int CMDCODE_REPOSTED = 1;

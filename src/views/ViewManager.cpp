@@ -2,8 +2,7 @@
 
 #include <cassert>
 
-#include "app/AppMessages.h"
-#include "app/AppOptions.h"
+#include "options/AppOptions.h"
 #include "pim/AppointmentStore.h"
 #include "pim/CategoryTable.h"
 #include "pim/PimDefs.h"
@@ -11,6 +10,7 @@
 #include "platform/crt.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
 #include "views/View.h"
 #include "views/ViewCommands.h"

@@ -12,7 +12,10 @@ CViewServices& Record() {
 
 }  // namespace
 
-void SetViewServices(const CViewServices& services) { Record() = services; }
+void SetViewServices(const CViewServices& services) {
+    Record() = services;
+    PlaceUiServices(Record());
+}
 
 const CViewServices& ViewServices() { return Record(); }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/PimActions.h"

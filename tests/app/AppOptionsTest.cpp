@@ -8,7 +8,7 @@
 
 #include "../support/LanguageModule.h"
 #include "SchemaTesting.h"
-#include "app/AppOptions.h"
+#include "options/AppOptions.h"
 #include "runtime/Utf.h"
 
 namespace {

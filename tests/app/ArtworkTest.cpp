@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TempDevice.h"
-#include "app/ImageCache.h"
 #include "platform/kernel.h"
+#include "ui/ImageCache.h"
 #include "utilities/IconFile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "../support/LanguageModule.h"
 #include "SchemaTesting.h"
-#include "app/ColorScheme.h"
+#include "options/ColorScheme.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "PictureFiles.h"
 #include "TempDevice.h"
-#include "app/ImageCache.h"
 #include "modules/ProgramResources.h"
 #include "options/OptionText.h"
 #include "platform/kernel.h"
+#include "ui/ImageCache.h"
 
 namespace {
 

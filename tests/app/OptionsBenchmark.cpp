@@ -9,7 +9,7 @@
 
 #include "LanguageModule.h"
 #include "TempDevice.h"
-#include "app/AppOptions.h"
+#include "options/AppOptions.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
 

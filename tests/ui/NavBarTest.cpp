@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "UiTesting.h"
-#include "app/AppMessages.h"
-#include "app/Application.h"
-#include "app/ColorScheme.h"
+#include "options/ColorScheme.h"
+#include "utilities/AppMessages.h"
 #include "utilities/ScreenScale.h"
 
 namespace {
@@ -167,9 +166,9 @@ TEST_F(NavBarTest, TitleTapDoesNothingBeforeATitleWasPainted) {
 
 TEST_F(NavBarTest, EmptiedTitleDrawsNoTextAndKeepsTheLastTitleArea) {
     Make();
-    GetColors().optTitleBar1.SetCurrent(RGB(255, 255, 255));
-    GetColors().optTitleBar2.SetCurrent(RGB(255, 255, 255));
-    GetColors().optTitleBarTxt.SetCurrent(RGB(0, 0, 0));
+    shared->colors.optTitleBar1.SetCurrent(RGB(255, 255, 255));
+    shared->colors.optTitleBar2.SetCurrent(RGB(255, 255, 255));
+    shared->colors.optTitleBarTxt.SetCurrent(RGB(0, 0, 0));
     navBar.SetTitle(u"Wednesday");
     UpdateWindow(navBar.bar);
     const RECT measured = navBar.titleArea;
@@ -218,8 +217,8 @@ TEST_F(NavBarTest, PaintsTheGradientTheIconsAndOneBottomLine) {
     Make();
     const COLORREF left = RGB(200, 40, 0);
     const COLORREF right = RGB(0, 40, 200);
-    GetColors().optTitleBar1.SetCurrent(left);
-    GetColors().optTitleBar2.SetCurrent(right);
+    shared->colors.optTitleBar1.SetCurrent(left);
+    shared->colors.optTitleBar2.SetCurrent(right);
     InvalidateRect(navBar.bar, nullptr, FALSE);
     UpdateWindow(navBar.bar);
 
@@ -250,8 +249,8 @@ TEST_F(NavBarTest, PaintsTheGradientTheIconsAndOneBottomLine) {
 
 TEST_F(NavBarTest, HighDpiScreenGetsTwoBottomLines) {
     Make("pocketpc-vga");
-    GetColors().optTitleBar1.SetCurrent(RGB(255, 255, 255));
-    GetColors().optTitleBar2.SetCurrent(RGB(255, 255, 255));
+    shared->colors.optTitleBar1.SetCurrent(RGB(255, 255, 255));
+    shared->colors.optTitleBar2.SetCurrent(RGB(255, 255, 255));
     InvalidateRect(navBar.bar, nullptr, FALSE);
     UpdateWindow(navBar.bar);
     uitest::Pixels pixels(navBar.bar);

@@ -1,6 +1,8 @@
 // What the tests of the small controls share: a device with a given screen,
-// a visible top-level window in its work area to hold the control, the
-// shell's menu bar when asked for, and pixels read back from the screen.
+// the widgets' shared objects (a colour set, an image cache of the program's
+// own icons, a font cache) handed over as their services, a visible
+// top-level window in its work area to hold the control, the shell's menu
+// bar when asked for, and pixels read back from the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +12,13 @@
 #include <string>
 
 #include "TempDevice.h"
+#include "options/ColorScheme.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "ui/ImageCache.h"
+#include "ui/UiServices.h"
+#include "utilities/FontCache.h"
 
 namespace uitest {
 
@@ -25,6 +31,12 @@ protected:
         device = std::make_unique<pal::testing::TempDevice>(profile, [dpi](pal::Profile& p) {
             if (dpi != 0) p.dpi = dpi;
         });
+        shared = std::make_unique<SharedObjects>();
+        CUiServices services;
+        services.colors = &shared->colors;
+        services.images = &shared->images;
+        services.appFonts = &shared->fonts;
+        SetUiServices(services);
         WNDCLASSW wc{};
         wc.lpfnWndProc = DefWindowProcW;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -46,6 +58,8 @@ protected:
     }
     void TearDown() override {
         if (owner != nullptr && IsWindow(owner)) DestroyWindow(owner);
+        SetUiServices(CUiServices());
+        shared.reset();
     }
 
     int OwnerWidth() const {
@@ -66,7 +80,16 @@ protected:
         return rect;
     }
 
+    // The colours as a fresh set has them until a test sets its own; the
+    // icons from the program's resources.
+    struct SharedObjects {
+        CColorScheme colors;
+        CImageCache images;
+        CFontCache fonts;
+    };
+
     std::unique_ptr<pal::testing::TempDevice> device;
+    std::unique_ptr<SharedObjects> shared;
     HWND owner = nullptr;
     HWND menuBar = nullptr;
 };

@@ -15,8 +15,8 @@
 
 #include "LanguageModule.h"
 #include "TempDevice.h"
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "pim/DayItems.h"
 #include "pim/OutlookMobileAppointment.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ViewsTesting.h"
-#include "app/ImageCache.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimDefs.h"
+#include "ui/ImageCache.h"
 #include "views/ItemColors.h"
 #include "views/ItemIcons.h"
 #include "views/ItemLinePainters.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "../support/LanguageModule.h"
-#include "app/AppOptions.h"
-#include "app/ColorScheme.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "platform/user.h"
 #include "views/ViewServices.h"

@@ -1,4 +1,4 @@
-#include "app/IconSlot.h"
+#include "ui/IconSlot.h"
 
 #include "utilities/IconFile.h"
 #include "utilities/ResizeIcon.h"

@@ -1,9 +1,9 @@
-// The main window's private messages, the messages it hands on to the
-// current view's window, and its timers.
+// The program's private messages, numbered in one place so that no two
+// collide: those to the main window and those the main window, a view or a
+// view's navigation bar posts to a view's window.
 #pragma once
 
 #include "platform/types.h"
-#include "views/ViewCommands.h"  // the messages to a view's window, APPMSG_VIEW_RELOAD among them
 
 // To the main window. A second instance posts only SWITCH_VIEW to
 // RELOAD_SETTINGS (integers, no pointers); the others come from this
@@ -17,19 +17,21 @@ constexpr UINT APPMSG_SWITCH_VIEW = 0x801E;        // view id (0: the current vi
 constexpr UINT APPMSG_STEP_VIEW = 0x801F;          // +1 next, -1 previous
 constexpr UINT APPMSG_SELECT_VIEW = 0x8020;        // no effect
 constexpr UINT APPMSG_UPDATE_DOWNLOADED = 0x8064;  // success, bytes
-// APPMSG_VIEW_RELOAD 0x80C8 (ViewCommands.h), 1: reload the colours (also to
-// the current view).
+// APPMSG_VIEW_RELOAD (below), 1: reload the colours (also to the current
+// view).
 constexpr UINT APPMSG_SAVE_SETTINGS = 0x80C9;    // save the options and colours
 constexpr UINT APPMSG_RELOAD_SETTINGS = 0x80CA;  // reload the options
 
-// To the current view's window: APPMSG_APPTS_LOADED, APPMSG_TASKS_LOADED and
-// APPMSG_CONTACTS_LOADED (ViewCommands.h).
-
-// From a view's navigation bar to the view's window (0, 0): page forward or
-// back, go to today, open the go-to-date command: APPMSG_NAV_NEXT,
-// APPMSG_NAV_PREV, APPMSG_NAV_TODAY and APPMSG_NAV_GOTODATE (ViewCommands.h).
-
-// Timers of the main window; each is killed when it fires.
-constexpr UINT_PTR TIMER_SPLASH = 501;        // "App.SplashDelay" ms: start-up finishes
-constexpr UINT_PTR TIMER_STATE_NOTIFY = 502;  // 20 s after start: the state notifications are registered
-constexpr UINT kStateNotifyDelay = 20000;     // milliseconds
+// To a view's window. The main window hands the loads' messages on to the
+// current view.
+constexpr UINT APPMSG_ITEM_REFRESH = 5024;    // wParam: a task's id whose completion to save
+constexpr UINT APPMSG_APPTS_LOADED = 0x800A;  // wParam first day, lParam last day
+constexpr UINT APPMSG_TASKS_LOADED = 0x800B;
+constexpr UINT APPMSG_CONTACTS_LOADED = 0x800C;
+// From a view's navigation bar (0, 0): page forward or back, go to today,
+// open the go-to-date command.
+constexpr UINT APPMSG_NAV_NEXT = 0x8028;
+constexpr UINT APPMSG_NAV_PREV = 0x8029;
+constexpr UINT APPMSG_NAV_TODAY = 0x802A;
+constexpr UINT APPMSG_NAV_GOTODATE = 0x802B;
+constexpr UINT APPMSG_VIEW_RELOAD = 0x80C8;

@@ -2,7 +2,7 @@
 // SnapIconSize, the size classes themselves.
 //
 // A slot owns its handles. It has no lock of its own: its owner (the image
-// cache, the category table) guards it.
+// cache) guards it.
 #pragma once
 
 #include "platform/gdi.h"

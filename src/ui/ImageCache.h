@@ -14,9 +14,9 @@
 
 #include <mutex>
 
-#include "app/IconSlot.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
+#include "ui/IconSlot.h"
 
 class COptionText;
 

@@ -1,4 +1,4 @@
-#include "app/AppOptions.h"
+#include "options/AppOptions.h"
 
 #include <memory>
 #include <vector>

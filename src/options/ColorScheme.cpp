@@ -1,4 +1,4 @@
-#include "app/ColorScheme.h"
+#include "options/ColorScheme.h"
 
 #include "utilities/DateText.h"
 

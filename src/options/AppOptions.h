@@ -9,7 +9,7 @@
 // Values change on the UI thread; the views' worker threads read them.
 #pragma once
 
-#include "app/AppOptionSources.h"
+#include "options/AppOptionSources.h"
 #include "options/OptionDayOfWeek.h"
 #include "options/OptionDuration.h"
 #include "options/OptionDword.h"

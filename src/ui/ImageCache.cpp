@@ -1,4 +1,4 @@
-#include "app/ImageCache.h"
+#include "ui/ImageCache.h"
 
 #include "options/OptionText.h"
 #include "platform/imaging.h"

@@ -1,0 +1,24 @@
+#include "ui/UiServices.h"
+
+#include "platform/kernel.h"
+
+namespace {
+
+CUiServices*& Placed() {
+    static CUiServices own;
+    static CUiServices* placed = &own;
+    return placed;
+}
+
+}  // namespace
+
+void SetUiServices(const CUiServices& services) { *Placed() = services; }
+
+const CUiServices& UiServices() { return *Placed(); }
+
+void PlaceUiServices(CUiServices& record) { Placed() = &record; }
+
+HINSTANCE ProgramModule() {
+    HINSTANCE module = UiServices().instance;
+    return module ? module : GetModuleHandleW(nullptr);
+}
