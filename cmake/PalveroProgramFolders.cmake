@@ -21,15 +21,11 @@
 #   target it builds on: platform). A new folder is one more call, e.g.
 #   palvero_program_folder(dialogs views), after the folders it builds on;
 #   the folders that build on it name it in theirs.
-#
-# palvero_core links every folder's library: the whole program, for the
-# test suites and tools that use any of it.
 
 set(PALVERO_INCLUDE_ROOTS "${CMAKE_BINARY_DIR}/src-include")
 set(PALVERO_INCLUDE_RULES "${CMAKE_BINARY_DIR}/src-include/include-order.txt")
 set(PALVERO_INCLUDE_STAMP "${CMAKE_BINARY_DIR}/src-include/include-order.checked")
 
-add_library(palvero_core INTERFACE)
 add_custom_target(palvero_include_order ALL DEPENDS "${PALVERO_INCLUDE_STAMP}")
 # One line per folder, "<folder>: <folders it may include>", written once
 # every folder has been declared (generation time sees the whole list).
@@ -77,7 +73,6 @@ function(palvero_program_folder folder)
   target_link_libraries(${target} PUBLIC ${links} PRIVATE palvero_warnings)
   palvero_precompile(${target})
   add_dependencies(${target} palvero_include_order)
-  target_link_libraries(palvero_core INTERFACE ${target})
 endfunction()
 
 # The check itself: again whenever a source of src/ or the order changes.
