@@ -34,6 +34,7 @@
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "utilities/DeviceInfo.h"
+#include "utilities/ScopedHandle.h"
 #include "views/ViewHost.h"
 #include "views/ViewManager.h"
 #include "views/View_Agenda.h"
@@ -177,6 +178,10 @@ private:
     void StartFirstViewLoad();
     void OnPimChanged();
 
+    // The language module when it is a library of its own (not the program
+    // file): declared first so that it goes last, since every member may
+    // read its texts. FreeLanguageModule lets it go earlier.
+    ScopedLibrary languageLibrary;
     // Members in the order they are built.
     CAppOptions options;
     CColorScheme colors;
@@ -194,7 +199,7 @@ private:
     CView_Agenda agendaView;
     CAppFolders folders;
     HINSTANCE appInstance;
-    HMODULE languageModule;
+    HMODULE languageModule;  // the module the texts come from: languageLibrary's, or the program file
     WCHAR versionText[MAX_PATH];
     HWND mainWindow;
     HWND firstMenuBar;  // from window creation until the first view shows its own

@@ -81,6 +81,8 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         MessageBoxW(nullptr, kNoLanguageModuleText, kProductName, MB_ICONHAND);
         return 0;
     }
+    // A program file that holds its own texts is not a library of its own.
+    if (languageModule != instance) languageLibrary.Reset(languageModule);
     SetLanguageModule(languageModule);
     SetUpPimLayer();
 
@@ -340,8 +342,7 @@ void CApplication::StopWorkers() {
 }
 
 void CApplication::FreeLanguageModule() {
-    // A program file that holds its own texts is not a library of its own.
-    if (languageModule && languageModule != appInstance) FreeLibrary(languageModule);
+    languageLibrary.Reset();
     languageModule = nullptr;
     SetLanguageModule(nullptr);
     // The views' texts went with it.
