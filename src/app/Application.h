@@ -204,7 +204,7 @@ private:
     HWND mainWindow;
     HWND firstMenuBar;  // from window creation until the first view shows its own
     SHACTIVATEINFO activateInfo;
-    HREGNOTIFY stateNotifications[2];  // date/time, synchronisation; from 20 s after start
+    ScopedRegNotify stateNotifications[2];  // date/time, synchronisation; from 20 s after start
     BOOL startupFinished;
     DWORD loadFlags;  // LOADFLAG_*
     // This process went on as the only instance: it keeps the shared files.

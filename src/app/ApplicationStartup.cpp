@@ -290,10 +290,7 @@ int CApplication::RunMessageLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    for (HREGNOTIFY& notification : stateNotifications) {
-        if (notification) RegistryCloseNotification(notification);
-        notification = nullptr;
-    }
+    for (ScopedRegNotify& notification : stateNotifications) notification.Reset();
     return 1;
 }
 

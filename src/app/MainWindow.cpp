@@ -209,10 +209,12 @@ void CApplication::FinishStartup() {
 }
 
 void CApplication::RegisterStateNotifications() {
+    HREGNOTIFY made[2] = {};
     RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", u"Time", mainWindow, APPMSG_STATE_CHANGED, 1,
-                         nullptr, &stateNotifications[0]);
+                         nullptr, &made[0]);
     RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", u"Synchronizing", mainWindow,
-                         APPMSG_STATE_CHANGED, 2, nullptr, &stateNotifications[1]);
+                         APPMSG_STATE_CHANGED, 2, nullptr, &made[1]);
+    for (int i = 0; i < 2; ++i) stateNotifications[i].Reset(made[i]);
 }
 
 void CApplication::OnStateChanged(LPARAM which) {

@@ -3,7 +3,8 @@
 // handle frees it with its object. The aliases below name one kind each,
 // with the call that frees that kind: kernel objects (threads, events,
 // mutexes), files, folder and card searches, GDI objects, memory DCs, icons,
-// image lists, menus, registry keys and libraries. A window DC, which goes
+// image lists, menus, registry keys and notifications, and libraries. A
+// window DC, which goes
 // back to its window, is a ScopedWindowDc (ScopedWindowDc.h).
 //
 // An empty holder, made from nothing or from nullptr, holds the kind's
@@ -62,6 +63,7 @@ inline void DestroyIconHandle(HICON h) { DestroyIcon(h); }
 inline void DestroyImageList(HIMAGELIST h) { ImageList_Destroy(h); }
 inline void DestroyMenuHandle(HMENU h) { DestroyMenu(h); }
 inline void CloseRegistryKey(HKEY h) { RegCloseKey(h); }
+inline void CloseRegistryNotification(HREGNOTIFY h) { RegistryCloseNotification(h); }
 inline void FreeLibraryHandle(HMODULE h) { FreeLibrary(h); }
 }  // namespace scoped_handle_detail
 
@@ -93,5 +95,7 @@ using ScopedImageList =
 // parent menu belongs to it from then on (Release).
 using ScopedMenu = ScopedHandle<HMENU, scoped_handle_detail::DestroyMenuHandle, scoped_handle_detail::Null<HMENU>>;
 using ScopedRegKey = ScopedHandle<HKEY, scoped_handle_detail::CloseRegistryKey, scoped_handle_detail::Null<HKEY>>;
+using ScopedRegNotify =
+    ScopedHandle<HREGNOTIFY, scoped_handle_detail::CloseRegistryNotification, scoped_handle_detail::Null<HREGNOTIFY>>;
 using ScopedLibrary =
     ScopedHandle<HMODULE, scoped_handle_detail::FreeLibraryHandle, scoped_handle_detail::Null<HMODULE>>;
