@@ -47,7 +47,8 @@ CAppointmentStore::~CAppointmentStore() {
 }
 
 void CAppointmentStore::CheckNotOnLoader() const {
-    PV_CHECK(GetCurrentThreadId() != loaderId,
+    // Without a loader thread nothing runs on it.
+    PV_CHECK(!loaderThread || GetCurrentThreadId() != loaderId,
              "the store's loader never requests ranges, starts itself or destroys its store");
 }
 

@@ -159,7 +159,8 @@ void COutlookMobilePIMItemList::StopLoader(BOOL wait) {
 }
 
 int COutlookMobilePIMItemList::StartLoad(BOOL async, HWND window, UINT message) {
-    PV_CHECK(GetCurrentThreadId() != loaderId, "a list's loader never starts a load itself");
+    // The loader's handle is kept until it is joined: without one, no loader runs.
+    PV_CHECK(!loaderThread || GetCurrentThreadId() != loaderId, "a list's loader never starts a load itself");
     StopLoader(TRUE);
     DeleteAll();
     // Marked running before the loader starts, so a stop that comes at once

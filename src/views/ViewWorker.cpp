@@ -11,17 +11,23 @@ CViewWorker::~CViewWorker() {
 }
 
 void CViewWorker::CheckEntry() const {
-    const DWORD self = GetCurrentThreadId();
-    PV_CHECK(self != loaderId && self != painterId, "a worker is started, reset and stopped from outside its threads");
     switch (GetState()) {
         case State::unstarted:
             PV_CHECK(!paintEvent && !loadEvent && !quitEvent && !loaderThread && !painterThread,
                      "an unstarted worker has no thread and no event");
             break;
-        case State::running:
+        case State::running: {
             PV_CHECK(paintEvent && loadEvent && quitEvent && loaderThread && painterThread,
                      "a running worker has both threads and its three events");
+            // Only a running worker has threads that could call in. The
+            // thread is asked only then: a worker that goes with the
+            // program's globals at exit, when the platform may have let go of
+            // the calling thread's record, was stopped long before.
+            const DWORD self = GetCurrentThreadId();
+            PV_CHECK(self != loaderId && self != painterId,
+                     "a worker is started, reset and stopped from outside its threads");
             break;
+        }
         case State::stopped: PV_CHECK(!loaderThread && !painterThread, "no thread of a stopped worker runs"); break;
     }
 }
