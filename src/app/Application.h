@@ -34,6 +34,7 @@
 #include "platform/user.h"
 #include "ui/ImageCache.h"
 #include "utilities/DeviceInfo.h"
+#include "utilities/ScopedHandle.h"
 #include "views/ViewHost.h"
 #include "views/ViewManager.h"
 #include "views/View_Agenda.h"
@@ -179,6 +180,10 @@ private:
     void StartFirstViewLoad();
     void OnPimChanged();
 
+    // The language module when it is a library of its own (not the program
+    // file): declared first so that it goes last, since every member may
+    // read its texts. FreeLanguageModule lets it go earlier.
+    ScopedLibrary languageLibrary;
     // Members in the order they are built.
     CAppOptions options;
     CColorScheme colors;
@@ -196,12 +201,12 @@ private:
     CView_Agenda agendaView;
     CAppFolders folders;
     HINSTANCE appInstance;
-    HMODULE languageModule;
+    HMODULE languageModule;  // the module the texts come from: languageLibrary's, or the program file
     WCHAR versionText[MAX_PATH];
     HWND mainWindow;
     HWND firstMenuBar;  // from window creation until the first view shows its own
     SHACTIVATEINFO activateInfo;
-    HREGNOTIFY stateNotifications[2];  // date/time, synchronisation; from 20 s after start
+    ScopedRegNotify stateNotifications[2];  // date/time, synchronisation; from 20 s after start
     BOOL startupFinished;
     DWORD loadFlags;  // LOADFLAG_*
     // This process went on as the only instance: it keeps the shared files.

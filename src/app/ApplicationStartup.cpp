@@ -80,6 +80,8 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         MessageBoxW(nullptr, kNoLanguageModuleText, kProductName, MB_ICONHAND);
         return 0;
     }
+    // A program file that holds its own texts is not a library of its own.
+    if (languageModule != instance) languageLibrary.Reset(languageModule);
     // The program's module and the language module reach the widgets and
     // views through their record before any window exists.
     SetUpViewServices();
@@ -289,10 +291,7 @@ int CApplication::RunMessageLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    for (HREGNOTIFY& notification : stateNotifications) {
-        if (notification) RegistryCloseNotification(notification);
-        notification = nullptr;
-    }
+    for (ScopedRegNotify& notification : stateNotifications) notification.Reset();
     return 1;
 }
 
@@ -341,8 +340,7 @@ void CApplication::StopWorkers() {
 }
 
 void CApplication::FreeLanguageModule() {
-    // A program file that holds its own texts is not a library of its own.
-    if (languageModule && languageModule != appInstance) FreeLibrary(languageModule);
+    languageLibrary.Reset();
     languageModule = nullptr;
     // The views' texts went with it.
     SetUpViewServices();

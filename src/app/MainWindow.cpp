@@ -11,6 +11,7 @@
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"
 #include "utilities/DrawingHelpers.h"
+#include "utilities/ScopedHandle.h"
 #include "views/View.h"
 #include "views/ViewIdTable.h"
 
@@ -209,10 +210,12 @@ void CApplication::FinishStartup() {
 }
 
 void CApplication::RegisterStateNotifications() {
+    HREGNOTIFY made[2] = {};
     RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\DateTime", u"Time", mainWindow, APPMSG_STATE_CHANGED, 1,
-                         nullptr, &stateNotifications[0]);
+                         nullptr, &made[0]);
     RegistryNotifyWindow(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", u"Synchronizing", mainWindow,
-                         APPMSG_STATE_CHANGED, 2, nullptr, &stateNotifications[1]);
+                         APPMSG_STATE_CHANGED, 2, nullptr, &made[1]);
+    for (int i = 0; i < 2; ++i) stateNotifications[i].Reset(made[i]);
 }
 
 void CApplication::OnStateChanged(LPARAM which) {
@@ -224,13 +227,16 @@ void CApplication::OnStateChanged(LPARAM which) {
     if (which != 2) return;
     // While the device synchronises, the store's changes come in floods:
     // they are held back and handed on when it is done.
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System\\State\\ActiveSync", 0, KEY_READ, &opened) != ERROR_SUCCESS) return;
     DWORD value = 0;
     DWORD size = sizeof value;
     DWORD type = 0;
-    const LONG read = RegQueryValueExW(key, u"Synchronizing", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
-    RegCloseKey(key);
+    LONG read = ERROR_SUCCESS;
+    {
+        const ScopedRegKey key(opened);
+        read = RegQueryValueExW(key.Get(), u"Synchronizing", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+    }
     if (read != ERROR_SUCCESS || type != REG_DWORD) return;
     if (value)
         session.PauseNotifications();

@@ -8,14 +8,9 @@ constexpr DWORD kStartupWait = 400;  // milliseconds, twice
 
 }  // namespace
 
-CInstanceMutex::CInstanceMutex() {
-    handle = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
-    creationError = GetLastError();
+CInstanceMutex::CInstanceMutex()
+    : handle(CreateMutexW(nullptr, FALSE, kInstanceMutexName)), creationError(GetLastError()) {
     if (handle && creationError != ERROR_ALREADY_EXISTS) creationError = ERROR_SUCCESS;
-}
-
-CInstanceMutex::~CInstanceMutex() {
-    if (handle) CloseHandle(handle);
 }
 
 CInstanceDecision DecideInstance(BOOL mutexExisted, const CInstanceProbe& probe) {

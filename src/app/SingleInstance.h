@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/types.h"
+#include "utilities/ScopedHandle.h"
 
 constexpr WCHAR kInstanceMutexName[] = u"Corvanti Palvero";
 constexpr WCHAR kMainWindowClass[] = u"Corv.Palvero";
@@ -18,18 +19,17 @@ constexpr WCHAR kMainWindowClass[] = u"Corv.Palvero";
 class CInstanceMutex {
 public:
     CInstanceMutex();
-    ~CInstanceMutex();
     CInstanceMutex(const CInstanceMutex&) = delete;
     CInstanceMutex& operator=(const CInstanceMutex&) = delete;
 
-    HANDLE GetHandle() const { return handle; }
+    HANDLE GetHandle() const { return handle.Get(); }
     // The error its creation left: ERROR_ALREADY_EXISTS when another process
     // of the device had made it first.
     DWORD GetCreationError() const { return creationError; }
     BOOL AlreadyExisted() const { return creationError == ERROR_ALREADY_EXISTS; }
 
 private:
-    HANDLE handle;
+    ScopedMutex handle;  // null when the mutex could not be made
     DWORD creationError;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "utilities/ScopedHandle.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ void DecodeValue(WCHAR* value) {
     }
     *out = 0;
 }
-
-// Closes a file handle on every way out.
-struct FileHandle {
-    HANDLE handle;
-    ~FileHandle() {
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
-};
 
 }  // namespace
 
@@ -100,29 +93,28 @@ int ParseKeyValueText(WCHAR* text, int byteLength, KeyValueCallback callback, vo
 KeyValueFileStatus ReadKeyValueFileStatus(const WCHAR* path, KeyValueCallback callback, void* user, int& count) {
     count = 0;
     if (!path || !*path || !callback) return KeyValueFileStatus::Missing;
-    FileHandle file{
-        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    if (file.handle == INVALID_HANDLE_VALUE) {
+    const ScopedFile file(
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? KeyValueFileStatus::Missing
                                                                               : KeyValueFileStatus::Unreadable;
     }
     DWORD high = 0;
-    const DWORD size = GetFileSize(file.handle, &high);
+    const DWORD size = GetFileSize(file.Get(), &high);
     if (size == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return KeyValueFileStatus::Unreadable;
     // Option files are small; one beyond 2 GB is not one of them.
     if (high != 0 || size > 0x7FFFFFF0u) return KeyValueFileStatus::Unreadable;
     if (size < 4) return KeyValueFileStatus::TooShort;
     BYTE mark[2];
     DWORD got = 0;
-    if (!ReadFile(file.handle, mark, 2, &got, nullptr) || got != 2) return KeyValueFileStatus::Unreadable;
+    if (!ReadFile(file.Get(), mark, 2, &got, nullptr) || got != 2) return KeyValueFileStatus::Unreadable;
     if (mark[0] != 0xFF || mark[1] != 0xFE) return KeyValueFileStatus::NoByteOrderMark;
     const DWORD rest = size - 2;
     // Zeroed, with room for a terminator after the text.
     std::vector<WCHAR> buffer(rest / 2 + 2, 0);
     got = 0;
-    if (!ReadFile(file.handle, buffer.data(), rest, &got, nullptr) || got != rest)
-        return KeyValueFileStatus::Unreadable;
+    if (!ReadFile(file.Get(), buffer.data(), rest, &got, nullptr) || got != rest) return KeyValueFileStatus::Unreadable;
     count = ParseKeyValueText(buffer.data(), static_cast<int>(rest), callback, user);
     if (count < 0) count = 0;
     return KeyValueFileStatus::Read;

@@ -9,6 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/ole.h"
 #include "utilities/DeviceInfo.h"
+#include "utilities/ScopedHandle.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()
 // Writes the whole file under `path`, created anew: every byte checked,
 // flushed and closed. On failure nothing is left behind.
 bool WriteWhole(const std::u16string& path, const std::u16string& text) {
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    ScopedFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     std::vector<BYTE> bytes;
     bytes.reserve(2 + text.size() * 2);
     bytes.push_back(0xFF);
@@ -31,10 +32,11 @@ bool WriteWhole(const std::u16string& path, const std::u16string& text) {
         bytes.push_back(static_cast<BYTE>(c >> 8));
     }
     DWORD written = 0;
-    bool ok = ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+    bool ok = ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
               written == bytes.size();
-    ok = FlushFileBuffers(handle) && ok;
-    ok = CloseHandle(handle) && ok;
+    ok = FlushFileBuffers(file.Get()) && ok;
+    // Closed here, not by the holder: a failed close means lost bytes too.
+    ok = CloseHandle(file.Release()) && ok;
     if (!ok) DeleteFileW(path.c_str());
     return ok;
 }

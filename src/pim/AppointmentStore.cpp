@@ -10,6 +10,7 @@
 #include "pim/PimPost.h"
 #include "pim/PoomSession.h"
 #include "platform/crt.h"
+#include "utilities/Check.h"
 #include "utilities/DateTime.h"
 
 namespace {
@@ -18,24 +19,26 @@ constexpr DWORD kReadBufferBytes = 20480;
 
 }  // namespace
 
-CAppointmentStore::CAppointmentStore(CPoomSession* owner) : session(owner) {
-    startEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    abortEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+CAppointmentStore::CAppointmentStore(CPoomSession* owner)
+    : session(owner),
+      startEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      abortEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     StartLoaderThread();
 }
 
 CAppointmentStore::~CAppointmentStore() {
+    CheckNotOnLoader();
     // The loader stops using the store before anything of it goes: it sees
     // the flag at its next item or wait, and is joined.
     stopping.store(TRUE);
     running.store(FALSE);
-    if (abortEvent) SetEvent(abortEvent);
+    if (abortEvent) SetEvent(abortEvent.Get());
     if (loaderThread) {
-        WaitForSingleObject(loaderThread, INFINITE);
-        CloseHandle(loaderThread);
+        WaitForSingleObject(loaderThread.Get(), INFINITE);
+        loaderThread.Reset();
     }
-    if (startEvent) CloseHandle(startEvent);
-    if (abortEvent) CloseHandle(abortEvent);
+    startEvent.Reset();
+    abortEvent.Reset();
     {
         std::lock_guard<std::mutex> guard(itemsLock);
         calendarItems.Reset();
@@ -43,12 +46,19 @@ CAppointmentStore::~CAppointmentStore() {
     cache.Clear();
 }
 
+void CAppointmentStore::CheckNotOnLoader() const {
+    // Without a loader thread nothing runs on it.
+    PV_CHECK(!loaderThread || GetCurrentThreadId() != loaderId,
+             "the store's loader never requests ranges, starts itself or destroys its store");
+}
+
 BOOL CAppointmentStore::StartLoaderThread() {
+    CheckNotOnLoader();
+    PV_CHECK(!stopping.load(), "a stopping store's loader is never started again");
     if (loaderThread) return TRUE;
     if (!startEvent || !abortEvent) return FALSE;
-    DWORD threadId = 0;
-    loaderThread = CreateThread(nullptr, 0, &LoaderThread, this, 0, &threadId);
-    return loaderThread != nullptr;
+    loaderThread.Reset(CreateThread(nullptr, 0, &LoaderThread, this, 0, &loaderId));
+    return loaderThread ? TRUE : FALSE;
 }
 
 void CAppointmentStore::SetLoadFlags(DWORD flags) { loadFlags.store(flags); }
@@ -80,6 +90,8 @@ IPOutlookItemCollection* CAppointmentStore::GetCalendarItems() {
 }
 
 int CAppointmentStore::RequestRange(DATE from, DATE to, HWND window, UINT message, int priority) {
+    CheckNotOnLoader();
+    PV_CHECK(!stopping.load(), "no range is requested of a store that is going");
     if (!GetCalendarItems()) return 0;
     DATE visibleFrom = 0, visibleTo = 0;
     cache.GetVisibleRange(&visibleFrom, &visibleTo);
@@ -97,7 +109,7 @@ int CAppointmentStore::RequestRange(DATE from, DATE to, HWND window, UINT messag
     notifyWindow.store(window);
     notifyMessage.store(message);
     running.store(TRUE);
-    SetEvent(startEvent);
+    SetEvent(startEvent.Get());
     return 0;
 }
 
@@ -112,7 +124,7 @@ void CAppointmentStore::RunLoader() {
         PimPostMessage(notifyWindow.load(), notifyMessage.load(), 0, 0);
         return;
     }
-    const HANDLE events[2] = {startEvent, abortEvent};
+    const HANDLE events[2] = {startEvent.Get(), abortEvent.Get()};
     while (!stopping.load()) {
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
         CLoadRequest request;
@@ -120,7 +132,7 @@ void CAppointmentStore::RunLoader() {
             const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
             // Reset before the next look at the queue: a request queued after
             // this point sets the event again.
-            ResetEvent(startEvent);
+            ResetEvent(startEvent.Get());
             if (woken != WAIT_OBJECT_0) break;
             continue;
         }
@@ -238,6 +250,7 @@ COutlookMobileAppointment* CAppointmentStore::FindAppointment(CEOID oid, DATE da
 }
 
 void CAppointmentStore::OnItemChanged(CEOID oid, UINT message) {
+    CheckNotOnLoader();
     if (IsDeleteNotification(message)) {
         cache.MarkDeleted(oid);
         return;

@@ -12,6 +12,20 @@
 // Its events are unnamed: no other process can wake it or swallow its
 // signals.
 //
+// The loader's states and transitions:
+//   unstarted --StartLoaderThread--> started --destructor--> stopping --> joined
+// unstarted: no thread (the constructor's start failed: both events are
+//            made first, so a missing event leaves it here for good).
+// started:   the thread exists and, between requests, waits on the start or
+//            the abort event; `running` says whether requests may be served
+//            (set by RequestRange, cleared only when the store goes).
+// stopping:  `stopping` and the abort event are set; the loader stops at its
+//            next item or wait, and the destructor joins it. Nothing starts
+//            it again, and no range is requested any more.
+// The loader never calls into the store's public operations: the store's
+// own thread neither requests ranges nor destroys the store (it would join
+// itself). Checked at those entry points.
+//
 // Threads: RequestRange and OnItemChanged run on the UI thread; the loader
 // appends under the cache lock; the views' loader threads read the cache
 // without the lock (see CAppointmentCache).
@@ -25,6 +39,7 @@
 #include "pim/ComRef.h"
 #include "pim/LoadRequestQueue.h"
 #include "platform/kernel.h"
+#include "utilities/ScopedHandle.h"
 
 class CCategoryItemsBase;
 class CDayItems;
@@ -78,6 +93,8 @@ private:
     static DWORD WINAPI LoaderThread(LPVOID parameter);
     void RunLoader();
     void LoadRequest(CLoadRequest request, BYTE* buffer, DWORD bufferBytes);
+    // An entry point of the store is not run by its own loader thread.
+    void CheckNotOnLoader() const;
 
     std::atomic<DWORD> loadFlags{APPTLOAD_SUBJECT};
     CPoomSession* session;
@@ -90,7 +107,8 @@ private:
     std::mutex itemsLock;
     CComRef<IPOutlookItemCollection> calendarItems;  // under itemsLock
     CLoadRequestQueue requests;
-    HANDLE startEvent = nullptr;
-    HANDLE abortEvent = nullptr;
-    HANDLE loaderThread = nullptr;
+    ScopedEvent startEvent;
+    ScopedEvent abortEvent;
+    ScopedThread loaderThread;  // from StartLoaderThread until the destructor joins it
+    DWORD loaderId = 0;         // the loader's thread id; 0 while unstarted
 };

@@ -7,10 +7,9 @@ namespace {
 
 void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
     if (right <= left || bottom <= top) return;
-    HBRUSH brush = CreateSolidBrush(color);
+    const ScopedBrush brush(CreateSolidBrush(color));
     const RECT r{left, top, right, bottom};
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    FillRect(dc, &r, brush.Get());
 }
 
 void FillWith(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
@@ -21,30 +20,21 @@ void FillWith(HDC dc, int left, int top, int right, int bottom, HBRUSH brush) {
 
 }  // namespace
 
-CBusyBar::~CBusyBar() { DeleteBrushes(); }
-
-void CBusyBar::DeleteBrushes() {
-    for (HBRUSH* brush : {&busyBrush, &freeBrush, &outOfOfficeBrush, &tentativeBrush}) {
-        if (*brush) DeleteObject(*brush);
-        *brush = nullptr;
-    }
-}
-
 void CBusyBar::SetStyle(const CBusyBarStyle& newStyle) {
     style = newStyle;
-    DeleteBrushes();
-    busyBrush = CreateSolidBrush(style.busyColor);
-    freeBrush = CreateSolidBrush(style.freeColor);
-    outOfOfficeBrush = CreateSolidBrush(style.outOfOfficeColor);
-    tentativeBrush = CreateSolidBrush(style.tentativeColor);
+    // Each old brush goes as its new one takes its place.
+    busyBrush.Reset(CreateSolidBrush(style.busyColor));
+    freeBrush.Reset(CreateSolidBrush(style.freeColor));
+    outOfOfficeBrush.Reset(CreateSolidBrush(style.outOfOfficeColor));
+    tentativeBrush.Reset(CreateSolidBrush(style.tentativeColor));
 }
 
 HBRUSH CBusyBar::GetStatusBrush(int status) const {
     switch (status) {
-        case 0: return freeBrush;
-        case 1: return tentativeBrush;
-        case 2: return busyBrush;
-        case 3: return outOfOfficeBrush;
+        case 0: return freeBrush.Get();
+        case 1: return tentativeBrush.Get();
+        case 2: return busyBrush.Get();
+        case 3: return outOfOfficeBrush.Get();
         default: return nullptr;
     }
 }

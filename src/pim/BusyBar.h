@@ -4,13 +4,13 @@
 
 #include "pim/BusyBarStyle.h"
 #include "platform/gdi.h"
+#include "utilities/ScopedHandle.h"
 
 class CDayItems;
 
 class CBusyBar {
 public:
     CBusyBar() = default;
-    ~CBusyBar();
     CBusyBar(const CBusyBar&) = delete;
     CBusyBar& operator=(const CBusyBar&) = delete;
 
@@ -40,11 +40,10 @@ public:
     static BOOL IsWorkHour(const CBusyBarStyle& style, int hour);
 
 private:
-    void DeleteBrushes();
-
     CBusyBarStyle style;
-    HBRUSH busyBrush = nullptr;
-    HBRUSH freeBrush = nullptr;
-    HBRUSH outOfOfficeBrush = nullptr;
-    HBRUSH tentativeBrush = nullptr;
+    // Made by SetStyle; empty before.
+    ScopedBrush busyBrush;
+    ScopedBrush freeBrush;
+    ScopedBrush outOfOfficeBrush;
+    ScopedBrush tentativeBrush;
 };

@@ -111,7 +111,7 @@ HICON CCategoryTable::GetRecordIcon(CCategoryRecord& record, const WCHAR* fileNa
     const auto cached = record.icons.find(size);
     if (cached != record.icons.end()) {
         if (sizeOut) *sizeOut = cached->second.size;
-        return cached->second.handle;
+        return cached->second.handle.Get();
     }
     if (!fileName || !*fileName || !iconLoader) return nullptr;
     CeString path;
@@ -119,7 +119,7 @@ HICON CCategoryTable::GetRecordIcon(CCategoryRecord& record, const WCHAR* fileNa
     int actual = size;
     HICON icon = iconLoader(path, size, &actual);
     if (!icon) return nullptr;
-    record.icons[size] = {icon, actual};
+    record.icons[size] = CCategoryRecord::Icon{ScopedIcon(icon), actual};
     if (sizeOut) *sizeOut = actual;
     return icon;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/types.h"
 #include "utilities/CeString.h"
+#include "utilities/ScopedHandle.h"
 
 // When a category shows: a part shows it from start (inclusive) to end
 // (exclusive), in minutes since midnight; the weekday part on Monday to
@@ -36,9 +37,9 @@ struct CCategoryRecord {
     CeString name;  // empty once the category was removed
     COLORREF color = CATEGORY_NO_COLOR;
     CCategoryTimeFilter filter;
-    // Loaded icons by the size asked for: the handle and the size it has.
+    // Loaded icons by the size asked for: the icon and the size it has.
     struct Icon {
-        HICON handle = nullptr;
+        ScopedIcon handle;
         int size = 0;
     };
     std::map<int, Icon> icons;

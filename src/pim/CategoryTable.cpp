@@ -37,20 +37,12 @@ void CCategoryTable::SetIconLoader(CategoryIconLoader loader) {
     iconLoader = std::move(loader);
 }
 
-void CCategoryTable::DestroyIcons(CCategoryRecord& record) {
-    for (auto& [size, icon] : record.icons)
-        if (icon.handle) DestroyIcon(icon.handle);
-    record.icons.clear();
-}
+void CCategoryTable::DestroyIcons(CCategoryRecord& record) { record.icons.clear(); }
 
 void CCategoryTable::FreeRecords() {
     Lock guard(*this);
-    for (CCategoryRecord& record : records) DestroyIcons(record);
     records.clear();
-    for (CCategoryRecord& special : specials) {
-        DestroyIcons(special);
-        special = CCategoryRecord{};
-    }
+    for (CCategoryRecord& special : specials) special = CCategoryRecord{};
 }
 
 void CCategoryTable::Load(const WCHAR*, const WCHAR* folder, BOOL relativeToProgram) {
@@ -139,7 +131,7 @@ BOOL CCategoryTable::AddToStore(const WCHAR* name) {
     values[0].val.lpwstr = const_cast<LPWSTR>(name);
     values[1].propid = PIMPR_CATEGORY_FLAGS;
     values[1].val.lVal = 1;
-    return CeWriteRecordProps(database.handle, 0, 2, values) != 0;
+    return CeWriteRecordProps(database.handle.Get(), 0, 2, values) != 0;
 }
 
 BOOL CCategoryTable::Remove(const WCHAR* name) {
@@ -172,7 +164,7 @@ BOOL CCategoryTable::DeleteIfUnused(const WCHAR* name, int* useCountOut, BOOL de
         CPimDatabase database(PIMDB_CATEGORYMAIN);
         // The store checks and deletes in one transaction: a category that
         // an item took on since the count is refused, never left dangling.
-        const BOOL deleted = database.IsOpen() && CeDeleteRecord(database.handle, found->record);
+        const BOOL deleted = database.IsOpen() && CeDeleteRecord(database.handle.Get(), found->record);
         if (deleted) {
             if (deletedOut) *deletedOut = TRUE;
             Remove(name);

@@ -4,6 +4,7 @@
 
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "utilities/Check.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ void CopyName(WCHAR* out, const WCHAR* in) {
 
 CeDatabase::CeDatabase() {
     std::memset(&info, 0, sizeof(info));
-    handle = INVALID_HANDLE_VALUE;
     oid = 0;
     notifyWindow = nullptr;
     notifyParam = 0;
@@ -31,8 +31,13 @@ BOOL CeDatabase::IsMounted() const {
     return volumeGuid.Data1 || volumeGuid.Data2 || volumeGuid.Data3 || volumeGuid.Data4;
 }
 
+void CeDatabase::CheckOpenState() const {
+    PV_CHECK(!IsOpen() || IsMounted(), "an open database holds a mount of its volume");
+}
+
 void CeDatabase::Reset() {
-    handle = INVALID_HANDLE_VALUE;
+    // Forgotten, not closed (see the header).
+    handle.Release();
     oid = 0;
     notifyWindow = nullptr;
     notifyParam = 0;
@@ -42,12 +47,12 @@ void CeDatabase::Reset() {
 }
 
 void CeDatabase::Close() {
-    if (IsOpen()) CloseHandle(handle);
+    if (IsOpen()) handle.Reset();
     if (IsMounted()) CeUnmountDBVol(&volumeGuid);
     Reset();
 }
 
-BOOL CeDatabase::IsOpen() const { return handle != INVALID_HANDLE_VALUE && handle != nullptr && oid != 0; }
+BOOL CeDatabase::IsOpen() const { return handle.Valid() && handle.Get() != nullptr && oid != 0; }
 
 HANDLE CeDatabase::Open(const WCHAR* volume, const WCHAR* name, CEOID objectId, BOOL autoIncrement, CEPROPID sortPropId,
                         DWORD sortFlags, HWND window, DWORD param) {
@@ -94,16 +99,16 @@ HANDLE CeDatabase::OpenWithSortSpec(const WCHAR* volume, const WCHAR* name, CEOI
         request.dwParam = param;
     }
     CEOID opened = oid;
-    handle =
-        CeOpenDatabaseInSession(nullptr, &volumeGuid, &opened, oid ? nullptr : databaseName, sort ? &sortCopy : nullptr,
-                                autoIncrement ? CEDB_AUTOINCREMENT : 0, window ? &request : nullptr);
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    handle.Reset(CeOpenDatabaseInSession(nullptr, &volumeGuid, &opened, oid ? nullptr : databaseName,
+                                         sort ? &sortCopy : nullptr, autoIncrement ? CEDB_AUTOINCREMENT : 0,
+                                         window ? &request : nullptr));
+    if (!handle || handle.Get() == nullptr) {
         Close();
         return INVALID_HANDLE_VALUE;
     }
     oid = opened;
     ReadInfo();
-    return handle;
+    return handle.Get();
 }
 
 BOOL CeDatabase::ReadInfo() {
@@ -115,13 +120,15 @@ BOOL CeDatabase::ReadInfo() {
 }
 
 CEOID CeDatabase::SeekFirst() {
+    CheckOpenState();
     if (!IsOpen()) return 0;
-    return CeSeekDatabaseEx(handle, CEDB_SEEK_BEGINNING, 0, 0, nullptr);
+    return CeSeekDatabaseEx(handle.Get(), CEDB_SEEK_BEGINNING, 0, 0, nullptr);
 }
 
 CEOID CeDatabase::SeekNext() {
+    CheckOpenState();
     if (!IsOpen()) return 0;
-    return CeSeekDatabaseEx(handle, CEDB_SEEK_CURRENT, 1, 0, nullptr);
+    return CeSeekDatabaseEx(handle.Get(), CEDB_SEEK_CURRENT, 1, 0, nullptr);
 }
 
 const CEDBASEINFOEX& CeDatabase::GetInfo(BOOL reread) {

@@ -8,10 +8,11 @@
 //
 // Not shared between threads: each reader builds its own on its stack.
 // Records are read and written by the callers with the platform's record
-// calls on `handle`.
+// calls on `handle`. Open, the volume is mounted (checked at the seeks).
 #pragma once
 
 #include "platform/cedb.h"
+#include "utilities/ScopedHandle.h"
 
 class CeDatabase {
 public:
@@ -50,7 +51,7 @@ public:
     // holds it anywhere; null when none does.
     const SORTORDERSPECEX* FindSortOrder(CEPROPID propId) const;
 
-    HANDLE handle;
+    ScopedFile handle;  // the open database's; invalid while closed
     CEOID oid;
     CEDBASEINFOEX info;
     HWND notifyWindow;
@@ -62,4 +63,5 @@ public:
 private:
     BOOL ReadInfo();
     BOOL IsMounted() const;
+    void CheckOpenState() const;
 };

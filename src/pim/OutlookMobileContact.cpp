@@ -146,9 +146,7 @@ void COutlookMobileContact::SetPictureDecoder(ContactPictureDecoder decoder) {
 
 COutlookMobileContact::COutlookMobileContact() { Clear(); }
 
-COutlookMobileContact::~COutlookMobileContact() {
-    if (picture) DeleteObject(picture);
-}
+COutlookMobileContact::~COutlookMobileContact() = default;
 
 void COutlookMobileContact::Clear() {
     recordId = 0;
@@ -156,8 +154,7 @@ void COutlookMobileContact::Clear() {
     fileAs = company = firstName = lastName = CeString();
     for (CeString& n : numbers) n = CeString();
     for (CeString& f : further) f = CeString();
-    if (picture) DeleteObject(picture);
-    picture = nullptr;
+    picture.Reset();
     SetNoDate(birthday);
     SetNoDate(anniversary);
     birthdayDay = anniversaryDay = kNoDay;
@@ -361,8 +358,7 @@ void COutlookMobileContact::LoadStreams(IItem* item, UINT flags) {
         if (SUCCEEDED(item->OpenProperty(PIMPR_PICTURE, GENERIC_READ, stream.Out())) && stream &&
             SUCCEEDED(stream->Seek(zero, STREAM_SEEK_END, &end)) && end.QuadPart != 0) {
             stream->Seek(zero, STREAM_SEEK_SET, nullptr);
-            if (picture) DeleteObject(picture);
-            picture = nullptr;
+            picture.Reset();
             ContactPictureDecoder decoder;
             {
                 std::lock_guard<std::mutex> guard(gDecoderLock);
@@ -370,11 +366,13 @@ void COutlookMobileContact::LoadStreams(IItem* item, UINT flags) {
             }
             if (decoder) {
                 // A memory DC tells the screen's dpi on any thread.
-                HDC screen = CreateCompatibleDC(nullptr);
-                const int width = PictureSide(GetDeviceCaps(screen, LOGPIXELSX));
-                const int height = PictureSide(GetDeviceCaps(screen, LOGPIXELSY));
-                DeleteDC(screen);
-                picture = decoder(stream.Get(), width, height);
+                int width = 0, height = 0;
+                {
+                    const ScopedMemoryDc screen(CreateCompatibleDC(nullptr));
+                    width = PictureSide(GetDeviceCaps(screen.Get(), LOGPIXELSX));
+                    height = PictureSide(GetDeviceCaps(screen.Get(), LOGPIXELSY));
+                }
+                picture.Reset(decoder(stream.Get(), width, height));
             }
         }
     }
@@ -432,17 +430,13 @@ HIMAGELIST COutlookMobileContact::LoadPicture(CPoomSession* session, int cx, int
         decoder = Decoder();
     }
     if (!decoder) return nullptr;
-    HBITMAP bitmap = decoder(stream.Get(), cx, cy);
+    const ScopedBitmap bitmap(decoder(stream.Get(), cx, cy));
     if (!bitmap) return nullptr;
     BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
-    HIMAGELIST list = ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR32, 0, 1);
-    if (list && ImageList_Add(list, bitmap, nullptr) < 0) {
-        ImageList_Destroy(list);
-        list = nullptr;
-    }
-    DeleteObject(bitmap);
-    return list;
+    GetObjectW(bitmap.Get(), sizeof info, &info);
+    ScopedImageList list(ImageList_Create(info.bmWidth, info.bmHeight, ILC_COLOR32, 0, 1));
+    if (list && ImageList_Add(list.Get(), bitmap.Get(), nullptr) < 0) list.Reset();
+    return list.Release();
 }
 
 BOOL COutlookMobileContact::MatchText(IDispatch* item, const WCHAR* text, BOOL prefixOnly, BYTE* buffer,

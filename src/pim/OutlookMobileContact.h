@@ -10,6 +10,7 @@
 #include "pim/OutlookMobilePIMItem.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
+#include "utilities/ScopedHandle.h"
 
 // Decodes a picture stream into a bitmap that fits `width` x `height`
 // keeping its aspect (the caller owns the bitmap); null when it cannot.
@@ -110,7 +111,7 @@ public:
     DWORD anniversaryDay = 949998;
     CeString numbers[kNumberCount];   // in kNumberProps order
     CeString further[kFurtherCount];  // in kFurtherProps order
-    HBITMAP picture = nullptr;
+    ScopedBitmap picture;             // loaded with LOADFLAG_PICTURE; empty otherwise
     // The Contacts view's marks and smart-search caches (emptied with every
     // reload, prepared again on demand).
     DWORD groupWord = 0;

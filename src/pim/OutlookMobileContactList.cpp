@@ -120,7 +120,8 @@ BOOL COutlookMobileContactList::RunLoader(int* countOut) {
         for (DWORD i = 0; i < total && record && KeepRunning(); ++i) {
             if (pause > 0 && i % pause == 0) Sleep(70);
             WORD count = 0;
-            if (const CEPROPVAL* values = reader.Read(contacts.handle, ids, idCount, &count); values && count > 0) {
+            if (const CEPROPVAL* values = reader.Read(contacts.handle.Get(), ids, idCount, &count);
+                values && count > 0) {
                 auto* contact = new COutlookMobileContact;
                 contact->LoadFromRecord(nullptr, values, count);
                 Append(contact);

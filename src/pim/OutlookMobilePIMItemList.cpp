@@ -1,6 +1,7 @@
 #include "pim/OutlookMobilePIMItemList.h"
 
 #include "pim/PimPost.h"
+#include "utilities/Check.h"
 
 COutlookMobilePIMItemList::COutlookMobilePIMItemList(int listKind, CPoomSession* owner)
     : kind(listKind), session(owner) {
@@ -150,14 +151,16 @@ void COutlookMobilePIMItemList::DeleteAll() {
 void COutlookMobilePIMItemList::StopLoader(BOOL wait) {
     keepRunning.store(FALSE);
     if (!wait || !loaderThread) return;
+    PV_CHECK(GetCurrentThreadId() != loaderId, "a list's loader never waits for its own end");
     // Joined without a time limit: the list's items and lock must outlive
     // every access the loader makes.
-    WaitForSingleObject(loaderThread, INFINITE);
-    CloseHandle(loaderThread);
-    loaderThread = nullptr;
+    WaitForSingleObject(loaderThread.Get(), INFINITE);
+    loaderThread.Reset();
 }
 
 int COutlookMobilePIMItemList::StartLoad(BOOL async, HWND window, UINT message) {
+    // The loader's handle is kept until it is joined: without one, no loader runs.
+    PV_CHECK(!loaderThread || GetCurrentThreadId() != loaderId, "a list's loader never starts a load itself");
     StopLoader(TRUE);
     DeleteAll();
     // Marked running before the loader starts, so a stop that comes at once
@@ -171,8 +174,7 @@ int COutlookMobilePIMItemList::StartLoad(BOOL async, HWND window, UINT message) 
         RunLoader(&read);
         return read;
     }
-    DWORD threadId = 0;
-    loaderThread = CreateThread(nullptr, 0, &LoaderThread, this, 0, &threadId);
+    loaderThread.Reset(CreateThread(nullptr, 0, &LoaderThread, this, 0, &loaderId));
     if (!loaderThread) {
         // No thread: the load is made here, and its completion posted all the same.
         int read = 0;

@@ -14,7 +14,9 @@
 // was stopped. StopLoader clears keepRunning and joins the thread, without
 // a time limit, so nothing of the list is freed under a running loader; a
 // loader never sets keepRunning itself, so a stop that comes before it
-// starts working is not undone.
+// starts working is not undone. The loader never starts or joins a load
+// itself (it would wait for its own end): StartLoad and a waiting StopLoader
+// come from other threads (checked).
 #pragma once
 
 #include <atomic>
@@ -22,6 +24,7 @@
 
 #include "pim/OutlookMobilePIMItem.h"
 #include "platform/kernel.h"
+#include "utilities/ScopedHandle.h"
 
 class CPoomSession;
 
@@ -100,7 +103,8 @@ private:
     static DWORD WINAPI LoaderThread(LPVOID parameter);
 
     mutable CRITICAL_SECTION lock;
-    HANDLE loaderThread = nullptr;  // kept until joined
+    ScopedThread loaderThread;  // kept until joined
+    DWORD loaderId = 0;         // of the last loader thread made; 0 before the first
     std::atomic<BOOL> keepRunning{FALSE};
     std::atomic<BOOL> busy{FALSE};
     std::atomic<BOOL> loaded{FALSE};

@@ -107,7 +107,7 @@ BOOL COutlookMobileTaskList::LoadFromDatabase(int* countOut) {
         // The load yields to the program about eight times a pass.
         if (pause > 0 && i % pause == 0) Sleep(100);
         WORD count = 0;
-        const CEPROPVAL* values = reader.Read(tasks.handle, ids, idCount, &count);
+        const CEPROPVAL* values = reader.Read(tasks.handle.Get(), ids, idCount, &count);
         if (!values || count == 0) continue;
         auto* task = new COutlookMobileTask;
         task->LoadFromRecord(nullptr, values, count);
@@ -118,7 +118,7 @@ BOOL COutlookMobileTaskList::LoadFromDatabase(int* countOut) {
         WORD bodyCount = 1;
         LPBYTE none = nullptr;
         DWORD bodySize = 0;
-        CeReadRecordProps(tasks.handle, 0, &bodyCount, &bodyId, &none, &bodySize);
+        CeReadRecordProps(tasks.handle.Get(), 0, &bodyCount, &bodyId, &none, &bodySize);
         if (bodySize > kNotesStreamBytes) task->hasNotes.store(TRUE, std::memory_order_relaxed);
     }
     tasks.Close();

@@ -24,7 +24,7 @@ BOOL ForEachRecord(int index, Visit visit) {
         WORD count = 0;
         // A record that has gone since the walk began fails to read and is
         // passed over.
-        if (!CeReadRecordProps(database.handle, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size)) continue;
+        if (!CeReadRecordProps(database.handle.Get(), CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size)) continue;
         visit(record, reinterpret_cast<const CEPROPVAL*>(buffer), count);
     }
     if (buffer) LocalFree(buffer);

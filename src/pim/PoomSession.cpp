@@ -17,6 +17,7 @@
 #include "pim/PimPost.h"
 #include "pim/PoomNotifyWindow.h"
 #include "platform/crt.h"
+#include "utilities/Check.h"
 
 namespace {
 
@@ -50,8 +51,14 @@ CPoomSession::~CPoomSession() {
     DeleteCriticalSection(&logonLock);
 }
 
+void CPoomSession::CheckLogonStateLocked() const {
+    PV_CHECK(!loggedOn.load() || app, "a logged-on session holds an application object");
+    PV_CHECK(!ownsWindow || hiddenWindow, "a session that owns the hidden window holds its handle");
+}
+
 BOOL CPoomSession::Logon(HWND owner, BOOL createWindow, HINSTANCE instance, UINT childId, const WCHAR* titlePrefix) {
     LogonGuard guard(logonLock);
+    CheckLogonStateLocked();
     if (loggedOn.load()) return TRUE;
     if (createWindow && PimNotifyWindowExists()) return FALSE;
     const HRESULT init = CoInitializeEx(nullptr, 0);
@@ -120,6 +127,7 @@ void CPoomSession::Logoff() {
     delete store;
 
     LogonGuard guard(logonLock);
+    CheckLogonStateLocked();
     if (ownsWindow) {
         for (int folder : {PIMFOLDER_CALENDAR, PIMFOLDER_CONTACTS, PIMFOLDER_TASKS}) SetFolderNotifications(folder, 0);
         DestroyPimNotifyWindow(hiddenWindow);
@@ -167,9 +175,8 @@ T* CreateTyped(IPOutlookApp2* app, int kind, REFIID iid) {
     if (!app) return nullptr;
     CComRef<IDispatch> item;
     if (FAILED(app->CreateItem(kind, item.Out())) || !item) return nullptr;
-    T* typed = nullptr;
-    item->QueryInterface(iid, reinterpret_cast<void**>(&typed));
-    return typed;
+    // The caller takes the typed reference over.
+    return item.As<T>(iid).Detach();
 }
 
 }  // namespace
@@ -473,6 +480,16 @@ CeString CPoomSession::ReadNewItemCategories(CEOID oid, UINT folder) {
 }
 
 BOOL CPoomSession::OnChangeMessage(UINT message, CEOID oid, UINT folder) {
+    HWND hidden;
+    {
+        LogonGuard guard(logonLock);
+        hidden = hiddenWindow;
+    }
+    // 0 for a window that is gone (destroyed with its parent): no thread to
+    // compare with.
+    const DWORD windowThread = hidden ? GetWindowThreadProcessId(hidden, nullptr) : 0;
+    PV_CHECK(windowThread == 0 || windowThread == GetCurrentThreadId(),
+             "change messages are handled on the thread of the session's hidden window");
     if (!IsPimChangeMessage(message)) return FALSE;
     // Only the report of a change this program applied itself, and only
     // once.

@@ -12,11 +12,16 @@
 // that log on at first use, without a window, and off when they go.
 //
 // States: not logged on -> Logon -> logged on -> Logoff (or destruction) ->
-// not logged on; a session can log on again. Notifications: running <->
-// paused. Threads: the views' loader threads call FillDay and the getters of
-// the owned objects, which are made once whichever thread asks first; change
-// messages and the queue's readers run on the UI thread; the locks below
-// guard what several threads touch.
+// not logged on; a session can log on again. Logged on, the session holds
+// an application object (checked); Logoff lets it and the folders go. A
+// session that owns the hidden window holds its handle (checked) until
+// Logoff destroys it. Notifications: running <-> paused.
+//
+// Threads: the views' loader threads call FillDay and the getters of the
+// owned objects, which are made once whichever thread asks first; change
+// messages and the queue's readers run on the UI thread (with the hidden
+// window, the thread that owns it: checked); the locks below guard what
+// several threads touch.
 #pragma once
 
 #include <atomic>
@@ -140,6 +145,8 @@ private:
     };
 
     IFolder* FolderSlot(CComRef<IFolder>& slot, int folderId);
+    // The log-on state's invariants (above), under the log-on lock.
+    void CheckLogonStateLocked() const;
     BOOL TakeSkip(UINT message, CEOID oid, UINT folder);
     CeString ReadNewItemCategories(CEOID oid, UINT folder);
 

@@ -1,5 +1,7 @@
 #include "ui/IconSlot.h"
 
+#include <utility>
+
 #include "utilities/IconFile.h"
 #include "utilities/ResizeIcon.h"
 
@@ -15,17 +17,8 @@ int SnapIconSize(int pixels, int* sizeClass) {
     return which < 6 ? kSteps[which].size : 64;
 }
 
-CIconSlot::CIconSlot() {
-    for (HICON& icon : icons) icon = nullptr;
-}
-
-CIconSlot::~CIconSlot() { Clear(); }
-
 void CIconSlot::Clear() {
-    for (HICON& icon : icons) {
-        if (icon) DestroyIcon(icon);
-        icon = nullptr;
-    }
+    for (ScopedIcon& icon : icons) icon.Reset();
 }
 
 HICON CIconSlot::GetIcon(const WCHAR* path, HINSTANCE module, UINT resourceId, int size, int* actualSize) {
@@ -34,21 +27,26 @@ HICON CIconSlot::GetIcon(const WCHAR* path, HINSTANCE module, UINT resourceId, i
     const int loadSize = smallest ? 9 : SnapIconSize(size, &handle);
     const int finalSize = smallest ? kSmallestSize : loadSize;
     if (!icons[handle]) {
-        HICON icon = nullptr;
+        ScopedIcon icon;
         if (path && *path) {
             CIconFile file;
-            if (file.LoadFromFile(path, loadSize, 0, TRUE, &icon) != ICONLOAD_OK) icon = nullptr;
+            HICON loaded = nullptr;
+            if (file.LoadFromFile(path, loadSize, 0, TRUE, &loaded) == ICONLOAD_OK) icon.Reset(loaded);
         } else {
-            icon =
-                static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, loadSize, loadSize, 0));
+            icon.Reset(static_cast<HICON>(
+                LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, loadSize, loadSize, 0)));
         }
-        if (icon && smallest && !ResizeIcon(&icon, kSmallestSize, kSmallestSize)) {
-            DestroyIcon(icon);
-            icon = nullptr;
+        if (icon && smallest) {
+            // ResizeIcon replaces the icon (destroying the old one) or leaves
+            // it as it was; a smallest icon that cannot be shrunk is not kept.
+            HICON resized = icon.Release();
+            const BOOL shrunk = ResizeIcon(&resized, kSmallestSize, kSmallestSize);
+            icon.Reset(resized);
+            if (!shrunk) icon.Reset();
         }
         if (!icon) return nullptr;
-        icons[handle] = icon;
+        icons[handle] = std::move(icon);
     }
     if (actualSize) *actualSize = finalSize;
-    return icons[handle];
+    return icons[handle].Get();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/gdi.h"
+#include "utilities/ScopedHandle.h"
 
 // The icon size the program uses for a wanted size in pixels, and its class
 // (0 to 6): below 12 gives 9 (0); 12-15 gives 12 (1); 16-21 gives 16 (2);
@@ -21,8 +22,7 @@ public:
     static constexpr int kSmallestHandle = 7;
     static constexpr int kSmallestSize = 7;
 
-    CIconSlot();
-    ~CIconSlot();
+    CIconSlot() = default;
     CIconSlot(const CIconSlot&) = delete;
     CIconSlot& operator=(const CIconSlot&) = delete;
 
@@ -39,5 +39,5 @@ public:
     HICON GetIcon(const WCHAR* path, HINSTANCE module, UINT resourceId, int size, int* actualSize);
 
 private:
-    HICON icons[kHandles];
+    ScopedIcon icons[kHandles];  // by size class; empty until loaded
 };

@@ -1,5 +1,7 @@
 #include "ui/ImageCache.h"
 
+#include <utility>
+
 #include "options/OptionText.h"
 #include "platform/imaging.h"
 
@@ -49,36 +51,33 @@ HIMAGELIST CImageCache::GetImage(int index, SIZE* size, int* imageIndex) {
     std::lock_guard<std::mutex> guard(lock);
     ImageSlot& slot = images[index];
     if (!slot.list) {
-        HBITMAP bitmap = LoadImageBitmap(index);
+        // The list copies the bitmap: the bitmap goes when this block ends.
+        const ScopedBitmap bitmap(LoadImageBitmap(index));
         if (!bitmap) return nullptr;
         BITMAP info{};
-        if (GetObjectW(bitmap, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
+        if (GetObjectW(bitmap.Get(), sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
             const bool masked = slot.mask != kNoMask;
-            HIMAGELIST list = ImageList_Create(info.bmWidth, info.bmHeight, masked ? ILC_MASK : ILC_COLOR32, 1, 0);
+            ScopedImageList list(ImageList_Create(info.bmWidth, info.bmHeight, masked ? ILC_MASK : ILC_COLOR32, 1, 0));
             const int added = !list    ? -1
-                              : masked ? ImageList_AddMasked(list, bitmap, slot.mask)
-                                       : ImageList_Add(list, bitmap, nullptr);
-            if (added < 0) {
-                if (list) ImageList_Destroy(list);
-            } else {
-                slot.list = list;
-                ImageList_GetIconSize(list, &slot.width, &slot.height);
+                              : masked ? ImageList_AddMasked(list.Get(), bitmap.Get(), slot.mask)
+                                       : ImageList_Add(list.Get(), bitmap.Get(), nullptr);
+            if (added >= 0) {
+                slot.list = std::move(list);
+                ImageList_GetIconSize(slot.list.Get(), &slot.width, &slot.height);
             }
         }
-        DeleteObject(bitmap);
         if (!slot.list) return nullptr;
     }
     if (size) *size = {slot.width, slot.height};
     if (imageIndex) *imageIndex = 0;
-    return slot.list;
+    return slot.list.Get();
 }
 
 void CImageCache::ReleaseImage(int index) {
     if (index < 0 || index >= kImageCount) return;
     std::lock_guard<std::mutex> guard(lock);
     ImageSlot& slot = images[index];
-    if (slot.list) ImageList_Destroy(slot.list);
-    slot.list = nullptr;
+    slot.list.Reset();
     slot.width = slot.height = 0;
 }
 

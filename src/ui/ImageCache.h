@@ -17,6 +17,7 @@
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
 #include "ui/IconSlot.h"
+#include "utilities/ScopedHandle.h"
 
 class COptionText;
 
@@ -117,9 +118,9 @@ public:
 
 private:
     struct ImageSlot {
-        UINT bitmapId;    // 0: none (the no-items picture)
-        COLORREF mask;    // kNoMask: the list keeps the bitmap's colours as they are
-        HIMAGELIST list;  // null until loaded
+        UINT bitmapId;         // 0: none (the no-items picture)
+        COLORREF mask;         // kNoMask: the list keeps the bitmap's colours as they are
+        ScopedImageList list;  // empty until loaded
         int width;
         int height;
     };

@@ -6,6 +6,7 @@
 #include "ui/ImageCache.h"
 #include "ui/UiServices.h"
 #include "utilities/AppMessages.h"
+#include "utilities/Check.h"
 #include "utilities/DCState.h"
 #include "utilities/DrawingHelpers.h"
 #include "utilities/FontCache.h"
@@ -173,6 +174,7 @@ LRESULT CALLBACK CNavBar::WindowProc(HWND window, UINT message, WPARAM wParam, L
         case WM_CREATE: {
             const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
             self = create != nullptr ? static_cast<CNavBar*>(create->lpCreateParams) : nullptr;
+            PV_CHECK(self == nullptr || self->bar == nullptr, "a bar record gets a window only while it has none");
             SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(self));
             break;
         }

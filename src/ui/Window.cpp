@@ -2,6 +2,7 @@
 
 #include "platform/kernel.h"
 #include "ui/UiServices.h"
+#include "utilities/Check.h"
 #include "utilities/DeviceInfo.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool OnSmartphone() {
 CWindow::CWindow() = default;
 
 CWindow::~CWindow() {
+    CheckOnWindowThread();
     if (handle) {
         const HWND window = handle;
         const BOOL notOurs = attached;
@@ -37,6 +39,12 @@ CWindow::~CWindow() {
         if (!notOurs && IsWindow(window)) DestroyWindow(window);
     }
     Detach();
+}
+
+void CWindow::CheckOnWindowThread() const {
+    if (!handle) return;
+    PV_CHECK(windowThread != 0, "a bound window object knows its window's thread");
+    PV_CHECK(GetCurrentThreadId() == windowThread, "a window object is used on its window's thread only");
 }
 
 BOOL CWindow::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, DWORD exStyle, int x, int y, int width,
@@ -68,7 +76,11 @@ BOOL CWindow::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, DWORD e
         // this window, so it destroys it when it goes.
         if (Subclass(window)) attached = FALSE;
     }
-    if (!handle) handle = window;
+    if (!handle) {
+        // Made without a WM_CREATE that reached the object.
+        handle = window;
+        windowThread = GetCurrentThreadId();
+    }
     return IsWindow(handle);
 }
 
@@ -78,7 +90,9 @@ LRESULT CALLBACK CWindow::StaticWndProc(HWND window, UINT message, WPARAM wParam
         const auto* record = create ? static_cast<const CWindowCreateRecord*>(create->lpCreateParams) : nullptr;
         if (record && record->window) {
             CWindow* object = record->window;
+            PV_CHECK(object->handle == nullptr, "a window object is bound to one window at a time");
             object->handle = window;
+            object->windowThread = GetCurrentThreadId();
             SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(object));
             object->OnCreate(*record);
             return 0;
@@ -90,6 +104,8 @@ LRESULT CALLBACK CWindow::StaticWndProc(HWND window, UINT message, WPARAM wParam
 }
 
 LRESULT CWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    PV_CHECK(handle != nullptr, "messages reach a window object only while it is bound");
+    CheckOnWindowThread();
     // A nested dispatch (a handler moving the window, sending itself a
     // message) must not change what the outer one finds when it goes on.
     const BOOL outerHandled = handled;
@@ -254,8 +270,12 @@ LRESULT CWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CWindow::Attach(HWND window) {
     if (!window || !IsWindow(window)) return FALSE;
+    CheckOnWindowThread();
     if (handle && handle != window) return FALSE;
+    const DWORD owner = GetWindowThreadProcessId(window, nullptr);
+    PV_CHECK(owner == GetCurrentThreadId(), "a window is bound on the thread that owns it");
     handle = window;
+    windowThread = owner;
     attached = TRUE;
     return TRUE;
 }
@@ -270,6 +290,7 @@ BOOL CWindow::Subclass(HWND window) {
 }
 
 HWND CWindow::Unsubclass(BOOL detach) {
+    CheckOnWindowThread();
     const HWND window = handle;
     if (window && previousProcedure && IsWindow(window))
         SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previousProcedure));
@@ -279,11 +300,13 @@ HWND CWindow::Unsubclass(BOOL detach) {
 }
 
 HWND CWindow::Detach() {
+    CheckOnWindowThread();
     const HWND window = handle;
     // An attached window's user data may be its own: only this object's
     // mark is taken away.
     if (window && IsWindow(window) && ObjectOf(window) == this) SetWindowLongW(window, GWL_USERDATA, 0);
     handle = nullptr;
+    windowThread = 0;
     attached = FALSE;
     return window;
 }
@@ -303,6 +326,7 @@ BOOL CWindow::SetPosition(HWND insertAfter, int x, int y, int width, int height,
 }
 
 HWND CWindow::CreateMenuBar(HINSTANCE module, UINT_PTR toolBarId, BOOL keepInputPanelButton, DWORD flags) {
+    CheckOnWindowThread();
     DestroyMenuBar();
     SHMENUBARINFO info{};
     info.cbSize = sizeof info;
@@ -316,6 +340,7 @@ HWND CWindow::CreateMenuBar(HINSTANCE module, UINT_PTR toolBarId, BOOL keepInput
 }
 
 void CWindow::DestroyMenuBar() {
+    CheckOnWindowThread();
     if (menuBar) DestroyWindow(menuBar);
     menuBar = nullptr;
 }

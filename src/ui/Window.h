@@ -15,11 +15,15 @@
 //
 // States: unbound (no window) -> bound (Create, through WM_CREATE; Attach;
 // Subclass) -> unbound (WM_DESTROY, Detach, or the destructor). An object is
-// bound to at most one window at a time. A window the object did not create
-// (Attach, Subclass) is never destroyed by it.
+// bound to at most one window at a time: WM_CREATE never reaches an object
+// that is bound already. A window the object did not create (Attach,
+// Subclass) is never destroyed by it. Bound, the object knows its window's
+// thread; unbound, it has none.
 //
-// Threads: the UI thread only. Painter threads draw into a window through a
-// DC of their own and never call into the window procedure.
+// Threads: the UI thread only, that is the thread that owns the bound
+// window: its messages, binding, unbinding, moving it and its menu bar all
+// happen there. Painter threads draw into a window through a DC of their own
+// and never call into the window procedure or the object.
 #pragma once
 
 #include "platform/cedb.h"
@@ -188,6 +192,9 @@ protected:
     SHRGINFO gestureInfo{};               // filled by RecognizeGesture
 
 private:
+    // The binding's invariants (checked): bound means a window and its
+    // thread, and the caller is on that thread.
+    void CheckOnWindowThread() const;
     LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);
     // The handled result, else the default processing once.
     LRESULT Finish(UINT message, WPARAM wParam, LPARAM lParam);
@@ -195,4 +202,5 @@ private:
     // The flag and result of the dispatch in progress (see above).
     BOOL handled = FALSE;
     LRESULT result = 0;
+    DWORD windowThread = 0;  // the thread that owns the bound window; 0 while unbound
 };

@@ -8,6 +8,8 @@
 #include "platform/user.h"
 #include "utilities/ImageLoading.h"
 #include "utilities/ScopedHandle.h"
+#include "utilities/ScopedWindowDc.h"
+#include "utilities/SelectGuard.h"
 
 namespace {
 
@@ -73,12 +75,14 @@ std::vector<BYTE> PackBitmap(HDC dc, HBITMAP bitmap, const BITMAPINFOHEADER& hea
     ScopedBitmap dib(CreateDIBSection(target.Get(), reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
                                       &bits, nullptr, 0));
     if (!dib || !bits) return {};
-    HGDIOBJ oldTarget = SelectObject(target.Get(), dib.Get());
-    HGDIOBJ oldSource = SelectObject(source.Get(), bitmap);
-    const BOOL copied =
-        oldSource && BitBlt(target.Get(), 0, 0, header.biWidth, header.biHeight, source.Get(), 0, 0, SRCCOPY);
-    if (oldSource) SelectObject(source.Get(), oldSource);
-    SelectObject(target.Get(), oldTarget);
+    BOOL copied = FALSE;
+    {
+        // Both bitmaps go back out of their DCs before the DIB's bits are read.
+        CSelectGuard selectTarget(target.Get(), dib.Get());
+        CSelectGuard selectSource(source.Get(), bitmap);
+        copied = selectSource.Selected() &&
+                 BitBlt(target.Get(), 0, 0, header.biWidth, header.biHeight, source.Get(), 0, 0, SRCCOPY);
+    }
     if (!copied) return {};
     std::vector<BYTE> packed(info.size() + header.biSizeImage);
     std::memcpy(packed.data(), info.data(), info.size());
@@ -113,11 +117,12 @@ BOOL WriteBmpFile(const WCHAR* path, const BYTE* dib, DWORD dibSize) {
     header.bfOffBits = static_cast<DWORD>(sizeof header) + info.biSize + palette;
     static_assert(sizeof(BITMAPFILEHEADER) == 14);
 
-    HANDLE file =
-        CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    const bool written = WriteAll(file, &header, sizeof header) && WriteAll(file, dib, dibSize);
-    const bool closed = CloseHandle(file);
+    ScopedFile file(
+        CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return FALSE;
+    const bool written = WriteAll(file.Get(), &header, sizeof header) && WriteAll(file.Get(), dib, dibSize);
+    // Closed here, not by the holder: a failed close means lost bytes too.
+    const bool closed = CloseHandle(file.Release());
     if (written && closed) return TRUE;
     // A short file would later read as a damaged picture: leave none.
     DeleteFileW(path);
@@ -153,11 +158,10 @@ BOOL SaveBitmapAsBmp(HDC dc, HBITMAP bitmap, const WCHAR* path) {
 
 BOOL GetImageFileSize(const WCHAR* path, SIZE* size) {
     if (!size) return FALSE;
-    HBITMAP bitmap = SHLoadDIBitmap(path);
+    ScopedBitmap bitmap(SHLoadDIBitmap(path));
     if (!bitmap) return FALSE;
     BITMAP bm{};
-    const BOOL ok = GetObjectW(bitmap, sizeof bm, &bm) != 0;
-    DeleteObject(bitmap);
+    const BOOL ok = GetObjectW(bitmap.Get(), sizeof bm, &bm) != 0;
     if (ok) *size = {bm.bmWidth, bm.bmHeight};
     return ok;
 }
@@ -168,10 +172,12 @@ BOOL ConvertImageToBmp(HWND window, const WCHAR* source, const WCHAR* target, SI
     HBITMAP raw = nullptr;
     if (FAILED(LoadBitmapFromFile(source, &raw, &width, &height)) || !raw) return FALSE;
     ScopedBitmap bitmap(raw);
-    HDC dc = GetDC(window);
-    if (!dc) return FALSE;
-    const BOOL saved = SaveBitmapAsBmp(dc, bitmap.Get(), target);
-    ReleaseDC(window, dc);
+    BOOL saved = FALSE;
+    {
+        const ScopedWindowDc dc(window);
+        if (!dc) return FALSE;
+        saved = SaveBitmapAsBmp(dc.Get(), bitmap.Get(), target);
+    }
     if (!saved || !GetImageFileSize(target, size)) return FALSE;
     return size->cx > 0 && size->cy > 0;
 }

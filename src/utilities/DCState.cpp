@@ -3,36 +3,31 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/crt.h"
+#include "platform/kernel.h"
+#include "utilities/Check.h"
 
 namespace {
 
 bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Selects `object` into `dc` for the life of the guard (nothing for null).
-class CSelectGuard {
-public:
-    CSelectGuard(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
-    ~CSelectGuard() {
-        if (old_) SelectObject(dc_, old_);
-    }
-    CSelectGuard(const CSelectGuard&) = delete;
-    CSelectGuard& operator=(const CSelectGuard&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
-
 }  // namespace
 
-CDCState::CDCState(HDC target) { Attach(target); }
+CDCState::CDCState(HDC target) : ownerThread(GetCurrentThreadId()) { Attach(target); }
 
 CDCState::~CDCState() { Detach(); }
 
+void CDCState::CheckEntry() const {
+    PV_CHECK(GetCurrentThreadId() == ownerThread, "a DC state is bound and buffered on the thread that made it");
+    PV_CHECK(!attached || dc, "a bound DC state holds its DC");
+    PV_CHECK(!buffer || attached, "a buffer exists only while bound");
+}
+
 BOOL CDCState::Attach(HDC target) {
+    CheckEntry();
     if (!target) return FALSE;
     if (attached) Detach();
     attached = TRUE;
@@ -48,6 +43,7 @@ BOOL CDCState::Attach(HDC target) {
 }
 
 void CDCState::Detach() {
+    CheckEntry();
     if (attached && dc) {
         ReleaseBuffer();
         for (HGDIOBJ saved : {savedPen, savedBrush, savedPalette, savedFont, savedBitmap})
@@ -65,42 +61,36 @@ void CDCState::Detach() {
 CDCState* CDCState::CreateBuffer(int width, int height) {
     ReleaseBuffer();
     if (!attached || !dc) return nullptr;
-    HDC memory = CreateCompatibleDC(dc);
+    // The bitmap is made and selected before the buffer's state binds, so
+    // that a failure leaves nothing behind: a buffer without its bitmap
+    // would copy whatever the memory DC's default bitmap holds.
+    ScopedMemoryDc memory(CreateCompatibleDC(dc));
     if (!memory) return nullptr;
-    // The bitmap is made before the buffer's state binds, so that a failure
-    // leaves nothing behind: a buffer without its bitmap would copy whatever
-    // the memory DC's default bitmap holds.
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    if (!bitmap) {
-        DeleteDC(memory);
-        return nullptr;
-    }
-    HGDIOBJ replaced = SelectObject(memory, bitmap);
-    if (!replaced) {
-        DeleteObject(bitmap);
-        DeleteDC(memory);
+    ScopedBitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+    if (!bitmap) return nullptr;
+    bufferSelection.emplace(memory.Get(), bitmap.Get());
+    if (!bufferSelection->Selected()) {
+        bufferSelection.reset();
         return nullptr;
     }
     // The buffer's state records the DC with its bitmap already selected, so
-    // detaching it leaves the bitmap in place for ReleaseBuffer to swap out.
-    buffer = std::make_unique<CDCState>(memory);
-    bufferBitmap = bitmap;
-    replacedBitmap = replaced;
+    // detaching it leaves the bitmap in place for the selection to swap out.
+    buffer = std::make_unique<CDCState>(memory.Get());
+    bufferDc = std::move(memory);
+    bufferBitmap = std::move(bitmap);
     bufferWidth = width;
     bufferHeight = height;
     return buffer.get();
 }
 
 void CDCState::ReleaseBuffer() {
+    CheckEntry();
     if (!buffer) return;
-    HDC memory = buffer->GetDC();
-    buffer->Detach();
+    // In the reverse of the order they were made.
     buffer.reset();
-    if (replacedBitmap) SelectObject(memory, replacedBitmap);
-    if (bufferBitmap) DeleteObject(bufferBitmap);
-    DeleteDC(memory);
-    bufferBitmap = nullptr;
-    replacedBitmap = nullptr;
+    bufferSelection.reset();
+    bufferBitmap.Reset();
+    bufferDc.Reset();
     bufferWidth = 0;
     bufferHeight = 0;
 }
@@ -154,10 +144,9 @@ void CDCState::DrawLine(int x1, int y1, int x2, int y2, HPEN pen) {
 }
 
 void CDCState::DrawLineWithPen(int x1, int y1, int x2, int y2, int penStyle, int width, COLORREF color) {
-    HPEN pen = CreatePen(penStyle, width, color);
+    ScopedPen pen(CreatePen(penStyle, width, color));
     if (!pen) return;
-    DrawLine(x1, y1, x2, y2, pen);
-    DeleteObject(pen);
+    DrawLine(x1, y1, x2, y2, pen.Get());
 }
 
 void CDCState::FillRectInclusive(const RECT& rect, HBRUSH brush) {
@@ -168,25 +157,23 @@ void CDCState::FillRectInclusive(const RECT& rect, HBRUSH brush) {
 }
 
 void CDCState::FrameRectWithPen(const RECT& rect, COLORREF color, int penStyle) {
-    HPEN pen = CreatePen(penStyle, 1, color);
+    ScopedPen pen(CreatePen(penStyle, 1, color));
     if (!pen) return;
     const POINT points[5] = {{rect.left, rect.top},
                              {rect.right, rect.top},
                              {rect.right, rect.bottom},
                              {rect.left, rect.bottom},
                              {rect.left, rect.top}};
-    {
-        CSelectGuard select(dc, pen);
-        Polyline(dc, points, 5);
-    }
-    DeleteObject(pen);
+    // Deselected before the pen goes (the guard is made after it).
+    CSelectGuard select(dc, pen.Get());
+    Polyline(dc, points, 5);
 }
 
 int DrawStyledText(CDCState& state, const WCHAR* text, int length, RECT* rect, UINT format, HFONT font,
                    COLORREF textColor, COLORREF bkColor, int bkMode, BOOL restore, SIZE* size) {
     HDC dc = state.GetDC();
     if (!dc || !text) return 0;
-    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    CSelectGuard selectFont(dc, font);
     const COLORREF oldText = textColor != CLR_INVALID ? SetTextColor(dc, textColor) : CLR_INVALID;
     const COLORREF oldBk = bkColor != CLR_INVALID ? SetBkColor(dc, bkColor) : CLR_INVALID;
     const int oldMode = bkMode != 0 ? SetBkMode(dc, bkMode) : 0;
@@ -198,11 +185,16 @@ int DrawStyledText(CDCState& state, const WCHAR* text, int length, RECT* rect, U
         size->cx = measure.right + 1;
         size->cy = measure.bottom + 1;
         // Callers that only measure go on drawing with what is selected now.
-        if (!rect) return result;
+        if (!rect) {
+            selectFont.Keep();
+            return result;
+        }
     }
     if (rect) result = DrawTextW(dc, text, length, rect, format);
-    if (restore) {
-        if (oldFont) SelectObject(dc, oldFont);
+    if (!restore) {
+        // The caller's state puts the font back when it lets go.
+        selectFont.Keep();
+    } else {
         if (oldText != CLR_INVALID) SetTextColor(dc, oldText);
         if (oldBk != CLR_INVALID) SetBkColor(dc, oldBk);
         if (oldMode != 0) SetBkMode(dc, oldMode);

@@ -6,16 +6,25 @@
 // to a CDCState, to draw into and then copy to the bound DC at once.
 //
 // States: unbound (no DC) -> bound (Attach) -> unbound (Detach, destructor).
-// A buffer exists only while bound; Detach releases it first.
+// A buffer exists only while bound; Detach releases it first. Bound, the DC
+// is not null. (Checked at each change of the binding or the buffer.)
 //
 // The helper never releases or deletes the DC it is bound to: whoever got
 // the DC gives it back, after the helper has let go. Each CDCState belongs to
-// the thread that made it (the views' painter threads make their own).
+// the thread that made it (the views' painter threads make their own); its
+// binding and its buffer are changed on that thread only (checked).
+//
+// One selection for a scope, put back at the scope's end whatever the DC's
+// state, is a CSelectGuard's job (SelectGuard.h); this helper restores what
+// the DC held when it was bound.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/gdi.h"
+#include "utilities/ScopedHandle.h"
+#include "utilities/SelectGuard.h"
 
 class CDCState {
 public:
@@ -68,6 +77,10 @@ public:
     void FrameRectWithPen(const RECT& rect, COLORREF color, int penStyle);
 
 private:
+    // The threading rule and the states' invariants (above).
+    void CheckEntry() const;
+
+    DWORD ownerThread;  // the thread that made the helper
     BOOL attached = FALSE;
     HDC dc = nullptr;  // not owned
     HGDIOBJ savedPen = nullptr;
@@ -78,12 +91,15 @@ private:
     COLORREF savedBkColor = CLR_INVALID;  // CLR_INVALID (-1) until recorded
     int savedBkMode = 0;
 
-    // The off-screen buffer; valid while `buffer` is set.
+    // The off-screen buffer; all set while `buffer` is. Declared in the
+    // order they are made, so they go in the reverse: the buffer's state,
+    // the bitmap's selection, the bitmap, the memory DC.
+    ScopedMemoryDc bufferDc;
+    ScopedBitmap bufferBitmap;
+    std::optional<CSelectGuard> bufferSelection;  // the bitmap, in the buffer's DC
     std::unique_ptr<CDCState> buffer;
-    HBITMAP bufferBitmap = nullptr;  // owned, selected into the buffer's DC
     int bufferWidth = 0;
     int bufferHeight = 0;
-    HGDIOBJ replacedBitmap = nullptr;  // what the buffer's DC held before
 };
 
 // Draws `text` into `rect` with DrawText and the given flags after selecting

@@ -6,6 +6,7 @@
 #include "platform/locale.h"
 #include "platform/registry.h"
 #include "platform/user.h"
+#include "utilities/ScopedHandle.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ constexpr WCHAR kPhoneLibrary[] = u"phone.dll";
 
 // Registry DWORD, or nothing when the key or the value is missing.
 bool ReadRegistryDword(HKEY root, const WCHAR* key, const WCHAR* name, DWORD& value) {
-    HKEY hkey = nullptr;
-    if (RegOpenKeyExW(root, key, 0, KEY_READ, &hkey) != ERROR_SUCCESS) return false;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    const ScopedRegKey hkey(opened);
     DWORD type = 0, size = sizeof(DWORD);
-    LONG r = RegQueryValueExW(hkey, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(hkey);
+    LONG r = RegQueryValueExW(hkey.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     return r == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(DWORD);
 }
 
@@ -50,8 +51,8 @@ BOOL CDeviceInfo::HasPhone() {
     if (isSmartphone) return TRUE;
     int state = phoneState.load();
     if (state == 0) {
-        HMODULE phone = LoadLibraryW(kPhoneLibrary);
-        if (phone) FreeLibrary(phone);
+        // Only whether it loads counts: it is freed again at once.
+        const ScopedLibrary phone(LoadLibraryW(kPhoneLibrary));
         state = phone ? 2 : 1;
         phoneState.store(state);
     }
@@ -123,8 +124,8 @@ void CDeviceInfo::GetStoreStatus(DWORD* size, DWORD* freeBytes, DWORD* percentFr
 int CDeviceInfo::GetStorageCards(CStorageCardInfo* cards, int capacity) const {
     if (!cards || capacity <= 0) return 0;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFlashCard(&data);
-    if (find == INVALID_HANDLE_VALUE) return 0;
+    const ScopedFind find(FindFirstFlashCard(&data));
+    if (!find) return 0;
     int count = 0;
     do {
         WCHAR folder[MAX_PATH + 1];
@@ -136,8 +137,7 @@ int CDeviceInfo::GetStorageCards(CStorageCardInfo* cards, int capacity) const {
         card.totalBytes = total.QuadPart;
         card.freeBytes = totalFree.QuadPart;
         card.percentFree = static_cast<LONG>(PercentOf(card.freeBytes, card.totalBytes));
-    } while (count < capacity && FindNextFlashCard(find, &data));
-    FindClose(find);
+    } while (count < capacity && FindNextFlashCard(find.Get(), &data));
     return count;
 }
 

@@ -1,11 +1,15 @@
 #include "utilities/FontCache.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/crt.h"
 #include "platform/locale.h"
+#include "utilities/Check.h"
 #include "utilities/DeviceInfo.h"
+#include "utilities/ScopedWindowDc.h"
 #include "utilities/ScreenScale.h"
+#include "utilities/SelectGuard.h"
 
 namespace {
 
@@ -73,12 +77,14 @@ CFontCache::CFontCache() {
 }
 
 CFontCache::~CFontCache() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        PV_CHECK(activePainters == 0, "a font cache goes only once no painter draws with its fonts");
+    }
     ReleaseAll();
     std::lock_guard<std::mutex> guard(lock);
-    for (HFONT font : retired) DeleteObject(font);
     retired.clear();
-    if (defaultFont) DeleteObject(defaultFont);
-    defaultFont = nullptr;
+    defaultFont.Reset();
 }
 
 void CFontCache::SetDeviceInfo(const CDeviceInfo* info) {
@@ -131,7 +137,7 @@ void CFontCache::MarkAllDirty() {
 }
 
 void CFontCache::MarkAllDirtyLocked() {
-    for (CEntry& entry : table) entry.dirty = entry.font != nullptr;
+    for (CEntry& entry : table) entry.dirty = entry.font.Valid();
 }
 
 int CFontCache::MapStyle(int style) const {
@@ -154,17 +160,16 @@ HFONT CFontCache::GetFontExact(int pointSize, int style) {
     std::lock_guard<std::mutex> guard(lock);
     CEntry& entry = table[(pointSize - kMinPointSize) * kStyleCount + style];
     if (entry.dirty) {
-        RetireLocked(entry.font);
-        entry.font = nullptr;
+        RetireLocked(std::move(entry.font));
         entry.dirty = false;
     }
-    if (!entry.font) entry.font = CreateStyledFont(faceName, pointSize, style, clearTypeOn);
-    return entry.font;
+    if (!entry.font) entry.font.Reset(CreateStyledFont(faceName, pointSize, style, clearTypeOn));
+    return entry.font.Get();
 }
 
 HFONT CFontCache::GetDefaultFont() {
     std::lock_guard<std::mutex> guard(lock);
-    if (defaultFont) return defaultFont;
+    if (defaultFont) return defaultFont.Get();
     LOGFONTW font{};
     if (GetObjectW(GetStockObject(SYSTEM_FONT), sizeof font, &font) != sizeof font) return nullptr;
     const int dpiY = ScreenDpiY();
@@ -176,47 +181,40 @@ HFONT CFontCache::GetDefaultFont() {
         font.lfWeight = FW_BOLD;
         font.lfHeight = -static_cast<LONG>(dpiY * points / 72.0);
     }
-    defaultFont = CreateFontIndirectW(&font);
+    defaultFont.Reset(CreateFontIndirectW(&font));
     if (!defaultFont) return nullptr;
 
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
+    const ScopedWindowDc screen(nullptr);
+    const ScopedMemoryDc memory(screen ? CreateCompatibleDC(screen.Get()) : nullptr);
     if (memory) {
-        HGDIOBJ old = SelectObject(memory, defaultFont);
+        const CSelectGuard select(memory.Get(), defaultFont.Get());
         TEXTMETRICW metrics{};
-        if (GetTextMetricsW(memory, &metrics)) {
+        if (GetTextMetricsW(memory.Get(), &metrics)) {
             defaultFontHeight = metrics.tmHeight;
             defaultFontLineHeight = metrics.tmHeight + metrics.tmInternalLeading + metrics.tmExternalLeading;
         }
-        if (old) SelectObject(memory, old);
-        DeleteDC(memory);
     }
-    if (screen) ReleaseDC(nullptr, screen);
-    return defaultFont;
+    return defaultFont.Get();
 }
 
 HFONT CFontCache::GetDefaultFontMetrics(int* height, int* lineHeight) const {
     std::lock_guard<std::mutex> guard(lock);
     if (height) *height = defaultFontHeight;
     if (lineHeight) *lineHeight = defaultFontLineHeight;
-    return defaultFont;
+    return defaultFont.Get();
 }
 
 void CFontCache::ReleaseAll() {
     std::lock_guard<std::mutex> guard(lock);
     for (CEntry& entry : table) {
-        RetireLocked(entry.font);
-        entry.font = nullptr;
+        RetireLocked(std::move(entry.font));
         entry.dirty = false;
     }
 }
 
-void CFontCache::RetireLocked(HFONT font) {
-    if (!font) return;
-    if (activePainters == 0)
-        DeleteObject(font);
-    else
-        retired.push_back(font);
+void CFontCache::RetireLocked(ScopedFont font) {
+    // With no painter drawing, the font is deleted as it goes out of scope.
+    if (font && activePainters > 0) retired.push_back(std::move(font));
 }
 
 size_t CFontCache::GetRetiredCount() const {
@@ -232,6 +230,5 @@ CFontCache::CPainterScope::CPainterScope(CFontCache& cache) : cache_(cache) {
 CFontCache::CPainterScope::~CPainterScope() {
     std::lock_guard<std::mutex> guard(cache_.lock);
     if (--cache_.activePainters > 0) return;
-    for (HFONT font : cache_.retired) DeleteObject(font);
     cache_.retired.clear();
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "utilities/ScopedHandle.h"
 
 class CDeviceInfo;
 
@@ -49,7 +50,8 @@ public:
 
     // Current and default face: the system font's.
     CFontCache();
-    // Deletes every font: only once no painter thread runs any more.
+    // Deletes every font: only once no painter thread runs any more (no
+    // painter scope is open; checked).
     ~CFontCache();
     CFontCache(const CFontCache&) = delete;
     CFontCache& operator=(const CFontCache&) = delete;
@@ -104,7 +106,7 @@ public:
 
 private:
     struct CEntry {
-        HFONT font = nullptr;
+        ScopedFont font;
         bool dirty = false;
     };
 
@@ -112,20 +114,20 @@ private:
     bool IsSmartphoneLocked() const;
     const CDeviceInfo& DeviceLocked() const;
     // Deletes `font` now, or keeps it until the last painter scope closes.
-    void RetireLocked(HFONT font);
+    void RetireLocked(ScopedFont font);
     void MarkAllDirtyLocked();
 
     mutable std::mutex lock;
     CEntry table[kEntryCount];
     WCHAR faceName[LF_FACESIZE] = {};
     WCHAR defaultFaceName[LF_FACESIZE] = {};
-    HFONT defaultFont = nullptr;
+    ScopedFont defaultFont;
     int defaultFontLineHeight = 0;
     int defaultFontHeight = 0;
     BOOL clearTypeOn = FALSE;
 
-    int activePainters = 0;
-    std::vector<HFONT> retired;  // deleted when activePainters drops to 0
+    int activePainters = 0;           // open painter scopes
+    std::vector<ScopedFont> retired;  // deleted when activePainters drops to 0
     const CDeviceInfo* deviceInfo = nullptr;
     mutable std::unique_ptr<CDeviceInfo> ownDeviceInfo;
 };

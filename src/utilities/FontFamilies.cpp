@@ -1,31 +1,32 @@
 #include "utilities/FontFamilies.h"
 
+#include "utilities/ScopedWindowDc.h"
+
 CFontFamilies::CFontFamilies() { Enumerate(); }
 
 CFontFamilies::~CFontFamilies() { Clear(); }
 
 void CFontFamilies::Enumerate() {
     Clear();
-    HDC screen = GetDC(nullptr);
+    const ScopedWindowDc screen(nullptr);
     if (!screen) return;
     LOGFONTW query{};
     query.lfCharSet = DEFAULT_CHARSET;
 
     counting = TRUE;
     enumerated = 0;
-    EnumFontFamiliesExW(screen, &query, EnumProc, reinterpret_cast<LPARAM>(this), 0);
+    EnumFontFamiliesExW(screen.Get(), &query, EnumProc, reinterpret_cast<LPARAM>(this), 0);
     const int counted = enumerated;
     if (counted > 0) {
         names.resize(static_cast<size_t>(counted));
         counting = FALSE;
         enumerated = 0;
-        EnumFontFamiliesExW(screen, &query, EnumProc, reinterpret_cast<LPARAM>(this), 0);
+        EnumFontFamiliesExW(screen.Get(), &query, EnumProc, reinterpret_cast<LPARAM>(this), 0);
         // A family that went away between the passes leaves its slot unused.
         count = enumerated;
         names.resize(static_cast<size_t>(count));
     }
     counting = FALSE;
-    ReleaseDC(nullptr, screen);
 }
 
 int CALLBACK CFontFamilies::EnumProc(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {

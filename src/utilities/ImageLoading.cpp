@@ -3,6 +3,8 @@
 #include "platform/kernel.h"
 #include "utilities/DrawingHelpers.h"
 #include "utilities/ScopedHandle.h"
+#include "utilities/ScopedWindowDc.h"
+#include "utilities/SelectGuard.h"
 
 namespace {
 
@@ -105,10 +107,13 @@ HBITMAP RenderImageToBitmap(IImage* image, COLORREF background) {
     ImageInfo info{};
     if (!image || FAILED(image->GetImageInfo(&info)) || info.Width == 0 || info.Height == 0) return nullptr;
     const int width = static_cast<int>(info.Width), height = static_cast<int>(info.Height);
-    HDC screen = GetDC(nullptr);
-    const int screenBits = screen ? GetDeviceCaps(screen, BITSPIXEL) : 16;
-    ScopedMemoryDc dc(CreateCompatibleDC(screen));
-    if (screen) ReleaseDC(nullptr, screen);
+    int screenBits = 16;
+    ScopedMemoryDc dc;
+    {
+        const ScopedWindowDc screen(nullptr);
+        if (screen) screenBits = GetDeviceCaps(screen.Get(), BITSPIXEL);
+        dc.Reset(CreateCompatibleDC(screen.Get()));
+    }
     if (!dc) return nullptr;
 
     BITMAPINFO header{};
@@ -121,10 +126,13 @@ HBITMAP RenderImageToBitmap(IImage* image, COLORREF background) {
     void* bits = nullptr;
     ScopedBitmap bitmap(CreateDIBSection(dc.Get(), &header, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap) return nullptr;
-    HGDIOBJ previous = SelectObject(dc.Get(), bitmap.Get());
-    const RECT all{0, 0, width, height};
-    FillSolidRect(dc.Get(), &all, background);
-    const HRESULT drawn = image->Draw(dc.Get(), &all, nullptr);
-    SelectObject(dc.Get(), previous);
+    HRESULT drawn = E_FAIL;
+    {
+        // Out of the DC again before the bitmap is handed out.
+        const CSelectGuard select(dc.Get(), bitmap.Get());
+        const RECT all{0, 0, width, height};
+        FillSolidRect(dc.Get(), &all, background);
+        drawn = image->Draw(dc.Get(), &all, nullptr);
+    }
     return SUCCEEDED(drawn) ? bitmap.Release() : nullptr;
 }

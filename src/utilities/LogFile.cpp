@@ -7,6 +7,7 @@
 
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "utilities/ScopedHandle.h"
 
 namespace {
 
@@ -31,19 +32,19 @@ class DeviceLogLock {
 public:
     DeviceLogLock() : mutex_(CreateMutexW(nullptr, FALSE, kDeviceLockName)) {
         if (mutex_) {
-            DWORD r = WaitForSingleObject(mutex_, 5000);
+            DWORD r = WaitForSingleObject(mutex_.Get(), 5000);
             owned_ = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
         }
     }
+    // Released before the handle closes (the member goes after this body).
     ~DeviceLogLock() {
-        if (owned_) ReleaseMutex(mutex_);
-        if (mutex_) CloseHandle(mutex_);
+        if (owned_) ReleaseMutex(mutex_.Get());
     }
     DeviceLogLock(const DeviceLogLock&) = delete;
     DeviceLogLock& operator=(const DeviceLogLock&) = delete;
 
 private:
-    HANDLE mutex_;
+    ScopedMutex mutex_;
     bool owned_ = false;
 };
 
@@ -83,7 +84,7 @@ BOOL GetModuleFolder(WCHAR* folder, DWORD size) {
     return TRUE;
 }
 
-CLogFile::CLogFile(const WCHAR* logPath) : handle(INVALID_HANDLE_VALUE) {
+CLogFile::CLogFile(const WCHAR* logPath) {
     path[0] = 0;
     if (logPath) {
         if (wcslen(logPath) >= MAX_PATH) return;
@@ -93,32 +94,31 @@ CLogFile::CLogFile(const WCHAR* logPath) : handle(INVALID_HANDLE_VALUE) {
         if (!GetModuleFolder(folder, MAX_PATH)) folder[0] = 0;
         _snwprintf(path, MAX_PATH, u"%s%s", folder, kLogName);
     }
-    handle = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle.Reset(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-CLogFile::~CLogFile() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-}
+CLogFile::~CLogFile() = default;
 
 BOOL CLogFile::WriteLine(const WCHAR* text, BOOL withStamp) {
-    if (handle == INVALID_HANDLE_VALUE || !text) return FALSE;
+    if (!handle || !text) return FALSE;
+    const HANDLE file = handle.Get();
     std::lock_guard<std::recursive_mutex> processLock(LogLock());
     DeviceLogLock deviceLock;
 
-    DWORD size = GetFileSize(handle, nullptr);
+    DWORD size = GetFileSize(file, nullptr);
     if (size == INVALID_FILE_SIZE) return FALSE;
     if (static_cast<ULONGLONG>(size) + wcslen(text) < kRollOverSize) {
-        SetFilePointer(handle, 0, nullptr, FILE_END);
+        SetFilePointer(file, 0, nullptr, FILE_END);
     } else {
         WCHAR oldPath[MAX_PATH + 8];
         _snwprintf(oldPath, MAX_PATH + 8, u"%s.old", path);
         if (CopyFileW(path, oldPath, FALSE)) {
-            SetFilePointer(handle, 0, nullptr, FILE_BEGIN);
-            SetEndOfFile(handle);
+            SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+            SetEndOfFile(file);
             size = 0;
         } else {
-            SetFilePointer(handle, 0, nullptr, FILE_END);
+            SetFilePointer(file, 0, nullptr, FILE_END);
         }
     }
 
@@ -129,7 +129,7 @@ BOOL CLogFile::WriteLine(const WCHAR* text, BOOL withStamp) {
         WCHAR created[96];
         _snwprintf(created, 96, u"%s\tlog created.\r\n", stamp);
         if (!WideToAnsi(bytes.get(), created, kLineBytes, CP_ACP)) return FALSE;
-        if (!WriteAll(handle, bytes.get(), static_cast<DWORD>(std::strlen(bytes.get())))) return FALSE;
+        if (!WriteAll(file, bytes.get(), static_cast<DWORD>(std::strlen(bytes.get())))) return FALSE;
     }
     std::unique_ptr<WCHAR[]> line(new WCHAR[kLineChars]);
     if (withStamp)
@@ -137,7 +137,7 @@ BOOL CLogFile::WriteLine(const WCHAR* text, BOOL withStamp) {
     else
         _snwprintf(line.get(), kLineChars, u"%s\r\n", text);
     if (!WideToAnsi(bytes.get(), line.get(), kLineBytes, CP_ACP)) return FALSE;
-    return WriteAll(handle, bytes.get(), static_cast<DWORD>(std::strlen(bytes.get()))) ? TRUE : FALSE;
+    return WriteAll(file, bytes.get(), static_cast<DWORD>(std::strlen(bytes.get()))) ? TRUE : FALSE;
 }
 
 char* WideToAnsi(char* out, const WCHAR* text, int outSize, UINT codePage) {

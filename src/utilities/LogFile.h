@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "utilities/ScopedHandle.h"
 
 class CLogFile {
 public:
@@ -21,14 +22,14 @@ public:
 
     // TRUE when every byte of the line was written.
     BOOL WriteLine(const WCHAR* text, BOOL withStamp);
-    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    bool IsOpen() const { return handle.Valid(); }
     const WCHAR* GetPath() const { return path; }
 
     // The file's size at which a line rolls the log over.
     static constexpr DWORD kRollOverSize = 32761;
 
 private:
-    HANDLE handle;
+    ScopedFile handle;  // open from construction; invalid when the file could not be opened
     WCHAR path[MAX_PATH];
 };
 

@@ -1,28 +1,32 @@
 #include "utilities/ResizeIcon.h"
 
 #include "utilities/ScopedHandle.h"
+#include "utilities/ScopedWindowDc.h"
+#include "utilities/SelectGuard.h"
 
 namespace {
 
 // Draws one part of the icon (DI_MASK or DI_IMAGE) into `bitmap`.
 bool DrawPart(HDC dc, HBITMAP bitmap, HICON icon, int width, int height, UINT part) {
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    if (!previous) return false;
-    const BOOL drawn = DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, part);
-    SelectObject(dc, previous);
-    return drawn != FALSE;
+    const CSelectGuard select(dc, bitmap);
+    if (!select.Selected()) return false;
+    return DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, part) != FALSE;
 }
 
 }  // namespace
 
 BOOL ResizeIcon(HICON* icon, int width, int height) {
     if (!icon || !*icon || width <= 0 || height <= 0) return FALSE;
-    HDC screen = GetDC(nullptr);
-    if (!screen) return FALSE;
-    ScopedMemoryDc dc(CreateCompatibleDC(screen));
-    ScopedBitmap mask(CreateCompatibleBitmap(screen, width, height));
-    ScopedBitmap image(CreateBitmap(width, height, 1, static_cast<UINT>(GetDeviceCaps(screen, BITSPIXEL)), nullptr));
-    ReleaseDC(nullptr, screen);
+    ScopedMemoryDc dc;
+    ScopedBitmap mask;
+    ScopedBitmap image;
+    {
+        const ScopedWindowDc screen(nullptr);
+        if (!screen) return FALSE;
+        dc.Reset(CreateCompatibleDC(screen.Get()));
+        mask.Reset(CreateCompatibleBitmap(screen.Get(), width, height));
+        image.Reset(CreateBitmap(width, height, 1, static_cast<UINT>(GetDeviceCaps(screen.Get(), BITSPIXEL)), nullptr));
+    }
     if (!dc || !mask || !image) return FALSE;
     if (!DrawPart(dc.Get(), mask.Get(), *icon, width, height, DI_MASK) ||
         !DrawPart(dc.Get(), image.Get(), *icon, width, height, DI_IMAGE))
@@ -30,7 +34,8 @@ BOOL ResizeIcon(HICON* icon, int width, int height) {
     ICONINFO info{TRUE, 0, 0, mask.Get(), image.Get()};
     HICON resized = CreateIconIndirect(&info);
     if (!resized) return FALSE;
-    DestroyIcon(*icon);
+    // The caller's icon is replaced: the old one is freed with the holder.
+    ScopedIcon replaced(*icon);
     *icon = resized;
     return TRUE;
 }

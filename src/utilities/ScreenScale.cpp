@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/gdi.h"
+#include "utilities/ScopedWindowDc.h"
 
 namespace {
 
@@ -45,11 +46,9 @@ int ScaleMulDiv(int value, int numerator, int denominator) {
 }
 
 int GetScreenDeviceCaps(int index) {
-    HDC screen = GetDC(nullptr);
+    const ScopedWindowDc screen(nullptr);
     if (!screen) return -1;
-    const int value = GetDeviceCaps(screen, index);
-    ReleaseDC(nullptr, screen);
-    return value;
+    return GetDeviceCaps(screen.Get(), index);
 }
 
 int GetScreenDpiX() { return g_dpiX.Get(); }

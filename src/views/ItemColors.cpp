@@ -6,6 +6,7 @@
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimDefs.h"
+#include "utilities/ScopedHandle.h"
 #include "utilities/ScreenScale.h"
 #include "views/ViewServices.h"
 
@@ -113,10 +114,7 @@ void DrawIndicatorBar(const COutlookMobileAppointment& appointment, HDC dc, RECT
         RECT bar = {row.left, row.top + 1, row.left + ScaledX(2) + 2, row.bottom - 1};
         FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         bar = {bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1};
-        if (HBRUSH brush = CreateSolidBrush(*color)) {
-            FillRect(dc, &bar, brush);
-            DeleteObject(brush);
-        }
+        if (const ScopedBrush brush(CreateSolidBrush(*color)); brush) FillRect(dc, &bar, brush.Get());
     }
     row.left += width;
 }

@@ -8,7 +8,9 @@
 #include "pim/OutlookMobileTask.h"
 #include "ui/IconSlot.h"
 #include "utilities/FontCache.h"
+#include "utilities/ScopedWindowDc.h"
 #include "utilities/ScreenScale.h"
+#include "utilities/SelectGuard.h"
 #include "views/ItemColors.h"
 #include "views/ItemRowPainter.h"
 #include "views/ListFonts.h"
@@ -54,16 +56,13 @@ void CItemListCtrl::Attach(CViewNodeList* newRows, const CItemListStyle* newStyl
 
 void CItemListCtrl::MeasureFonts() {
     CListFonts fonts(style);
-    HDC dc = GetDC(window);
     TEXTMETRIC text{};
     TEXTMETRIC date{};
-    if (dc != nullptr) {
-        HGDIOBJ old = SelectObject(dc, fonts.Text());
-        GetTextMetrics(dc, &text);
-        SelectObject(dc, fonts.Date());
-        GetTextMetrics(dc, &date);
-        SelectObject(dc, old);
-        ReleaseDC(window, dc);
+    if (const ScopedWindowDc dc(window); dc) {
+        CSelectGuard select(dc.Get(), fonts.Text());
+        GetTextMetrics(dc.Get(), &text);
+        select.Select(fonts.Date());
+        GetTextMetrics(dc.Get(), &date);
     }
     metrics.textLineHeight = text.tmHeight + text.tmExternalLeading;
     metrics.dateLineHeight = date.tmHeight + date.tmExternalLeading;

@@ -16,7 +16,9 @@
 #include "ui/ImageCache.h"
 #include "utilities/DCState.h"
 #include "utilities/DateText.h"
+#include "utilities/ScopedHandle.h"
 #include "utilities/ScreenScale.h"
+#include "utilities/SelectGuard.h"
 #include "views/ItemColors.h"
 #include "views/ItemIcons.h"
 #include "views/ItemLinePainters.h"
@@ -32,10 +34,7 @@ constexpr int kContactNameSize = 192;  // at most 191 characters
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    if (HBRUSH brush = CreateSolidBrush(color)) {
-        FillRect(dc, &rect, brush);
-        DeleteObject(brush);
-    }
+    if (const ScopedBrush brush(CreateSolidBrush(color)); brush) FillRect(dc, &rect, brush.Get());
 }
 
 RECT Inset(const RECT& rect, int dx, int dy) {
@@ -91,9 +90,8 @@ void CItemRowPainter::CopyOut(int left, int top) {
 
 int CItemRowPainter::TextWidth(const WCHAR* text, int length, HFONT font) {
     SIZE size{};
-    HGDIOBJ old = SelectObject(dc, font);
+    const CSelectGuard select(dc, font);
     GetTextExtentPoint32(dc, text, length < 0 ? static_cast<int>(wcslen(text)) : length, &size);
-    SelectObject(dc, old);
     return size.cx;
 }
 
@@ -101,10 +99,9 @@ void CItemRowPainter::DrawLine(const WCHAR* text, int length, int left, int top,
                                COLORREF color, UINT align) {
     if (right <= left) return;
     RECT box = {left, top, right, top + height};
-    HGDIOBJ old = SelectObject(dc, font);
+    const CSelectGuard select(dc, font);
     SetTextColor(dc, color);
     DrawText(dc, text, length, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);
-    SelectObject(dc, old);
 }
 
 void CItemRowPainter::DrawWrapped(const WCHAR* text, int count, int left, int top, int right, COLORREF color) {
@@ -162,7 +159,7 @@ void CItemRowPainter::PaintEmpty() {
     if (services.systemFonts != nullptr) font = services.systemFonts->GetFont(9, FONTSTYLE_REGULAR);
     if (font == nullptr) font = fonts->Text();
     const WCHAR* text = list.emptyText.IsEmpty() ? kNoItemsText : list.emptyText.c_str();
-    HGDIOBJ old = SelectObject(dc, font);
+    const CSelectGuard select(dc, font);
     const int inset = ScaledX(7);
     RECT measure = {area.left + inset, 0, area.right - inset, 0};
     DrawText(dc, text, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
@@ -178,7 +175,6 @@ void CItemRowPainter::PaintEmpty() {
     }
     SetTextColor(dc, RGB(0, 0, 0));
     DrawText(dc, text, -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-    SelectObject(dc, old);
 }
 
 void CItemRowPainter::PaintAll(int scrollPos) {
@@ -216,13 +212,11 @@ void CItemRowPainter::PaintRow(CViewNode& row, int index, const RECT& rowRect) {
     }
     if (!style.compressed && row.IsItemRow() && row.next != nullptr && row.next->IsItemRow()) {
         // A dashed separator along the row's bottom.
-        HPEN pen = CreatePen(PS_DASH, 1, style.separators);
-        HGDIOBJ old = SelectObject(dc, pen);
+        const ScopedPen pen(CreatePen(PS_DASH, 1, style.separators));
+        const CSelectGuard select(dc, pen.Get());  // made after the pen: deselected before it goes
         const POINT line[2] = {{metrics.margin + ScaledX(3), rowRect.bottom - 1},
                                {metrics.rightEdge - ScaledX(3), rowRect.bottom - 1}};
         Polyline(dc, line, 2);
-        SelectObject(dc, old);
-        DeleteObject(pen);
     }
     const RECT text = {metrics.margin, rowRect.top + padding, metrics.rightEdge, rowRect.bottom - padding};
     switch (row.GetKind()) {
@@ -287,13 +281,12 @@ void CItemRowPainter::PaintAppointment(CViewNode& row, RECT text) {
     if (appointment == nullptr) return;
     const int lineHeight = metrics.textLineHeight;
     if (style.compressed) {
-        HGDIOBJ old = SelectObject(dc, fonts->Text());
+        const CSelectGuard select(dc, fonts->Text());
         CLinePaint paint;
         paint.day = row.date;
         paint.now = now;
         paint.linkKinds = row.linkKinds;
         PaintAppointmentLine(*appointment, paint, dc, text);
-        SelectObject(dc, old);
         return;
     }
     WCHAR time[kTimeTextSize];
@@ -357,7 +350,7 @@ void CItemRowPainter::PaintTask(CViewNode& row, RECT text, const RECT& rowRect) 
     row.checkRect = RECT{};
     row.priorityRect = RECT{};
     if (style.compressed) {
-        HGDIOBJ old = SelectObject(dc, fonts->Text());
+        const CSelectGuard select(dc, fonts->Text());
         CLinePaint paint;
         paint.day = row.date;
         paint.now = now;
@@ -365,7 +358,6 @@ void CItemRowPainter::PaintTask(CViewNode& row, RECT text, const RECT& rowRect) 
         RECT box{};
         PaintTaskLine(*task, complete, paint, dc, text, &box);
         if (box.right > box.left) row.checkRect = {box.left, rowRect.top, box.right, rowRect.bottom};
-        SelectObject(dc, old);
         return;
     }
     const int size = metrics.textIconSize;
@@ -423,13 +415,12 @@ void CItemRowPainter::PaintContact(CViewNode& row, RECT text) {
     if (contact == nullptr) return;
     const CViewServices& services = ViewServices();
     if (!style.singleLineMeasure && !style.resultMode) {
-        HGDIOBJ old = SelectObject(dc, fonts->Text());
+        const CSelectGuard select(dc, fonts->Text());
         CLinePaint paint;
         paint.day = row.date;
         paint.now = now;
         RECT line = {text.left, text.top, text.right, text.top + metrics.textLineHeight};
         PaintContactEventLine(*contact, paint, dc, line);
-        SelectObject(dc, old);
         return;
     }
     const int lineHeight = (text.bottom - text.top) / 2;

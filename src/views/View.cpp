@@ -25,12 +25,9 @@ HINSTANCE ProgramInstance() {
 CView::CView() : worker(*this) {}
 
 CView::~CView() {
-    // The workers call into the view: they end before any of it goes.
+    // The workers call into the view: they end before any of it goes (the
+    // icons they draw go with the members, after this).
     StopWorkers();
-    for (HICON& icon : icons) {
-        if (icon != nullptr) DestroyIcon(icon);
-        icon = nullptr;
-    }
     navBar.Destroy();
 }
 
@@ -42,12 +39,12 @@ HICON CView::GetIcon(int size) {
     if (iconGroup == 0) return nullptr;
     for (int bucket = 0; bucket < 5; ++bucket) {
         if (size > kIconSizes[bucket]) continue;
-        if (icons[bucket] == nullptr) {
+        if (!icons[bucket]) {
             const int pixels = kIconSizes[bucket];
-            icons[bucket] = static_cast<HICON>(
-                LoadImage(ProgramInstance(), MAKEINTRESOURCE(iconGroup), IMAGE_ICON, pixels, pixels, 0));
+            icons[bucket].Reset(static_cast<HICON>(
+                LoadImage(ProgramInstance(), MAKEINTRESOURCE(iconGroup), IMAGE_ICON, pixels, pixels, 0)));
         }
-        return icons[bucket];
+        return icons[bucket].Get();
     }
     return nullptr;
 }

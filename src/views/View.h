@@ -23,6 +23,7 @@
 #include "ui/FilterStatusWindow.h"
 #include "ui/NavBar.h"
 #include "ui/Window.h"
+#include "utilities/ScopedHandle.h"
 #include "views/ViewMenus.h"
 #include "views/ViewWorker.h"
 
@@ -163,7 +164,7 @@ protected:
 
     int menuDirty = 1;
     CViewNavigator* manager = nullptr;
-    HICON icons[5] = {};
+    ScopedIcon icons[5];  // by size bucket, loaded on first use
     HINSTANCE instance = nullptr;
     BOOL shown = FALSE;
     std::atomic<BOOL> timeFilterActive{FALSE};

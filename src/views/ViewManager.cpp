@@ -1,7 +1,5 @@
 #include "views/ViewManager.h"
 
-#include <cassert>
-
 #include "options/AppOptions.h"
 #include "pim/AppointmentStore.h"
 #include "pim/CategoryTable.h"
@@ -11,6 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "utilities/AppMessages.h"
+#include "utilities/Check.h"
 #include "utilities/DateTime.h"
 #include "views/View.h"
 #include "views/ViewCommands.h"
@@ -89,7 +88,6 @@ void CViewManager::AppendOrder(int viewId, BOOL enabled) {
 }
 
 void CViewManager::CheckOrder() const {
-#ifndef NDEBUG
     BOOL sawEmpty = FALSE;
     BOOL sawDisabled = FALSE;
     for (int i = 0; i < kMaxViews; ++i) {
@@ -98,15 +96,14 @@ void CViewManager::CheckOrder() const {
             sawEmpty = TRUE;
             continue;
         }
-        assert(!sawEmpty && "an empty entry before a view");
-        assert(FindView(entry.viewId) != nullptr && "an entry of a view that is not registered");
-        assert(FindOrder(entry.viewId) == i && "a view in the order twice");
+        PV_CHECK(!sawEmpty, "no empty entry comes before a view");
+        PV_CHECK(FindView(entry.viewId) != nullptr, "each entry names a registered view");
+        PV_CHECK(FindOrder(entry.viewId) == i, "no view is in the order twice");
         if (!entry.enabled)
             sawDisabled = TRUE;
         else
-            assert(!sawDisabled && "a switched-on entry after a switched-off one");
+            PV_CHECK(!sawDisabled, "the switched-on entries come before the switched-off ones");
     }
-#endif
 }
 
 void CViewManager::SetOrder(int current, const int* ids, int count) {

@@ -12,7 +12,7 @@
 // "App.ViewOrder" -> SwitchTo, directly or through ShowNextView,
 // ShowPrevView and GoBack, is the only way the shown view changes.
 //
-// Invariants (checked by CheckOrder):
+// Invariants (checked by CheckOrder once SetOrder has built the table):
 //   1. The order table holds at most kMaxViews entries; entries with view id
 //      0 are empty and come after every other entry.
 //   2. Each non-empty entry names a registered view, and no view twice.

@@ -3,13 +3,11 @@
 #include "utilities/DCState.h"
 
 BOOL PaintWithWindowDC(HWND window, const std::function<void(CDCState&)>& paint, ReleaseDcFunction release) {
-    HDC dc = GetDC(window);
-    if (dc == nullptr) return FALSE;
-    {
-        CDCState state(dc);
-        paint(state);
-        state.Detach();
-    }
-    release(window, dc);
+    const ScopedWindowDc dc(window, release);
+    if (!dc) return FALSE;
+    // Made after the DC's holder, so the state goes back first.
+    CDCState state(dc.Get());
+    paint(state);
+    state.Detach();
     return TRUE;
 }

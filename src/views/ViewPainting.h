@@ -8,10 +8,11 @@
 #include <functional>
 
 #include "platform/gdi.h"
+#include "utilities/ScopedWindowDc.h"
 
 class CDCState;
 
-using ReleaseDcFunction = int (*)(HWND window, HDC dc);
+using ReleaseDcFunction = ScopedWindowDc::ReleaseFunction;
 
 // FALSE when no DC could be had (the window is gone).
 BOOL PaintWithWindowDC(HWND window, const std::function<void(CDCState&)>& paint,

@@ -19,8 +19,10 @@
 // The lock exists in every state (from construction to destruction), so the
 // UI thread may take it before the workers start.
 //
-// Threads: Start, Stop, Reset and the destructor run on the UI thread; the
-// requests and the flags are safe from any thread. The view lock is a
+// Threads: Start, Stop, Reset and the destructor run on the UI thread, never
+// on one of the worker's own threads (a worker stopping itself would wait
+// for itself for ever; checked); the requests and the flags are safe from
+// any thread. The view lock is a
 // recursive critical section: the loader holds it for a whole rebuild, the
 // UI thread takes it around relayouts and row reads, the painter only tries
 // it and gives the paint up when it is busy.
@@ -29,6 +31,7 @@
 #include <atomic>
 
 #include "platform/kernel.h"
+#include "utilities/ScopedHandle.h"
 
 class CViewWorkerClient {
 public:
@@ -122,6 +125,8 @@ private:
     // and the event reset.
     BOOL WaitForWork(HANDLE work, std::atomic<BOOL>& busy, std::atomic<BOOL>& taken);
     void CloseAll();
+    // The threading rule and the handles of the present state (see above).
+    void CheckEntry() const;
 
     CViewWorkerClient& client;
     CRITICAL_SECTION lock;
@@ -129,12 +134,12 @@ private:
 
     // Valid from Start to the destructor (the events stay after Stop, so a
     // late request sets an event nobody waits on).
-    HANDLE paintEvent = nullptr;
-    HANDLE loadEvent = nullptr;
-    HANDLE quitEvent = nullptr;
-    HANDLE loaderThread = nullptr;  // joined and closed by Stop
-    HANDLE painterThread = nullptr;
-    DWORD loaderId = 0;
+    ScopedEvent paintEvent;
+    ScopedEvent loadEvent;
+    ScopedEvent quitEvent;
+    ScopedThread loaderThread;  // while running; joined and closed by Stop
+    ScopedThread painterThread;
+    DWORD loaderId = 0;  // written by Start on the UI thread
     DWORD painterId = 0;
 
     std::atomic<BOOL> loading{FALSE};     // the loader runs a rebuild

@@ -1,6 +1,7 @@
 #include "views/View_Agenda.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
@@ -231,10 +232,11 @@ void CView_Agenda::UpdateMenuBar(int force) {
     if (manager == nullptr || GetHandle() == nullptr) return;
     CViewMenus fresh;
     if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
+    ScopedMenu owned(fresh.menuBar);
     // The right key only asks for the full menu, built when it is pressed.
     AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(462));
     menus = fresh;
-    CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(menus.menuBar), FALSE, SHCMBF_HMENU);
+    ShowMenus(std::move(owned));
     OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
     menuDirty = 0;
 }
@@ -245,26 +247,29 @@ void CView_Agenda::BuildFullMenu() {
     const int noCategories = NoCategories() ? 1 : 0;
     CViewMenus fresh;
     if (!manager->CreateViewMenu(&fresh, IsFilterActive(noCategories), FALSE, FALSE)) return;
+    ScopedMenu owned(fresh.menuBar);
     menus = fresh;
     HMENU popup = menus.popup;
     const CRowInfo row = GetSelectedRowInfo();
 
     // In front of the separator whose command id is 0, in this order.
     auto insert = [&](UINT flags, UINT_PTR id, const WCHAR* text) {
-        InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text);
+        return InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text);
     };
     const CDeviceInfo* device = ViewServices().device;
     if (device != nullptr && device->IsLandscape()) {
-        HMENU newMenu = CreatePopupMenu();
-        AppendMenu(newMenu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(2408));
-        AppendMenu(newMenu, MF_STRING, CMD_NEW_TASK, ViewText(2409));
-        insert(MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu), ViewText(418));
+        ScopedMenu newMenu(CreatePopupMenu());
+        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_APPOINTMENT, ViewText(2408));
+        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_TASK, ViewText(2409));
+        // The popup belongs to the menu it went into.
+        if (insert(MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu.Get()), ViewText(418))) newMenu.Release();
     } else {
         insert(MF_STRING, CMD_NEW_APPOINTMENT, ViewText(480));
         insert(MF_STRING, CMD_NEW_TASK, ViewText(481));
     }
     insert(MF_STRING | (row.kind == VNODE_TASK ? 0 : MF_GRAYED), CMD_TOGGLE_COMPLETE, ViewText(12002));
-    HMENU items = CreatePopupMenu();
+    ScopedMenu ownedItems(CreatePopupMenu());
+    HMENU items = ownedItems.Get();
     switch (row.oid != 0 ? row.kind : VNODE_NONE) {
         case VNODE_APPOINTMENT: AddAppointmentMenuItems(items, row.oid); break;
         case VNODE_TASK: AddTaskMenuItems(items, row.oid, row.importance); break;
@@ -272,8 +277,11 @@ void CView_Agenda::BuildFullMenu() {
         default: break;
     }
     if (GetMenuItemCount(items) <= 0) AppendMenu(items, MF_STRING, CMD_MENU_PLACEHOLDER, u"<>");
-    menus.itemPopup = items;
-    insert(MF_POPUP | (row.oid != 0 ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(items), ViewText(4301));
+    // The popup belongs to the menu it went into.
+    if (insert(MF_POPUP | (row.oid != 0 ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(items), ViewText(4301))) {
+        ownedItems.Release();
+        menus.itemPopup = items;
+    }
     insert(MF_STRING, CMD_TODAY, ViewText(1700));
     insert(MF_STRING, CMD_GOTO_DATE, ViewText(1701));
 
@@ -303,8 +311,17 @@ void CView_Agenda::BuildFullMenu() {
             }
         }
     }
-    CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(menus.menuBar), FALSE, SHCMBF_HMENU);
+    ShowMenus(std::move(owned));
     OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+}
+
+void CView_Agenda::ShowMenus(ScopedMenu bar) {
+    // The menu bar takes the menu (and its popups) over; a menu no bar took
+    // is destroyed, and the view keeps no handles of it.
+    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(bar.Get()), FALSE, SHCMBF_HMENU))
+        bar.Release();
+    else
+        menus = CViewMenus();
 }
 
 BOOL CView_Agenda::Show(HWND parent) {
@@ -584,7 +601,8 @@ void CView_Agenda::OnContextMenu(HWND, int screenX, int screenY, int, int, BOOL 
 
 void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
     if (!row.IsValid()) return;
-    HMENU menu = CreatePopupMenu();
+    const ScopedMenu owned(CreatePopupMenu());
+    const HMENU menu = owned.Get();
     switch (row.kind) {
         case VNODE_APPOINTMENT: AddAppointmentMenuItems(menu, row.oid); break;
         case VNODE_TASK: {
@@ -613,7 +631,6 @@ void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
     // A contact's menu holds only extensions: none, no menu.
     if (GetMenuItemCount(menu) > 0)
         TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, screenX, screenY, GetHandle(), nullptr);
-    DestroyMenu(menu);
 }
 
 void CView_Agenda::OpenRow(const CRowInfo& row, BOOL fromKey) {

@@ -175,7 +175,7 @@ TEST_F(CategoryTableTest, DeletingCountsUsesAndDeletesOnlyAnUnusedCategory) {
     // Once no item bears it, it goes.
     WriteRecord(PIMDB_TASKS, {TextValue(PIMPR_CATEGORIES, u"")}, t1);
     CPimDatabase contacts(PIMDB_CONTACTS);
-    CeDeleteRecord(contacts.handle, contacts.SeekFirst());
+    CeDeleteRecord(contacts.handle.Get(), contacts.SeekFirst());
     EXPECT_FALSE(table.DeleteIfUnused(u"Work", &uses, TRUE, &deleted));
     EXPECT_TRUE(deleted);
     EXPECT_TRUE(StoreNames().empty());

@@ -113,7 +113,7 @@ TEST_F(PimVolume, OpensSortedByOnePropertyOrAWholeSortOrder) {
         DWORD size = 0;
         for (CEOID r = db.SeekFirst(); r; r = db.SeekNext()) {
             WORD count = 1;
-            if (CeReadRecordProps(db.handle, CEDB_ALLOWREALLOC, &count, &id, &buffer, &size))
+            if (CeReadRecordProps(db.handle.Get(), CEDB_ALLOWREALLOC, &count, &id, &buffer, &size))
                 names.emplace_back(reinterpret_cast<CEPROPVAL*>(buffer)->val.lpwstr);
         }
         LocalFree(buffer);

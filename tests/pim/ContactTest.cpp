@@ -303,9 +303,9 @@ TEST_F(ContactStoreTest, ThePictureIsDecodedByTheApplicationsDecoder) {
     CComRef<IDispatch> item;
     app_->GetItemFromOid(oid, item.Out());
     ASSERT_TRUE(contact.LoadFromTypedItem(item.Get(), nullptr, TRUE, FALSE, LOADFLAG_PICTURE));
-    ASSERT_NE(contact.picture, nullptr);
+    ASSERT_NE(contact.picture.Get(), nullptr);
     BITMAP info{};
-    GetObjectW(contact.picture, sizeof info, &info);
+    GetObjectW(contact.picture.Get(), sizeof info, &info);
     EXPECT_EQ(info.bmWidth, 32);  // 32 pixels at the device's 96 dpi
     HIMAGELIST list = contact.LoadPicture(&session, 20, 20);
     ASSERT_NE(list, nullptr);

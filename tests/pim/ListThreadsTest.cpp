@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "PoomFixture.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/OutlookMobileContactList.h"
+#include "pim/OutlookMobilePIMItemList.h"
 #include "pim/OutlookMobileTaskList.h"
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
@@ -141,6 +143,46 @@ TEST_F(UnreadableStore, AFailedLoadStillPostsItsCompletion) {
         EXPECT_EQ(p.lParam, 0);
     }
     EXPECT_FALSE(tasks.IsLoaded());
+}
+
+// A list whose load stops its own loader and waits for it: the loader
+// would wait for its own end for ever.
+class SelfStoppingList : public COutlookMobilePIMItemList {
+public:
+    SelfStoppingList() : COutlookMobilePIMItemList(ITEMKIND_TASK, nullptr) {}
+    ~SelfStoppingList() override { StopLoader(TRUE); }
+    COutlookMobilePIMItem* CreateItem(BOOL) override { return nullptr; }
+    const CEPROPID* GetPropIds(int* countOut, BOOL) override {
+        if (countOut) *countOut = 0;
+        return nullptr;
+    }
+    void LoadOnItsOwnThread() {
+        StartLoad(TRUE, nullptr, 0);
+        started = true;
+    }
+
+protected:
+    BOOL RunLoader(int* countOut) override {
+        *countOut = 0;
+        // The loader's handle is the list's once StartLoad has returned.
+        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        StopLoader(TRUE);
+        return TRUE;
+    }
+
+private:
+    std::atomic<bool> started{false};
+};
+
+TEST(ListThreadsDeathTest, ALoaderNeverWaitsForItsOwnEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SelfStoppingList list;
+            list.LoadOnItsOwnThread();
+            std::this_thread::sleep_for(std::chrono::seconds(20));
+        },
+        "never waits for its own end");
 }
 
 }  // namespace

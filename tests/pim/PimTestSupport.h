@@ -28,7 +28,7 @@ using pal::testing::UnsignedValue;
 inline CEOID WriteRecord(int database, std::vector<CEPROPVAL> values, CEOID record = 0) {
     CPimDatabase db(database);
     EXPECT_TRUE(db.IsOpen());
-    const CEOID oid = CeWriteRecordProps(db.handle, record, static_cast<WORD>(values.size()), values.data());
+    const CEOID oid = CeWriteRecordProps(db.handle.Get(), record, static_cast<WORD>(values.size()), values.data());
     EXPECT_NE(oid, 0u) << "write to database " << database << " failed: " << GetLastError();
     return oid;
 }

@@ -2,6 +2,8 @@
 // the change notifications with their queue, pause and skip.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "PoomFixture.h"
 #include "pim/AppointmentStore.h"
 #include "pim/CategoryItemsVariable.h"
@@ -213,6 +215,25 @@ TEST_F(PoomFixture, TheHiddenWindowHandsTheStoresMessagesToItsSession) {
         EXPECT_FALSE(PimNotifyWindowExists());
         EXPECT_EQ(session.GetNotificationWindow(), nullptr);
     }
+    DestroyWindow(main);
+}
+
+class SessionDeathTest : public PoomFixture {};
+
+TEST_F(SessionDeathTest, ChangeMessagesAreHandledOnTheHiddenWindowsThreadOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"pim.main";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND main = CreateWindowExW(0, u"pim.main", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    CPoomSession session;
+    ASSERT_TRUE(session.Logon(main, TRUE, GetModuleHandleW(nullptr), 77, u"PV "));
+    EXPECT_DEATH(
+        std::thread([&] { session.OnChangeMessage(PIMCHANGE_DELETED_REMOTE, 0x40000001, PIMFOLDER_CALENDAR); }).join(),
+        "on the thread of the session's hidden window");
+    session.Logoff();
     DestroyWindow(main);
 }
 

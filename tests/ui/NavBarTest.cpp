@@ -315,4 +315,13 @@ TEST_F(NavBarTest, RegistersItsClassOnceAndUnregistersItOnce) {
     EXPECT_TRUE(GetClassInfoW(nullptr, u"NavBar.1", &found));
 }
 
+class NavBarDeathTest : public NavBarTest {};
+
+TEST_F(NavBarDeathTest, ARecordGetsAWindowOnlyWhileItHasNone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Make();
+    EXPECT_DEATH(CreateWindowExW(0, u"NavBar.1", nullptr, WS_CHILD, 0, 0, 10, 10, owner, nullptr, nullptr, &navBar),
+                 "gets a window only while it has none");
+}
+
 }  // namespace

@@ -524,6 +524,29 @@ TEST_F(CWindowTest, MenuBarIsMadeKeptAndAskedToHandOverKeys) {
     EXPECT_EQ(window.GetMenuBar(), nullptr);
 }
 
+class CWindowDeathTest : public CWindowTest {};
+
+TEST_F(CWindowDeathTest, ABoundObjectIsUsedOnItsWindowsThreadOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RecordingWindow window;
+    ASSERT_TRUE(MakeOwn(window));
+    EXPECT_DEATH(std::thread([&] { window.Detach(); }).join(), "used on its window's thread only");
+}
+
+TEST_F(CWindowDeathTest, CreationNeverReachesAnObjectThatIsBoundAlready) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RecordingWindow window;
+    ASSERT_TRUE(MakeOwn(window));
+    const HWND other = MakeForeign();
+    ASSERT_TRUE(other);
+    CWindowCreateRecord record{nullptr, &window};
+    CREATESTRUCTW create{};
+    create.lpCreateParams = &record;
+    EXPECT_DEATH(CWindow::StaticWndProc(other, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)),
+                 "bound to one window at a time");
+    DestroyWindow(other);
+}
+
 TEST(CWindowSmartphoneTest, GesturesAreNeverRecognisedWithoutAStylus) {
     pal::testing::TempDevice device("smartphone");
     RecordingWindow window;

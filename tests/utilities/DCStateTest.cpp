@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "TempDevice.h"
 #include "platform/crt.h"
@@ -157,6 +158,17 @@ TEST_F(DCStateTest, ABufferWhoseBitmapCannotBeMadeFailsCleanly) {
     }
     CDCState unbound;
     EXPECT_EQ(unbound.CreateBuffer(4, 4), nullptr);
+}
+
+class DCStateDeathTest : public DCStateTest {};
+
+TEST_F(DCStateDeathTest, AStateIsBoundAndBufferedOnTheThreadThatMadeItOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Surface surface(8, 8);
+    CDCState state;
+    EXPECT_DEATH(std::thread([&] { state.Attach(surface.dc); }).join(), "on the thread that made it");
+    ASSERT_TRUE(state.Attach(surface.dc));
+    EXPECT_DEATH(std::thread([&] { state.CreateBuffer(4, 4); }).join(), "on the thread that made it");
 }
 
 TEST_F(DCStateTest, LinesAndFramesFollowThePixelRules) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -277,6 +278,20 @@ TEST_F(FontCacheTest, FamilyNamesAreInstalledFaces) {
     EXPECT_EQ(families.GetName(0), nullptr);
     families.Enumerate();
     EXPECT_GT(families.GetCount(), 0);
+}
+
+class FontCacheDeathTest : public FontCacheTest {};
+
+TEST_F(FontCacheDeathTest, ACacheGoesOnlyOnceNoPainterDrawsWithItsFonts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto cache = std::make_unique<CFontCache>();
+            CFontCache::CPainterScope painter(*cache);
+            cache->GetFont(9, FONTSTYLE_REGULAR);
+            cache.reset();
+        },
+        "no painter draws with its fonts");
 }
 
 }  // namespace

@@ -202,4 +202,27 @@ TEST(ViewWorkerLifetime, DestructionJoinsBothThreads) {
     EXPECT_EQ(client.loadsDone, client.loadsStarted);
 }
 
+// A client whose rebuild stops its own worker: the loader would wait for
+// itself for ever.
+class SelfStoppingClient : public CViewWorkerClient {
+public:
+    CViewWorker* worker = nullptr;
+    void RunLoad() override { worker->Stop(); }
+    void RunPaint() override {}
+};
+
+TEST(ViewWorkerDeathTest, AWorkerIsNeverStoppedFromOneOfItsOwnThreads) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SelfStoppingClient client;
+            CViewWorker worker(client);
+            client.worker = &worker;
+            worker.Start();
+            worker.RequestReload();
+            std::this_thread::sleep_for(20s);
+        },
+        "from outside its threads");
+}
+
 }  // namespace
