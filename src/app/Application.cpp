@@ -4,6 +4,7 @@
 #include "platform/crt.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
+#include "utilities/ResourceIds.h"
 #include "utilities/ScreenScale.h"
 #include "views/ViewIdTable.h"
 
@@ -69,7 +70,7 @@ int CApplication::MessageBoxTwoTexts(HWND owner, UINT firstId, UINT secondId, UI
 }
 
 int CApplication::FormatDate(DATE date, const WCHAR* format, WCHAR* out, int size, BOOL forceWeek, BOOL weekLast) {
-    return FormatDateWithWeek(date, format, out, size, GetResString(1501, nullptr),
+    return FormatDateWithWeek(date, format, out, size, GetResString(IDS_WEEK_LABEL, nullptr),
                               static_cast<int>(options.cal.weekOne.GetCurrent()),
                               static_cast<int>(options.cal.firstDayOfWeek.GetCurrent()), forceWeek, weekLast);
 }

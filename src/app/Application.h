@@ -95,7 +95,7 @@ public:
     int MessageBoxTwoTexts(HWND owner, UINT firstId, UINT secondId, UINT captionId, UINT flags);
 
     // The program's extended date formatter (DateText.h) with the week label
-    // (text 1501), "Cal.WeekOne" and "Cal.1stDayOfWeek".
+    // (IDS_WEEK_LABEL), "Cal.WeekOne" and "Cal.1stDayOfWeek".
     int FormatDate(DATE date, const WCHAR* format, WCHAR* out, int size, BOOL forceWeek, BOOL weekLast);
 
     // "1.00.3910": major, minor in two digits, build.

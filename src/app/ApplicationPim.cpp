@@ -13,6 +13,7 @@
 #include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
 #include "utilities/IconFile.h"
+#include "utilities/ResourceIds.h"
 #include "views/View.h"
 #include "views/ViewIdTable.h"
 
@@ -70,8 +71,10 @@ void CApplication::SetUpPimLayer() {
     SetPimTextModule(languageModule);
     SetPimDeviceFacts(deviceInfo.IsSmartphone(), deviceInfo.IsJapanese());
     SetPimPromptHandler(AskWithMessageBox);
-    COutlookMobileAppointment::SetRecurrencePromptStrings(CRecurrencePromptStrings{811, 5001});
-    COutlookMobileAppointment::SetMeetingPromptStrings(CMeetingPromptStrings{nullptr, 1002, 5002, 5004});
+    COutlookMobileAppointment::SetRecurrencePromptStrings(
+        CRecurrencePromptStrings{IDS_RECURRING_APPOINTMENT, IDS_OPEN_OCCURRENCE_OR_SERIES});
+    COutlookMobileAppointment::SetMeetingPromptStrings(
+        CMeetingPromptStrings{nullptr, IDS_MEETING, IDS_RECURRENCE_CHANGE_DROPS_EXCEPTIONS, IDS_MEETING_NOTIFY});
     categories.SetIconLoader(LoadCategoryIcon);
     session.SetOptions(&options);
 }

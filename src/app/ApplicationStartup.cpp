@@ -13,6 +13,7 @@
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
 #include "utilities/FontFamilies.h"
+#include "utilities/ResourceIds.h"
 #include "utilities/ScreenScale.h"
 #include "views/ViewIdTable.h"
 #include "views/ViewServices.h"
@@ -22,7 +23,6 @@ namespace {
 // The control classes start-up asks for: list view, tree view, bars, tabs,
 // up-down, date and the capitalising edit control.
 constexpr DWORD kCommonControlClasses = 0x211F;
-constexpr WORD kMainWindowIcon = 100;
 constexpr WCHAR kContactCardClass[] = u"CONTACTS_SUMMARY_CARD";
 
 BOOL IsClass(HWND window, const WCHAR* className) {
@@ -150,7 +150,7 @@ BOOL CApplication::RegisterMainWindowClass() {
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = MainWndProc;
     windowClass.hInstance = appInstance;
-    windowClass.hIcon = LoadIconW(appInstance, MAKEINTRESOURCEW(kMainWindowIcon));
+    windowClass.hIcon = LoadIconW(appInstance, MAKEINTRESOURCEW(IDI_PALVERO));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = kMainWindowClass;
     return RegisterClassW(&windowClass) != 0;

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "platform/types.h"
+#include "utilities/ResourceIds.h"
 
 // The text that tells a language module: a program file that holds it is its
 // own language module.
-constexpr UINT kLanguageProbeString = 391;
+constexpr UINT kLanguageProbeString = IDS_PRODUCT_NAME;
 
 // The user's UI language, else the system's, else the user's default one.
 LANGID GetUiLanguage();

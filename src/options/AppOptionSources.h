@@ -12,6 +12,7 @@
 
 #include "platform/types.h"
 #include "utilities/CeString.h"
+#include "utilities/ResourceIds.h"
 
 class CDeviceInfo;
 
@@ -27,9 +28,10 @@ struct CAppOptionSources {
     // FormatOrder); the application fills both. Without it (the schema on
     // its own), the program's default order, Today, Agenda, Week, Month,
     // Tasks, Contacts and Search.
-    std::vector<CAppViewChoice> views = {{2, 1303, CeString()}, {1, 1300, CeString()}, {3, 1301, CeString()},
-                                         {6, 1302, CeString()}, {8, 1306, CeString()}, {9, 1307, CeString()},
-                                         {11, 1310, CeString()}};
+    std::vector<CAppViewChoice> views = {{2, IDS_VIEW_TODAY, CeString()},  {1, IDS_VIEW_AGENDA, CeString()},
+                                         {3, IDS_VIEW_WEEK, CeString()},   {6, IDS_VIEW_MONTH, CeString()},
+                                         {8, IDS_VIEW_TASKS, CeString()},  {9, IDS_VIEW_CONTACTS, CeString()},
+                                         {11, IDS_VIEW_SEARCH, CeString()}};
     CeString viewOrderText = u"2,1,3,6,8,9,11";
 
     // The application font cache's face and the font-family list. Waits for

@@ -2,6 +2,7 @@
 
 #include "options/OptionDword.h"
 #include "platform/crt.h"
+#include "utilities/ResourceIds.h"
 
 namespace {
 
@@ -14,26 +15,26 @@ const WCHAR* Text(const COption* option, UINT stringId) {
 void FormatDuration(DWORD minutes, BOOL none, WCHAR* out, int size, const COption* option) {
     if (!out || size <= 0) return;
     if (none) {
-        _snwprintf(out, static_cast<size_t>(size), u"%s", Text(option, 723));
+        _snwprintf(out, static_cast<size_t>(size), u"%s", Text(option, IDS_NONE));
         return;
     }
     DWORD count = minutes;
     UINT unit;
     if (minutes == 0) {
-        unit = 500;
+        unit = IDS_UNIT_MINUTES;
     } else if (minutes % 10080 == 0) {
         count = minutes / 10080;
-        unit = count == 1 ? 504 : 505;
+        unit = count == 1 ? IDS_UNIT_WEEK : IDS_UNIT_WEEKS;
     } else if (minutes % 1440 == 0) {
         count = minutes / 1440;
-        unit = count == 1 ? 506 : 507;
+        unit = count == 1 ? IDS_UNIT_DAY : IDS_UNIT_DAYS;
     } else if (minutes % 60 != 0) {
-        unit = minutes == 1 ? 501 : 500;
+        unit = minutes == 1 ? IDS_UNIT_MINUTE : IDS_UNIT_MINUTES;
     } else {
         count = minutes / 60;
-        unit = count == 1 ? 503 : 502;
+        unit = count == 1 ? IDS_UNIT_HOUR : IDS_UNIT_HOURS;
     }
-    const WCHAR* order = Text(option, 508);
+    const WCHAR* order = Text(option, IDS_DURATION_NUMBER_FIRST);
     if (order[0] == u'0') {
         _snwprintf(out, static_cast<size_t>(size), u"%s %u", Text(option, unit), count);
     } else {

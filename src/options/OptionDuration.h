@@ -48,8 +48,9 @@ private:
     CeString noneText;
 };
 
-// A duration as text, at most `size` characters: the "none" text (string
-// 723) with `none`; else the number and its unit (strings 500 to 507) in the
-// language's order (string 508 starting with '0' puts the unit first).
+// A duration as text, at most `size` characters: the "none" text (IDS_NONE)
+// with `none`; else the number and its unit (IDS_UNIT_MINUTE ... IDS_UNIT_WEEKS)
+// in the language's order (IDS_DURATION_NUMBER_FIRST starting with '0' puts
+// the unit first).
 // Strings come from `option`'s module when given, else the program's.
 void FormatDuration(DWORD minutes, BOOL none, WCHAR* out, int size, const COption* option = nullptr);

@@ -1,11 +1,12 @@
 #include "options/OptionYesNo.h"
 
 #include "options/OptionDword.h"
+#include "utilities/ResourceIds.h"
 
 const COptionYesNo::Row* COptionYesNo::Rows() const {
     // {string number, value}: Yes and No, or the alternate On and Off.
-    static const Row yesNo[2] = {{400, 1}, {401, 0}};
-    static const Row onOff[2] = {{402, 1}, {403, 0}};
+    static const Row yesNo[2] = {{IDS_YES, 1}, {IDS_NO, 0}};
+    static const Row onOff[2] = {{IDS_ON, 1}, {IDS_OFF, 0}};
     return alternate ? onOff : yesNo;
 }
 

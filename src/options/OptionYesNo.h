@@ -1,5 +1,5 @@
-// COptionYesNo: 1 or 0, with the choice texts Yes/No (strings 400 and 401)
-// or, after UseAlternateTexts, On/Off (402 and 403).
+// COptionYesNo: 1 or 0, with the choice texts Yes/No (IDS_YES and IDS_NO)
+// or, after UseAlternateTexts, On/Off (IDS_ON and IDS_OFF).
 #pragma once
 
 #include <atomic>

@@ -8,11 +8,9 @@
 #include "platform/crt.h"
 #include "platform/gdi.h"
 #include "platform/locale.h"
+#include "utilities/ResourceIds.h"
 
 namespace {
-
-constexpr UINT IDS_CATEGORY_NONE = 851;
-constexpr UINT IDS_CATEGORY_EVENT = 852;
 
 // The store's names are at most this long; the table holds no longer ones,
 // so a name is spelled the same in the table, the lists and the store.

@@ -43,7 +43,7 @@ public:
 
     // Sets the icon folder (`iconFolder`, or the program's folder followed by
     // it with `relativeToProgram`; created when missing), reads the
-    // categories from the store, names the specials (texts 851 and 852) and
+    // categories from the store, names the specials (IDS_CATEGORY_NONE and IDS_CATEGORY_EVENT) and
     // sorts the records by name.
     void Load(const WCHAR* unused, const WCHAR* iconFolder, BOOL relativeToProgram);
     // Every record and special with its icons goes.

@@ -6,6 +6,7 @@
 
 #include "pim/AttendeeList.h"
 #include "pim/OutlookMobilePIMItem.h"
+#include "utilities/ResourceIds.h"
 
 // How LoadByOid treats a recurring appointment.
 constexpr UINT APPTOPEN_ASK = 0x1;           // ask: this occurrence or the series
@@ -13,14 +14,14 @@ constexpr UINT APPTOPEN_OCCURRENCE = 0x100;  // take the occurrence without aski
 
 // Texts of the questions (language-module numbers), set once at start-up.
 struct CRecurrencePromptStrings {
-    UINT captionId = 811;
-    UINT textId = 5001;  // this occurrence or the whole series?
+    UINT captionId = IDS_RECURRING_APPOINTMENT;
+    UINT textId = IDS_OPEN_OCCURRENCE_OR_SERIES;
 };
 struct CMeetingPromptStrings {
     HWND owner = nullptr;
-    UINT captionId = 1002;
-    UINT exceptionsTextId = 5002;  // changing the series drops its exceptions
-    UINT updateTextId = 5004;      // notify the attendees?
+    UINT captionId = IDS_MEETING;
+    UINT exceptionsTextId = IDS_RECURRENCE_CHANGE_DROPS_EXCEPTIONS;
+    UINT updateTextId = IDS_MEETING_NOTIFY;
 };
 
 class COutlookMobileAppointment : public COutlookMobilePIMItem {

@@ -12,6 +12,7 @@
 #include "platform/crt.h"
 #include "platform/locale.h"
 #include "utilities/DateTime.h"
+#include "utilities/ResourceIds.h"
 
 const CEPROPID COutlookMobileContact::kNumberProps[kNumberCount] = {
     0x0096001F, 0x0097001F, 0x0098001F, 0x0099001F, 0x009A001F, 0x00A0001F, 0x009D001F,
@@ -57,7 +58,6 @@ namespace {
 
 constexpr CEOID kContactKind = 0x80000000u;
 constexpr DWORD kNoDay = 949998;
-constexpr UINT IDS_NUMBER_LABEL = 14000;
 // The store's texts of a contact fit this buffer.
 constexpr ULONG kPropsBufferBytes = 40960;
 
@@ -242,7 +242,9 @@ const WCHAR* COutlookMobileContact::GetNumberText(CEPROPID id) const {
 CeString COutlookMobileContact::GetPropertyLabel(CEPROPID id) {
     const int row = Row(id);
     if (row < 0) return CeString();
-    const WCHAR* text = PimText(IDS_NUMBER_LABEL + static_cast<UINT>(row));
+    static_assert(IDS_NUMBER_LABEL_HOME_FAX == IDS_NUMBER_LABEL_MOBILE + kNumberCount - 1,
+                  "the number labels' texts follow the numbers' order");
+    const WCHAR* text = PimText(IDS_NUMBER_LABEL_MOBILE + static_cast<UINT>(row));
     return CeString(*text ? text : kNumberLabels[row]);
 }
 

@@ -53,7 +53,7 @@ public:
     // One of the 21 numbers and addresses (the wrapper's own text), null for
     // another id or an empty one.
     const WCHAR* GetNumberText(CEPROPID id) const;
-    // The number's label (texts 14000 + row, else its short label); empty
+    // The number's label (text IDS_NUMBER_LABEL_MOBILE + row, else its short label); empty
     // for another id.
     static CeString GetPropertyLabel(CEPROPID id);
     CEPROPID GetPreferredId() const { return preferredId; }

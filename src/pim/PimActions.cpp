@@ -8,6 +8,7 @@
 #include "pim/PoomSession.h"
 #include "platform/crt.h"
 #include "utilities/DateTime.h"
+#include "utilities/ResourceIds.h"
 
 namespace {
 
@@ -206,15 +207,15 @@ void FormatPoomError(HRESULT code, WCHAR* out, int size) {
     // The codes of the store's errors, each with its explanation; the index
     // in the table is shown with it.
     static const Known kKnown[] = {
-        {static_cast<HRESULT>(0x80040066u), 5019},
-        {static_cast<HRESULT>(0x80040067u), 5017},
+        {static_cast<HRESULT>(0x80040066u), IDS_STORE_ERROR_NOT_FOUND},
+        {static_cast<HRESULT>(0x80040067u), IDS_STORE_ERROR_CHANGED_ELSEWHERE},
         {static_cast<HRESULT>(0x80040068u), IDS_STORE_ERROR_RECURRENCE},
-        {static_cast<HRESULT>(0x80040069u), 5018},
+        {static_cast<HRESULT>(0x80040069u), IDS_STORE_ERROR_INVALID_VALUE},
         {static_cast<HRESULT>(0x8004006Au), IDS_STORE_ERROR_RECURRENCE},
-        {static_cast<HRESULT>(0x8004006Bu), 5020},
+        {static_cast<HRESULT>(0x8004006Bu), IDS_STORE_ERROR_FULL},
         {static_cast<HRESULT>(0x8004006Cu), IDS_STORE_ERROR_RECURRENCE},
-        {static_cast<HRESULT>(0x8004006Du), 5021},
-        {E_OUTOFMEMORY, 5022},
+        {static_cast<HRESULT>(0x8004006Du), IDS_STORE_ERROR_BUSY},
+        {E_OUTOFMEMORY, IDS_STORE_ERROR_OUT_OF_MEMORY},
     };
     for (int i = 0; i < static_cast<int>(sizeof kKnown / sizeof kKnown[0]); ++i) {
         if (kKnown[i].code != code) continue;

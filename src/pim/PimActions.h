@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/poom.h"
+#include "utilities/ResourceIds.h"
 
 // Results of the delete actions.
 constexpr int PIMDELETE_DONE = 0;     // deleted (or skipped), or the item is gone
@@ -16,20 +17,6 @@ constexpr int PIMDELETE_NOTHING = 1;  // the user declined, or the occurrence wa
 constexpr int TASKCOMPLETE_CLEAR = 0;
 constexpr int TASKCOMPLETE_SET = 1;
 constexpr int TASKCOMPLETE_TOGGLE = 2;
-
-// Language-module texts of the actions.
-constexpr UINT IDS_DELETE_RECURRING = 5007;  // the whole series, or this occurrence?
-constexpr UINT IDS_DELETE_APPOINTMENT = 5008;
-constexpr UINT IDS_DELETE_TASK = 5009;
-constexpr UINT IDS_DELETE_CONTACT = 5010;
-constexpr UINT IDS_DELETE_TASK_SERIES = 5012;      // Smartphone: confirm the whole task
-constexpr UINT IDS_SKIP_TASK_OCCURRENCE = 5013;    // Smartphone: confirm skipping
-constexpr UINT IDS_DELETE_APPT_SERIES = 5014;      // Smartphone: confirm the series
-constexpr UINT IDS_DELETE_APPT_OCCURRENCE = 5015;  // Smartphone: confirm the occurrence
-constexpr UINT IDS_MEETING_NOTIFY = 5004;
-constexpr UINT IDS_STORE_ERROR = 5016;
-constexpr UINT IDS_STORE_ERROR_UNKNOWN = 5023;
-constexpr UINT IDS_STORE_ERROR_RECURRENCE = 5025;
 
 // Deletes an appointment, contact or task, asking as the kind needs
 // (`confirm`: App.ConfirmOnDelete; `occurrenceDay`: the day of the

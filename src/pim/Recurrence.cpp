@@ -4,6 +4,7 @@
 #include "platform/crt.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
+#include "utilities/ResourceIds.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ void FormatDayMask(LONG mask, CeString& out) {
 
 void FormatDayRange(LONG instance, LONG mask, CeString& out) {
     out = CeString();
+    static_assert(IDS_RECUR_LAST == IDS_RECUR_FIRST + 4, "the instances' texts run from the first to the last");
     if (instance >= 1 && instance <= 5) out.Append(PimText(IDS_RECUR_FIRST + static_cast<UINT>(instance) - 1));
     out.Append(u" ");
     if (mask == kAllDays) {

@@ -4,16 +4,53 @@
 
 #include "options/OptionText.h"
 #include "platform/imaging.h"
+#include "utilities/ResourceIds.h"
 
 namespace {
 
 // The named icons' resources, by icon index.
 constexpr UINT kIconResources[CImageCache::kIconCount] = {
-    272, 232, 231, 247, 246, 240, 241, 236, 237, 238,  //  0 ..  9
-    235, 244, 230, 243, 242, 245, 248, 239, 234, 233,  // 10 .. 19
-    231, 232, 250, 252, 251, 253, 271, 286, 287, 254,  // 20 .. 29
-    255, 256, 275, 214, 276, 282, 281, 283, 284, 285,  // 30 .. 39
-    200,                                               // 40
+    IDI_PRIORITY_NORMAL,    // NAMEDICON_NORMALPRIORITY
+    IDI_TASK_DONE,          // NAMEDICON_TASK1
+    IDI_TASK_OPEN,          // NAMEDICON_TASK0
+    IDI_TASK_LOW,           // NAMEDICON_TASKLOW
+    IDI_TASK_HIGH,          // NAMEDICON_TASKHI
+    IDI_REMINDER,           // NAMEDICON_REMINDER
+    IDI_REMINDER2,          // NAMEDICON_REMINDER2
+    IDI_PRIVATE,            // NAMEDICON_PRIVATE
+    IDI_PERSONAL,           // NAMEDICON_PERSONAL
+    IDI_CONFIDENTIAL,       // NAMEDICON_CONFIDENTIAL
+    IDI_RECURRING,          // NAMEDICON_RECUR
+    IDI_RECURRING_CHANGED,  // NAMEDICON_RECUREND
+    IDI_NOTE,               // NAMEDICON_NOTE
+    IDI_CONFLICT,           // NAMEDICON_CONFLICT
+    IDI_ATTENDEES,          // NAMEDICON_ATTENDEES
+    IDI_LINK,               // NAMEDICON_LINK
+    IDI_EVENT,              // NAMEDICON_EVENT
+    IDI_PHONE,              // NAMEDICON_PHONE
+    IDI_WEB,                // NAMEDICON_WEB
+    IDI_MAIL,               // NAMEDICON_MAIL
+    IDI_TASK_OPEN,          // NAMEDICON_CHECKBOX
+    IDI_TASK_DONE,          // NAMEDICON_CHECKBOXX
+    IDI_MULTIDAY_FIRST,     // NAMEDICON_MDAY1
+    IDI_MULTIDAY_MIDDLE,    // NAMEDICON_MDAY2
+    IDI_MULTIDAY_LAST,      // NAMEDICON_MDAY3
+    IDI_CHECK,              // NAMEDICON_CHECK
+    IDI_FILTER,             // NAMEDICON_FILTER
+    IDI_NODE_EXPANDED,      // NAMEDICON_NODE1
+    IDI_NODE_COLLAPSED,     // NAMEDICON_NODE0
+    IDI_ALL_DAY,            // NAMEDICON_ALLDAY
+    IDI_MORNING,            // NAMEDICON_MORNING
+    IDI_EVENING,            // NAMEDICON_EVENING
+    IDI_TASK,               // NAMEDICON_TASK
+    IDI_CALENDAR,           // NAMEDICON_CALENDAR
+    IDI_APPOINTMENT,        // NAMEDICON_APPOINTMENT
+    IDI_ARROW_LEFT,         // NAMEDICON_ARROWLEFT
+    IDI_ARROW_RIGHT,        // NAMEDICON_ARROWRIGHT
+    IDI_ARROW_UP,           // NAMEDICON_ARROWUP
+    IDI_ARROW_DOWN,         // NAMEDICON_ARROWDOWN
+    IDI_GO_TO_TODAY,        // NAMEDICON_GOTOTODAY
+    IDI_CLOCK,              // NAMEDICON_CLOCK
 };
 
 constexpr COLORREF kGreen = RGB(0, 255, 0);
@@ -21,10 +58,10 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 }  // namespace
 
 CImageCache::CImageCache()
-    : images{{300, kNoMask, nullptr, 0, 0},
-             {301, kGreen, nullptr, 0, 0},
-             {303, kGreen, nullptr, 0, 0},
-             {302, kGreen, nullptr, 0, 0},
+    : images{{IDB_SPLASH_TILE, kNoMask, nullptr, 0, 0},
+             {IDB_SPLASH, kGreen, nullptr, 0, 0},
+             {IDB_ABOUT_PICTURE, kGreen, nullptr, 0, 0},
+             {IDB_ABOUT_LOGO, kGreen, nullptr, 0, 0},
              {0, kNoMask, nullptr, 0, 0}} {}
 
 CImageCache::~CImageCache() { ReleaseAll(); }
@@ -107,7 +144,14 @@ BOOL CImageCache::DrawIcon(int icon, int size, HDC dc, POINT* position, int heig
 
 UINT CImageCache::GetStripBitmapId(int kind, int size) {
     const int sizeClass = size <= 16 ? 0 : size < 23 ? 1 : 2;
-    static constexpr UINT kIds[5][3] = {{108, 107, 109}, {110, 111, 112}, {113, 114, 115}, {0, 0, 0}, {116, 117, 118}};
+    // By kind and size class: 16, 22 and 32 pixels.
+    static constexpr UINT kIds[5][3] = {
+        {IDB_CALL_INCOMING_16, IDB_CALL_INCOMING_22, IDB_CALL_INCOMING_32},
+        {IDB_CALL_OUTGOING_16, IDB_CALL_OUTGOING_22, IDB_CALL_OUTGOING_32},
+        {IDB_CALL_DURATION_16, IDB_CALL_DURATION_22, IDB_CALL_DURATION_32},
+        {0, 0, 0},
+        {IDB_CALL_MISSED_16, IDB_CALL_MISSED_22, IDB_CALL_MISSED_32},
+    };
     if (kind < 0 || kind > 4) return 0;
     return kIds[kind][sizeClass];
 }

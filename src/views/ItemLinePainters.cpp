@@ -13,6 +13,7 @@
 #include "platform/crt.h"
 #include "ui/ImageCache.h"
 #include "utilities/DateText.h"
+#include "utilities/ResourceIds.h"
 #include "utilities/ScreenScale.h"
 #include "views/ItemColors.h"
 #include "views/ItemIcons.h"
@@ -142,7 +143,7 @@ void PaintAppointmentLine(const COutlookMobileAppointment& appointment, const CL
     const int markCount = GetAppointmentIcons(appointment, request, iconSize, marks,
                                               kMaxLineIcons - static_cast<int>(state.size()), nullptr);
 
-    CeString text = appointment.subject.IsEmpty() ? CeString(ViewText(2300)) : appointment.subject;
+    CeString text = appointment.subject.IsEmpty() ? CeString(ViewText(IDS_NO_SUBJECT)) : appointment.subject;
     if (!appointment.location.IsEmpty()) {
         text.Append(u" (");
         text.Append(appointment.location);
@@ -214,7 +215,7 @@ void PaintTaskLine(const COutlookMobileTask& task, BOOL complete, const CLinePai
     HICON marks[kMaxLineIcons];
     const int markCount = GetTaskIcons(task, request, iconSize, marks, kMaxLineIcons, nullptr);
 
-    const CeString text = task.subject.IsEmpty() ? CeString(ViewText(2300)) : task.subject;
+    const CeString text = task.subject.IsEmpty() ? CeString(ViewText(IDS_NO_SUBJECT)) : task.subject;
     const int marksWidth = markCount > 0 ? partGap + IconRunWidth(markCount, iconSize) : 0;
     const int room = rect.right - x - marksWidth;
     int textWidth = TextWidth(dc, text);
@@ -232,7 +233,7 @@ void PaintContactEventLine(const COutlookMobileContact& contact, const CLinePain
     SYSTEMTIME day{};
     DateToSystemTime(paint.day != DATE_NONE ? paint.day : Now(), day);
     CeString caption;
-    contact.FormatEventCaption(TRUE, day, caption, 4, ViewText(4600), ViewText(4601));
+    contact.FormatEventCaption(TRUE, day, caption, 4, ViewText(IDS_BIRTHDAY_YEARS), ViewText(IDS_ANNIVERSARY_YEARS));
 
     COLORREF color = services.colors->contactEvent.GetCurrent();
     HICON eventIcon = nullptr;

@@ -8,6 +8,7 @@
 #include "pim/OutlookMobileTask.h"
 #include "ui/IconSlot.h"
 #include "utilities/FontCache.h"
+#include "utilities/ResourceIds.h"
 #include "utilities/ScopedWindowDc.h"
 #include "utilities/ScreenScale.h"
 #include "utilities/SelectGuard.h"
@@ -122,7 +123,8 @@ int CItemListCtrl::MeasureRows(int width, CTextLines* lines, int selectTask, int
                 if (task != nullptr && selectTask != 0 && task->oid == static_cast<CEOID>(selectTask))
                     *taskIndex = index;
                 if (task != nullptr && style.wrapTasks && !IsShownComplete(row)) {
-                    const CeString subject = task->subject.IsEmpty() ? CeString(ViewText(2300)) : task->subject;
+                    const CeString subject =
+                        task->subject.IsEmpty() ? CeString(ViewText(IDS_NO_SUBJECT)) : task->subject;
                     textLines = wrapped(subject, row->indent);
                 }
                 lineCount = textLines + (style.taskDateLine ? 1 : 0);

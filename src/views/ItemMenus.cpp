@@ -6,6 +6,7 @@
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
 #include "platform/crt.h"
+#include "utilities/ResourceIds.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewServices.h"
@@ -50,31 +51,31 @@ int AddCategoryMenuItems(HMENU menu, DWORD folders, CCategoryItemsVariable& name
 }
 
 int AddAppointmentMenuItems(HMENU menu, CEOID oid) {
-    AppendText(menu, 0, CMD_DELETE_ITEM, 490);
-    AppendText(menu, 0, CMD_DUPLICATE_ITEM, 12100);
-    AppendText(menu, 0, CMD_BEAM_ITEM, 4700);
-    AppendText(menu, 0, CMD_TASK_FROM_APPOINTMENT, 4702);
+    AppendText(menu, 0, CMD_DELETE_ITEM, IDS_MENU_DELETE_APPOINTMENT);
+    AppendText(menu, 0, CMD_DUPLICATE_ITEM, IDS_MENU_DUPLICATE);
+    AppendText(menu, 0, CMD_BEAM_ITEM, IDS_MENU_BEAM_APPOINTMENT);
+    AppendText(menu, 0, CMD_TASK_FROM_APPOINTMENT, IDS_MENU_CREATE_TASK);
     return 4 + ViewHost().AddMenuExtensions(menu, oid, ITEMKIND_APPOINTMENT, CMD_EXTENSIONS_APPOINTMENT);
 }
 
 int AddTaskMenuItems(HMENU menu, CEOID oid, LONG importance) {
-    AppendText(menu, 0, CMD_DELETE_ITEM, 491);
-    AppendText(menu, 0, CMD_DUPLICATE_TASK, 12100);
+    AppendText(menu, 0, CMD_DELETE_ITEM, IDS_MENU_DELETE_TASK);
+    AppendText(menu, 0, CMD_DUPLICATE_TASK, IDS_MENU_DUPLICATE);
     const struct {
         UINT id;
         UINT textId;
         LONG importance;
-    } kLevels[] = {{CMD_PRIORITY_HIGH, 473, IMPORTANCE_HIGH},
-                   {CMD_PRIORITY_NORMAL, 474, IMPORTANCE_NORMAL},
-                   {CMD_PRIORITY_LOW, 475, IMPORTANCE_LOW}};
+    } kLevels[] = {{CMD_PRIORITY_HIGH, IDS_PRIORITY_HIGH, IMPORTANCE_HIGH},
+                   {CMD_PRIORITY_NORMAL, IDS_PRIORITY_NORMAL, IMPORTANCE_NORMAL},
+                   {CMD_PRIORITY_LOW, IDS_PRIORITY_LOW, IMPORTANCE_LOW}};
     for (const auto& level : kLevels) {
         WCHAR text[256];
-        swprintf(text, 256, u"%s: %s", ViewText(712), ViewText(level.textId));
+        swprintf(text, 256, u"%s: %s", ViewText(IDS_MENU_PRIORITY), ViewText(level.textId));
         AppendMenu(menu, MF_STRING | (level.importance == importance ? MF_CHECKED : 0), level.id, text);
     }
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    AppendText(menu, 0, CMD_BEAM_ITEM, 4701);
-    AppendText(menu, 0, CMD_APPOINTMENT_FROM_TASK, 4703);
+    AppendText(menu, 0, CMD_BEAM_ITEM, IDS_MENU_BEAM_TASK);
+    AppendText(menu, 0, CMD_APPOINTMENT_FROM_TASK, IDS_MENU_CREATE_APPOINTMENT);
     return 8 + ViewHost().AddMenuExtensions(menu, oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
 }
 

@@ -16,6 +16,7 @@
 #include "ui/ImageCache.h"
 #include "utilities/DCState.h"
 #include "utilities/DateText.h"
+#include "utilities/ResourceIds.h"
 #include "utilities/ScopedHandle.h"
 #include "utilities/ScreenScale.h"
 #include "utilities/SelectGuard.h"
@@ -243,7 +244,7 @@ void CItemRowPainter::FormatTimeText(const COutlookMobileAppointment& appointmen
     if (resultMode) {
         FormatShortDate(appointment.start, first, kTimeTextSize);
         if (appointment.IsAllDay()) {
-            swprintf(out, size, u"%s   %s", first, ViewText(2403));
+            swprintf(out, size, u"%s   %s", first, ViewText(IDS_ALL_DAY));
         } else {
             FormatTime(appointment.start, second, kTimeTextSize, FALSE);
             swprintf(out, size, u"%s   %s", first, second);
@@ -251,7 +252,7 @@ void CItemRowPainter::FormatTimeText(const COutlookMobileAppointment& appointmen
         return;
     }
     if (appointment.IsAllDay()) {
-        swprintf(out, size, u"%s", ViewText(2403));
+        swprintf(out, size, u"%s", ViewText(IDS_ALL_DAY));
         return;
     }
     switch (GetSpanDay(appointment, day)) {
@@ -266,12 +267,12 @@ void CItemRowPainter::FormatTimeText(const COutlookMobileAppointment& appointmen
             break;
         case SpanDay::first:
             FormatTimeShortAmPm(appointment.start, first, kTimeTextSize);
-            swprintf(out, size, u"%s-%s", first, ViewText(2412));
+            swprintf(out, size, u"%s-%s", first, ViewText(IDS_CONTINUED));
             break;
-        case SpanDay::middle: swprintf(out, size, u"%s", ViewText(2403)); break;
+        case SpanDay::middle: swprintf(out, size, u"%s", ViewText(IDS_ALL_DAY)); break;
         case SpanDay::last:
             FormatTimeShortAmPm(appointment.end, second, kTimeTextSize);
-            swprintf(out, size, u"%s-%s", ViewText(2412), second);
+            swprintf(out, size, u"%s-%s", ViewText(IDS_CONTINUED), second);
             break;
     }
 }
@@ -305,7 +306,7 @@ void CItemRowPainter::PaintAppointment(CViewNode& row, RECT text) {
     const COLORREF secondary = GetAppointmentSecondaryColor(*appointment, now);
     int y = text.top;
     if (style.resultMode) {
-        CeString line = appointment->subject.IsEmpty() ? CeString(ViewText(2300)) : appointment->subject;
+        CeString line = appointment->subject.IsEmpty() ? CeString(ViewText(IDS_NO_SUBJECT)) : appointment->subject;
         if (!appointment->location.IsEmpty()) {
             line.Append(u" (");
             line.Append(appointment->location);
@@ -314,7 +315,8 @@ void CItemRowPainter::PaintAppointment(CViewNode& row, RECT text) {
         DrawLine(line, -1, text.left, y, text.right, lineHeight, fonts->Text(), color);
         y += lineHeight;
     } else {
-        const CeString subject = appointment->subject.IsEmpty() ? CeString(ViewText(2300)) : appointment->subject;
+        const CeString subject =
+            appointment->subject.IsEmpty() ? CeString(ViewText(IDS_NO_SUBJECT)) : appointment->subject;
         DrawWrapped(subject, row.lineCount, text.left, y, text.right, color);
         y += row.lineCount * lineHeight;
     }
@@ -384,18 +386,18 @@ void CItemRowPainter::PaintTask(CViewNode& row, RECT text, const RECT& rowRect) 
             left += iconSize + metrics.iconGap;
         }
     }
-    const CeString subject = task->subject.IsEmpty() ? CeString(ViewText(2300)) : task->subject;
+    const CeString subject = task->subject.IsEmpty() ? CeString(ViewText(IDS_NO_SUBJECT)) : task->subject;
     DrawWrapped(subject, row.lineCount, left, text.top, text.right, GetTaskTextColor(*task, row.date));
     if (!style.taskDateLine) return;
     const int y = text.top + row.lineCount * lineHeight;
     WCHAR date[128];
     WCHAR line[256];
     if (task->IsComplete()) {
-        task->FormatCompletedDate(row.date, date, 128, FALSE, ViewText(405));
-        swprintf(line, 256, u"%s: %s", ViewText(526), date);
+        task->FormatCompletedDate(row.date, date, 128, FALSE, ViewText(IDS_DATE_TODAY));
+        swprintf(line, 256, u"%s: %s", ViewText(IDS_LABEL_COMPLETED), date);
     } else {
-        task->FormatDueDate(row.date, date, 128, FALSE, ViewText(723), ViewText(405));
-        swprintf(line, 256, u"%s: %s", ViewText(522), date);
+        task->FormatDueDate(row.date, date, 128, FALSE, ViewText(IDS_NONE), ViewText(IDS_DATE_TODAY));
+        swprintf(line, 256, u"%s: %s", ViewText(IDS_LABEL_DUE), date);
     }
     DrawLine(line, -1, left, y, text.right, lineHeight, fonts->Plain(), GetTaskSecondaryColor(*task));
     CItemIconRequest request;

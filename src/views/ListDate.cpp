@@ -3,6 +3,7 @@
 #include "options/AppOptions.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
+#include "utilities/ResourceIds.h"
 #include "views/ViewServices.h"
 
 void FormatListDate(DATE date, const WCHAR* picture, WCHAR* out, int size) {
@@ -11,5 +12,5 @@ void FormatListDate(DATE date, const WCHAR* picture, WCHAR* out, int size) {
     const CAppOptions* options = ViewServices().options;
     const int rule = options != nullptr ? static_cast<int>(options->cal.weekOne.GetCurrent()) : WEEKRULE_ISO;
     const int firstDay = options != nullptr ? static_cast<int>(options->cal.firstDayOfWeek.GetCurrent()) : 0;
-    FormatDateWithWeek(date, picture, out, size, ViewText(1501), rule, firstDay, FALSE, FALSE);
+    FormatDateWithWeek(date, picture, out, size, ViewText(IDS_WEEK_LABEL), rule, firstDay, FALSE, FALSE);
 }

@@ -6,6 +6,7 @@
 #include "pim/PimDefs.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
+#include "utilities/ResourceIds.h"
 #include "views/ItemRowPainter.h"
 #include "views/ViewNodeList.h"
 #include "views/ViewServices.h"
@@ -38,7 +39,8 @@ void DescribeRows(const CViewNodeList& rows, const WCHAR* emptyText, CeString& o
         } else if (const COutlookMobileContact* contact = row->GetContact()) {
             SYSTEMTIME day{};
             DateToSystemTime(row->date, day);
-            contact->FormatEventCaption(TRUE, day, title, 4, ViewText(4600), ViewText(4601));
+            contact->FormatEventCaption(TRUE, day, title, 4, ViewText(IDS_BIRTHDAY_YEARS),
+                                        ViewText(IDS_ANNIVERSARY_YEARS));
             out.Append(title);
         } else if (row->IsHeader()) {
             FormatShortDate(row->date, text, 128);

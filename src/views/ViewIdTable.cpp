@@ -1,6 +1,7 @@
 #include "views/ViewIdTable.h"
 
 #include "platform/crt.h"
+#include "utilities/ResourceIds.h"
 #include "views/ViewServices.h"
 
 namespace {
@@ -13,17 +14,17 @@ struct CViewIdRow {
 };
 
 constexpr CViewIdRow kViewIds[] = {
-    {VIEW_AGENDA, u"agenda", 1320, 1300},
-    {VIEW_TODAY, u"today", 1323, 1303},
-    {VIEW_WEEK, u"week", 1321, 1301},
-    {VIEW_HRWEEK, u"hrweek", 1324, 1304},
-    {VIEW_HRDAY, u"hrday", 1325, 1305},
-    {VIEW_MONTH, u"month", 1322, 1302},
+    {VIEW_AGENDA, u"agenda", IDS_VIEW_AGENDA_SHORT, IDS_VIEW_AGENDA},
+    {VIEW_TODAY, u"today", IDS_VIEW_TODAY_SHORT, IDS_VIEW_TODAY},
+    {VIEW_WEEK, u"week", IDS_VIEW_WEEK_SHORT, IDS_VIEW_WEEK},
+    {VIEW_HRWEEK, u"hrweek", IDS_VIEW_HOURLY_WEEK_SHORT, IDS_VIEW_HOURLY_WEEK},
+    {VIEW_HRDAY, u"hrday", IDS_VIEW_HOURLY_DAY_SHORT, IDS_VIEW_HOURLY_DAY},
+    {VIEW_MONTH, u"month", IDS_VIEW_MONTH_SHORT, IDS_VIEW_MONTH},
     {VIEW_YEAR, u"year", 0, 0},
-    {VIEW_TASKS, u"tasks", 1326, 1306},
-    {VIEW_CONTACTS, u"contacts", 1327, 1307},
-    {VIEW_NOTES, u"notes", 1328, 1308},
-    {VIEW_SEARCH, u"search", 1330, 1310},
+    {VIEW_TASKS, u"tasks", IDS_VIEW_TASKS_SHORT, IDS_VIEW_TASKS},
+    {VIEW_CONTACTS, u"contacts", IDS_VIEW_CONTACTS_SHORT, IDS_VIEW_CONTACTS},
+    {VIEW_NOTES, u"notes", IDS_VIEW_NOTES_SHORT, IDS_VIEW_NOTES},
+    {VIEW_SEARCH, u"search", IDS_VIEW_SEARCH_SHORT, IDS_VIEW_SEARCH},
     {VIEW_CALENDAR, u"calendar", 0, 0},
 };
 

@@ -7,6 +7,7 @@
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
 #include "platform/user.h"
+#include "utilities/ResourceIds.h"
 #include "views/ViewCommands.h"
 #include "views/ViewServices.h"
 
@@ -26,7 +27,8 @@ void CopyToOtherKind(const CRowInfo& row, HWND owner) {
         COutlookMobileTask task;
         if (task.LoadByOid(&session, owner, row.oid, 0, nullptr)) made = task.CopyToOtherKind();
     }
-    if (made != 0) MessageBox(owner, ViewText(4706), ViewServices().productName, MB_OK | MB_ICONINFORMATION);
+    if (made != 0)
+        MessageBox(owner, ViewText(IDS_COPY_CREATED), ViewServices().productName, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "utilities/AppMessages.h"
 #include "utilities/Check.h"
 #include "utilities/DateTime.h"
+#include "utilities/ResourceIds.h"
 #include "views/View.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
@@ -388,7 +389,7 @@ BOOL CViewManager::CreateViewMenu(CViewMenus* menus, BOOL subMenuAlt, BOOL noSub
 
     const CAppOptions* options = ViewServices().options;
     if (options != nullptr && options->app.viewMenu.IsOn()) {
-        AppendMenu(menus->menuBar, MF_STRING, CMD_SELECT_VIEW, ViewText(1500));
+        AppendMenu(menus->menuBar, MF_STRING, CMD_SELECT_VIEW, ViewText(IDS_MENU_VIEWS));
     } else {
         // The next view by name; when no other view is switched on there is
         // none to name.
@@ -401,14 +402,14 @@ BOOL CViewManager::CreateViewMenu(CViewMenus* menus, BOOL subMenuAlt, BOOL noSub
         // The views put their own items in front of this separator, found by
         // its command id 0.
         AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(menus->popup, MF_STRING, CMD_SETTINGS, ViewText(429));
+        AppendMenu(menus->popup, MF_STRING, CMD_SETTINGS, ViewText(IDS_MENU_SETTINGS));
         if (!noSubPopup) {
             menus->subPopup = CreatePopupMenu();
             AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup),
-                       ViewText(subMenuAlt ? 538 : 485));
+                       ViewText(subMenuAlt ? IDS_MENU_FILTER_ON : IDS_MENU_FILTER));
         }
-        AppendMenu(menus->popup, MF_STRING, CMD_EXIT, ViewText(479));
-        AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), ViewText(462));
+        AppendMenu(menus->popup, MF_STRING, CMD_EXIT, ViewText(IDS_MENU_EXIT));
+        AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), ViewText(IDS_SOFTKEY_MENU));
     }
     return TRUE;
 }

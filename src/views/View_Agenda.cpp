@@ -15,6 +15,7 @@
 #include "utilities/DateText.h"
 #include "utilities/DeviceInfo.h"
 #include "utilities/FontCache.h"
+#include "utilities/ResourceIds.h"
 #include "views/ItemMenus.h"
 #include "views/NewItemTimes.h"
 #include "views/RowsText.h"
@@ -46,9 +47,9 @@ void CView_Agenda::InitDefaults() {
     viewId = VIEW_AGENDA;
     folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
     primaryData = VDATA_CALENDAR;
-    iconGroup = 211;
-    nameTextId = 1300;
-    shortNameTextId = 1320;
+    iconGroup = IDI_VIEW_AGENDA;
+    nameTextId = IDS_VIEW_AGENDA;
+    shortNameTextId = IDS_VIEW_AGENDA_SHORT;
 }
 
 int CView_Agenda::ClampDays(DWORD value) { return static_cast<int>(std::clamp<DWORD>(value, 1, kMaxDays)); }
@@ -234,7 +235,7 @@ void CView_Agenda::UpdateMenuBar(int force) {
     if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
     ScopedMenu owned(fresh.menuBar);
     // The right key only asks for the full menu, built when it is pressed.
-    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(462));
+    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(IDS_SOFTKEY_MENU));
     menus = fresh;
     ShowMenus(std::move(owned));
     OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
@@ -259,15 +260,15 @@ void CView_Agenda::BuildFullMenu() {
     const CDeviceInfo* device = ViewServices().device;
     if (device != nullptr && device->IsLandscape()) {
         ScopedMenu newMenu(CreatePopupMenu());
-        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_APPOINTMENT, ViewText(2408));
-        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_TASK, ViewText(2409));
+        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_APPOINTMENT));
+        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_TASK, ViewText(IDS_TASK));
         // The popup belongs to the menu it went into.
-        if (insert(MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu.Get()), ViewText(418))) newMenu.Release();
+        if (insert(MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu.Get()), ViewText(IDS_MENU_NEW))) newMenu.Release();
     } else {
-        insert(MF_STRING, CMD_NEW_APPOINTMENT, ViewText(480));
-        insert(MF_STRING, CMD_NEW_TASK, ViewText(481));
+        insert(MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_MENU_NEW_APPOINTMENT));
+        insert(MF_STRING, CMD_NEW_TASK, ViewText(IDS_MENU_NEW_TASK));
     }
-    insert(MF_STRING | (row.kind == VNODE_TASK ? 0 : MF_GRAYED), CMD_TOGGLE_COMPLETE, ViewText(12002));
+    insert(MF_STRING | (row.kind == VNODE_TASK ? 0 : MF_GRAYED), CMD_TOGGLE_COMPLETE, ViewText(IDS_MENU_MARK_COMPLETE));
     ScopedMenu ownedItems(CreatePopupMenu());
     HMENU items = ownedItems.Get();
     switch (row.oid != 0 ? row.kind : VNODE_NONE) {
@@ -278,25 +279,25 @@ void CView_Agenda::BuildFullMenu() {
     }
     if (GetMenuItemCount(items) <= 0) AppendMenu(items, MF_STRING, CMD_MENU_PLACEHOLDER, u"<>");
     // The popup belongs to the menu it went into.
-    if (insert(MF_POPUP | (row.oid != 0 ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(items), ViewText(4301))) {
+    if (insert(MF_POPUP | (row.oid != 0 ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(items), ViewText(IDS_MENU_MORE))) {
         ownedItems.Release();
         menus.itemPopup = items;
     }
-    insert(MF_STRING, CMD_TODAY, ViewText(1700));
-    insert(MF_STRING, CMD_GOTO_DATE, ViewText(1701));
+    insert(MF_STRING, CMD_TODAY, ViewText(IDS_MENU_TODAY));
+    insert(MF_STRING, CMD_GOTO_DATE, ViewText(IDS_MENU_GO_TO_DATE));
 
     if (HMENU filter = menus.subPopup) {
         const CCategoryTable* table = ViewServices().categories;
-        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(4300));
-        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(1402));
+        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(IDS_MENU_ALL_CATEGORIES));
+        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(IDS_MENU_NO_CATEGORIES));
         const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
-        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(1050));
+        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(IDS_MENU_TIME_FILTER));
         const DWORD folders = MENUFOLDER_CALENDAR | (Options().agenda.tasks.IsOn() ? MENUFOLDER_TASKS : 0);
         menuCategoryCount = AddCategoryMenuItems(filter, folders, menuCategories, kMenuCategories);
-        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(4301));
+        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
         AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
         AppendMenu(filter, MF_STRING | (Options().agenda.tasks.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_TASKS,
-                   ViewText(4302));
+                   ViewText(IDS_MENU_SHOW_TASKS));
         CCategoryItemsVariable hidden;
         if (!GetTimeFilteredCategories(&hidden)) {
             if (noCategories) {
@@ -340,7 +341,7 @@ BOOL CView_Agenda::Show(HWND parent) {
     {
         CViewWorker::CLockGuard guard(GetWorker());
         list.SetWindow(GetHandle(), ViewServices().instance);
-        list.SetEmptyText(ViewText(10205));
+        list.SetEmptyText(ViewText(IDS_NOTHING_ON_THESE_DAYS));
     }
     UpdateMenuBar(1);
     RequestDays();
@@ -401,7 +402,7 @@ int CView_Agenda::LoadDataInBackground() {
     list.Attach(&rows, &style);
     SetDataReady(TRUE);
     list.Layout(LAYOUT_RESTORE, 0, GetNavBarHeight(), nullptr);
-    DescribeRows(rows, ViewText(10205), rowsText);
+    DescribeRows(rows, ViewText(IDS_NOTHING_ON_THESE_DAYS), rowsText);
     rowsTextChanged.store(TRUE, std::memory_order_release);
     if (const HWND window = GetWorkerWindow()) InvalidateRect(window, nullptr, FALSE);
     return 1;
@@ -606,25 +607,25 @@ void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
     switch (row.kind) {
         case VNODE_APPOINTMENT: AddAppointmentMenuItems(menu, row.oid); break;
         case VNODE_TASK: {
-            AppendMenu(menu, MF_STRING, CMD_TOGGLE_COMPLETE, ViewText(12002));
-            AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(12100));
-            AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(491));
-            AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(4701));
-            AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(4703));
+            AppendMenu(menu, MF_STRING, CMD_TOGGLE_COMPLETE, ViewText(IDS_MENU_MARK_COMPLETE));
+            AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(IDS_MENU_DUPLICATE));
+            AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
+            AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
+            AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
             AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
             AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_HIGH ? MF_CHECKED : 0), CMD_PRIORITY_HIGH,
-                       ViewText(473));
+                       ViewText(IDS_PRIORITY_HIGH));
             AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_NORMAL ? MF_CHECKED : 0), CMD_PRIORITY_NORMAL,
-                       ViewText(474));
+                       ViewText(IDS_PRIORITY_NORMAL));
             AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_LOW ? MF_CHECKED : 0), CMD_PRIORITY_LOW,
-                       ViewText(475));
+                       ViewText(IDS_PRIORITY_LOW));
             ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
             break;
         }
         case VNODE_CONTACT: AddContactMenuItems(menu, row.oid); break;
         case VNODE_HEADER:
-            AppendMenu(menu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(480));
-            AppendMenu(menu, MF_STRING, CMD_NEW_TASK, ViewText(481));
+            AppendMenu(menu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_MENU_NEW_APPOINTMENT));
+            AppendMenu(menu, MF_STRING, CMD_NEW_TASK, ViewText(IDS_MENU_NEW_TASK));
             break;
         default: break;
     }

@@ -1,6 +1,9 @@
 // Helpers shared by the modules tests.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -20,6 +23,25 @@ inline std::map<std::uint32_t, std::u16string> SampleTexts() {
 template <typename Function>
 Function ProcAs(FARPROC proc) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+}
+
+// What a build tool said (its standard output and error) and its exit code
+// (-1 when it did not exit normally).
+struct ToolRun {
+    std::string said;
+    int exitCode = -1;
+};
+
+// Runs a shell command line, a build tool with its arguments.
+inline ToolRun RunTool(const std::string& commandLine) {
+    ToolRun run;
+    FILE* pipe = ::popen((commandLine + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.said.append(buffer, n);
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
 }
 
 // A well-formed language module of the sample texts in the device's program

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ResourceSymbol.h"
+
 namespace pal::tools {
 
 namespace {
@@ -74,6 +76,7 @@ std::optional<StringTableText> ParseStringTableText(const std::string& content, 
                                                     std::vector<std::string>& errors) {
     StringTableText result;
     std::map<std::uint32_t, int> lineOf;
+    std::map<std::string, std::uint32_t> numberOf;  // by name
     std::optional<std::uint32_t> last;
     size_t errorsBefore = errors.size();
     auto error = [&](int line, const std::string& message) {
@@ -108,8 +111,21 @@ std::optional<StringTableText> ParseStringTableText(const std::string& content, 
         }
         size_t eq = line.find('=');
         std::uint32_t number = 0;
-        if (eq == std::string::npos || !ParseNumber(line.substr(first, eq - first), 0xFFFF, number)) {
-            error(lineNo, "expected NUMBER=Text with a number from 0 to 65535");
+        std::string numberText, symbol, rest;
+        if (eq != std::string::npos) {
+            std::istringstream head(line.substr(first, eq - first));
+            head >> numberText >> symbol >> rest;
+        }
+        if (eq == std::string::npos || !ParseNumber(numberText, 0xFFFF, number)) {
+            error(lineNo, "expected NUMBER NAME=Text with a number from 0 to 65535");
+            continue;
+        }
+        if (symbol.empty() || !rest.empty()) {
+            error(lineNo, "expected NUMBER NAME=Text with the text's name, such as " + numberText + " IDS_NEW_TASK=");
+            continue;
+        }
+        if (std::string why = CheckSymbol(symbol, "STRING"); !why.empty()) {
+            error(lineNo, why);
             continue;
         }
         std::string raw = line.substr(eq + 1);
@@ -145,12 +161,18 @@ std::optional<StringTableText> ParseStringTableText(const std::string& content, 
                   "number " + std::to_string(number) + " was already given on line " + std::to_string(seen->second));
             continue;
         }
+        if (auto seen = numberOf.find(symbol); seen != numberOf.end()) {
+            error(lineNo, "name " + symbol + " was already given on line " + std::to_string(lineOf[seen->second]));
+            continue;
+        }
         if (last && number < *last) {
             error(lineNo, "number " + std::to_string(number) + " comes after " + std::to_string(*last) +
                               "; keep the texts sorted by number");
         }
         last = number;
         lineOf[number] = lineNo;
+        numberOf[symbol] = number;
+        result.symbols[number] = SymbolLine{symbol, lineNo};
         if (!bad) result.texts[number] = decoded;
     }
     if (errors.size() != errorsBefore) return std::nullopt;

@@ -1,16 +1,18 @@
 // The text form of numbered texts, read at build time by palvero-langc
-// (language modules from resources/lang/*.txt) and palvero-rcgen (the
-// program's own texts named in resources/manifest.txt):
+// (language modules from resources/lang/*.txt), palvero-rcgen (the program's
+// own texts named in resources/manifest.txt) and palvero-resids (the names):
 //
 //   # a comment line
-//   @language 0409          (language files only: the language id, 4 hex digits)
-//   391=Text of string 391
-//   392=Two\nlines with a \t tab and a \\ backslash
+//   @language 0409              (language files only: the language id, 4 hex digits)
+//   391 IDS_PRODUCT_NAME=Text of string 391
+//   392 IDS_TWO_LINES=Two\nlines with a \t tab and a \\ backslash
 //
-// One text per line, "NUMBER=Text", numbers from 0 to 65535 in ascending
-// order; the text is everything after the '=' (spaces kept) with the escapes
-// \n, \t and \\. Blank lines and lines starting with '#' are ignored. The file
-// is UTF-8, with or without a byte-order mark.
+// One text per line, "NUMBER NAME=Text": a number from 0 to 65535, in
+// ascending order; after blanks, the name the program's code knows the text
+// by (IDS_ and capital letters, digits and '_', see ResourceSymbol.h); then,
+// after the '=', the text (spaces kept) with the escapes \n, \t and \\. Each
+// number and each name is given once. Blank lines and lines starting with '#'
+// are ignored. The file is UTF-8, with or without a byte-order mark.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +23,16 @@
 
 namespace pal::tools {
 
+// Where a name was given: its file's line.
+struct SymbolLine {
+    std::string symbol;
+    int line = 0;
+};
+
 struct StringTableText {
     std::optional<std::uint16_t> language;  // from "@language"
     std::map<std::uint32_t, std::u16string> texts;
+    std::map<std::uint32_t, SymbolLine> symbols;  // the same numbers as `texts`
 };
 
 // Parses `content`; on failure `errors` holds "FILE:LINE: message" lines

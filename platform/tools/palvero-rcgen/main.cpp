@@ -3,17 +3,13 @@
 // (modules/ProgramResources.h) before main() runs.
 //   palvero-rcgen MANIFEST OUTPUT.cpp [DEPFILE] [--search DIR]...
 //
-// The manifest: one resource per line, '#' comments, blank lines ignored.
-//   TYPE  ID  FILE     TYPE one of ICON, BITMAP, DIALOG, MENU, RCDATA,
-//                      ACCELERATOR; ID from 1 to 65535; FILE relative to the
-//                      manifest's folder, or else to a --search folder (where
-//                      the build puts the files it makes, such as pictures
-//                      rendered from their sources)
-//   STRING    FILE     numbered texts in the NUMBER=Text form (no @language)
+// The manifest's form is ResourceManifest.h's. A FILE that is not in the
+// manifest's folder is looked for in the --search folders (where the build
+// puts the files it makes, such as pictures rendered from their sources).
 // ICON files are .ico files, kept whole as the RT_GROUP_ICON resource of that
 // number; BITMAP files are .bmp files, kept without their 14-byte file header
 // as the platform keeps RT_BITMAP resources; the other types are kept as they
-// are.
+// are. The names only matter to the program's code (palvero-resids).
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -21,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ResourceManifest.h"
 #include "StringTableText.h"
 
 namespace {
@@ -31,17 +28,6 @@ struct Resource {
     std::string bytes;
     std::string source;  // "manifest:line"
 };
-
-const std::map<std::string, int> kTypes = {
-    {"ICON", 14 /* RT_GROUP_ICON */}, {"BITMAP", 2 /* RT_BITMAP */},  {"DIALOG", 5 /* RT_DIALOG */},
-    {"MENU", 4 /* RT_MENU */},        {"RCDATA", 10 /* RT_RCDATA */}, {"ACCELERATOR", 9 /* RT_ACCELERATOR */},
-};
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
 
 unsigned Read16(const std::string& s, size_t at) {
     return static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8);
@@ -147,55 +133,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> errors, inputs;
+    const auto entries = pal::tools::ParseResourceManifest(content, manifest, errors);
+    if (!entries) {
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return 1;
+    }
     std::vector<Resource> resources;
     std::map<std::uint32_t, std::u16string> texts;
-    std::map<std::pair<int, unsigned>, std::string> seen;
     std::map<std::uint32_t, std::string> seenText;
-    std::istringstream lines(content);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(lines, line)) {
-        ++lineNo;
-        std::string where = manifest + ":" + std::to_string(lineNo);
-        line = Trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string type, idText;
-        fields >> type;
-        std::string path;
-        unsigned id = 0;
-        if (type == "STRING") {
-            std::getline(fields, path);
-        } else {
-            fields >> idText;
-            std::getline(fields, path);
-            char* end = nullptr;
-            unsigned long value = std::strtoul(idText.c_str(), &end, 10);
-            if (idText.empty() || *end || value < 1 || value > 65535) {
-                errors.push_back(where + ": expected TYPE ID FILE with an ID from 1 to 65535");
-                continue;
-            }
-            id = static_cast<unsigned>(value);
-        }
-        path = Trim(path);
-        if (type != "STRING" && !kTypes.count(type)) {
-            errors.push_back(where + ": unknown type \"" + type +
-                             "\" (ICON, BITMAP, DIALOG, MENU, RCDATA, ACCELERATOR or STRING)");
-            continue;
-        }
-        if (path.empty() || path[0] == '/') {
-            errors.push_back(where + ": expected a file relative to the manifest's folder");
-            continue;
-        }
-        std::string file = folder + "/" + path, bytes;
+    for (const pal::tools::ManifestEntry& entry : *entries) {
+        const std::string where = manifest + ":" + std::to_string(entry.line);
+        std::string file = folder + "/" + entry.file, bytes;
         for (size_t i = 0; i < searchFolders.size() && !std::ifstream(file).good(); ++i)
-            file = searchFolders[i] + "/" + path;
+            file = searchFolders[i] + "/" + entry.file;
         inputs.push_back(file);
         if (!pal::tools::ReadWholeFile(file, bytes)) {
             errors.push_back(where + ": cannot read " + file);
             continue;
         }
-        if (type == "STRING") {
+        if (entry.type == "STRING") {
             auto table = pal::tools::ParseStringTableText(bytes, file, errors);
             if (!table) continue;
             if (table->language) errors.push_back(where + ": the program's texts take no @language line");
@@ -210,17 +166,11 @@ int main(int argc, char** argv) {
             continue;
         }
         std::string error;
-        if (!Prepare(type, bytes, error)) {
+        if (!Prepare(entry.type, bytes, error)) {
             errors.push_back(where + ": " + file + ": " + error);
             continue;
         }
-        int typeId = kTypes.at(type);
-        if (auto it = seen.find({typeId, id}); it != seen.end()) {
-            errors.push_back(where + ": " + type + " " + std::to_string(id) + " was already given at " + it->second);
-            continue;
-        }
-        seen[{typeId, id}] = where;
-        resources.push_back(Resource{typeId, id, std::move(bytes), where});
+        resources.push_back(Resource{pal::tools::ManifestTypeNumber(entry.type), entry.id, std::move(bytes), where});
     }
     if (!errors.empty()) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
