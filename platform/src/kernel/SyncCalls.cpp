@@ -8,6 +8,7 @@
 #include "kernel/Thread.h"
 #include "kernel/WaitHub.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 namespace {
 
@@ -128,15 +129,12 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR n
         bool found = false;
         HANDLE existing = OpenExisting<pal::NamedMutex>(name, &found);
         if (found) return existing;
-        DWORD error = ERROR_SUCCESS;
-        auto named = pal::NamedMutex::Open(name, &existed, &error);
-        if (!named) {
-            SetLastError(error);
-            return nullptr;
-        }
-        pal::ObjectNamespace::Add(name, named);
-        handle = pal::HandleTable::Insert(named);
-        mutex = std::move(named);
+        auto opened = pal::NamedMutex::Open(name);
+        if (!opened) return pal::FailWith(opened.status(), nullptr);
+        existed = opened->existed;
+        pal::ObjectNamespace::Add(name, opened->mutex);
+        handle = pal::HandleTable::Insert(opened->mutex);
+        mutex = std::move(opened->mutex);
     }
     // For a mutex that already existed the platform ignores initialOwner.
     if (initialOwner && !existed) {
