@@ -25,14 +25,14 @@ public:
     Status() = default;
     static Status Ok() { return Status(); }
     static Status Error(DWORD error) { return Status(error); }
-    // An HRESULT met at the edge (a stream's, a COM call's). A Win32 failure
-    // keeps its Win32 code; a failure of another facility (E_FAIL,
-    // DISP_E_OVERFLOW) is kept whole, so that hresult() gives it back
+    // An HRESULT met at the edge (a stream's, a COM call's). A failure made
+    // by HRESULT_FROM_WIN32 keeps its Win32 code; any other failure (E_FAIL,
+    // DISP_E_OVERFLOW) is kept whole. Either way hresult() gives it back
     // unchanged. Every success, S_FALSE included, is Ok.
     static Status FromHresult(HRESULT hr) {
         if (SUCCEEDED(hr)) return Ok();
-        if (HRESULT_FACILITY(hr) == FACILITY_WIN32 && HRESULT_CODE(hr) != 0)
-            return Error(static_cast<DWORD>(HRESULT_CODE(hr)));
+        const auto code = static_cast<DWORD>(HRESULT_CODE(hr));
+        if (code != ERROR_SUCCESS && HRESULT_FROM_WIN32(code) == hr) return Error(code);
         return Error(static_cast<DWORD>(hr));
     }
 

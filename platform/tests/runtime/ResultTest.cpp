@@ -47,6 +47,8 @@ TEST(Status, HresultsMapBothWays) {
          DISP_E_OVERFLOW},
         {"a Win32 failure without a code is still a failure", static_cast<HRESULT>(0x80070000u), false, 0x80070000u,
          static_cast<HRESULT>(0x80070000u)},
+        {"a failure with more than the Win32 facility is kept whole", static_cast<HRESULT>(0xA0070005u), false,
+         0xA0070005u, static_cast<HRESULT>(0xA0070005u)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
