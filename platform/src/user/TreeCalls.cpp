@@ -5,6 +5,7 @@
 #include "kernel/WaitHub.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "user/ClassTable.h"
 #include "user/RemoteWindows.h"
 #include "user/ScreenChange.h"
@@ -143,8 +144,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     std::u16string name;
     if (className && IS_INTRESOURCE(className)) {
         auto cls = ClassTable::Instance().Find(className);
-        if (!cls) return nullptr;
-        name = cls->name;
+        if (!cls) return FailWith(cls.status(), nullptr);
+        name = (*cls)->name;
         className = name.c_str();
     }
     auto matches = [&](const WindowFacts& facts) {
