@@ -17,7 +17,7 @@ using namespace pal;
 HWND GetParent(HWND window) {
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return nullptr;
+        if (!facts) return FailWith(facts.status(), nullptr);
         return facts->parent ? facts->parent : facts->owner;
     }
     WindowTree& tree = WindowTree::Instance();
@@ -51,7 +51,7 @@ HWND SetParent(HWND child, HWND newParent) {
 HWND GetWindow(HWND window, UINT relation) {
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return nullptr;
+        if (!facts) return FailWith(facts.status(), nullptr);
         if (relation == GW_CHILD) return facts->firstChild;
         if (relation == GW_OWNER) return facts->owner;
         SetLastError(ERROR_ACCESS_DENIED);
@@ -164,7 +164,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId) {
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return 0;
+        if (!facts) return FailWith(facts.status(), DWORD{0});
         if (processId) *processId = facts->processId;
         return facts->threadId;
     }

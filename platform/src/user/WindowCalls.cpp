@@ -277,7 +277,9 @@ BOOL IsWindow(HWND window) {
         Screen::Lock held = tree.Hold();
         return tree.Get(window) ? TRUE : FALSE;
     }
-    return RemoteWindows::Describe(window) ? TRUE : FALSE;
+    auto facts = RemoteWindows::Describe(window);
+    if (!facts) return FailWith(facts.status(), FALSE);
+    return TRUE;
 }
 
 int GetClassNameW(HWND window, LPWSTR className, int maxCount) {
@@ -288,7 +290,7 @@ int GetClassNameW(HWND window, LPWSTR className, int maxCount) {
         name = found->windowClass->name;
     } else {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return 0;
+        if (!facts) return FailWith(facts.status(), 0);
         name = facts->className;
     }
     if (!className || maxCount <= 0) {
