@@ -98,5 +98,6 @@ BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
 
 BOOL FindClose(HANDLE find) {
     if (!pal::HandleTable::Get<pal::FindObject>(find)) return FALSE;
-    return pal::HandleTable::Close(find) ? TRUE : FALSE;
+    if (pal::Status closed = pal::HandleTable::Close(find); !closed) return pal::FailWith(closed, FALSE);
+    return TRUE;
 }

@@ -107,7 +107,10 @@ BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return object->Release(releaseCount, previousCount) ? TRUE : FALSE;
+    auto previous = object->Release(releaseCount);
+    if (!previous) return pal::FailWith(previous.status(), FALSE);
+    if (previousCount) *previousCount = *previous;
+    return TRUE;
 }
 
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR name) {
@@ -148,7 +151,9 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR n
 BOOL ReleaseMutex(HANDLE mutex) {
     auto object = pal::HandleTable::Get<pal::Mutex>(mutex);
     if (!object) return FALSE;
-    return object->Release(pal::Thread::Current()) ? TRUE : FALSE;
+    if (pal::Status released = object->Release(pal::Thread::Current()); !released)
+        return pal::FailWith(released, FALSE);
+    return TRUE;
 }
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
