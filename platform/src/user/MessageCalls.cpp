@@ -18,7 +18,7 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
         return -1;
     }
     auto filter = MakeFilter(window, filterMin, filterMax);
-    if (!filter) return -1;
+    if (!filter) return FailWith(filter.status(), -1);
     for (;;) {
         if (TakeMessage(message, *filter, true)) return message->message == WM_QUIT ? FALSE : TRUE;
         if (WaitForQueue(0, nullptr, INFINITE, QS_ALLINPUT, *filter) == WAIT_FAILED) return -1;
@@ -31,7 +31,7 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
         return FALSE;
     }
     auto filter = MakeFilter(window, filterMin, filterMax);
-    if (!filter) return FALSE;
+    if (!filter) return FailWith(filter.status(), FALSE);
     return TakeMessage(message, *filter, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
