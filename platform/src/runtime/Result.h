@@ -2,7 +2,9 @@
 //
 // The rule: inside the layer, an operation that can fail returns a Status
 // (success, or the platform error code that says why not) or a Result<T> (a
-// value, or the Status that kept it from being had). The platform's own
+// value, or the Status that kept it from being had). Status and Result are
+// [[nodiscard]]: a failure that is meant to go nowhere says so with a cast
+// to void and a comment why. The platform's own
 // conventions (GetLastError/SetLastError, HRESULT, FALSE or NULL returns,
 // error codes as return values) appear only at the API edge: each exported
 // platform call turns the Status it got into what the platform documents for
@@ -25,8 +27,9 @@ public:
     Status() = default;
     static Status Ok() { return Status(); }
     static Status Error(DWORD error) { return Status(error); }
-    // An HRESULT met at the edge (a stream's, a COM call's). A failure made
-    // by HRESULT_FROM_WIN32 keeps its Win32 code; any other failure (E_FAIL,
+    // An HRESULT: one a COM call or stream returned, or an error that has no
+    // Win32 code (OLE automation's DISP_E_OVERFLOW). A failure made by
+    // HRESULT_FROM_WIN32 keeps its Win32 code; any other failure (E_FAIL,
     // DISP_E_OVERFLOW) is kept whole. Either way hresult() gives it back
     // unchanged. Every success, S_FALSE included, is Ok.
     static Status FromHresult(HRESULT hr) {
