@@ -92,16 +92,16 @@ Device& Device::Open(const std::filesystem::path& root) {
     return *CurrentDevice();
 }
 
-bool Device::UpdateProfile(const Profile& profile) {
+Status Device::UpdateProfile(const Profile& profile) {
     // The file is written under the lock too, so that two updates cannot
     // leave the file and the copy in memory disagreeing.
     std::lock_guard<std::mutex> guard(DeviceLock());
-    if (!profile.Save(ProfileFile())) return false;
+    if (!profile.Save(ProfileFile())) return Status::Error(ERROR_ACCESS_DENIED);
     auto version = std::make_unique<const Profile>(profile);
     profile_.store(version.get(), std::memory_order_release);
     versions_.push_back(std::move(version));
     initialised_ = true;
-    return true;
+    return Status::Ok();
 }
 
 std::string HostDeviceOption() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/Profile.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -37,8 +38,9 @@ public:
     // Host path of a file the layer keeps at the device root ("registry.db").
     std::filesystem::path SystemFile(const std::string& name) const { return root_ / name; }
 
-    // Rewrites the profile file (used when the device clock is set).
-    bool UpdateProfile(const Profile& profile);
+    // Rewrites the profile file (used when the device clock is set);
+    // ERROR_ACCESS_DENIED when the file cannot be written.
+    Status UpdateProfile(const Profile& profile);
 
 private:
     explicit Device(const std::filesystem::path& root);

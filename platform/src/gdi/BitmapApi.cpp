@@ -11,6 +11,7 @@
 #include "gdi/Rop.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 using namespace pal::gdi;
 
@@ -269,12 +270,8 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    DWORD error = 0;
-    auto format = DibFormat::FromInfo(info, usage, &error);
-    if (!format) {
-        SetLastError(error);
-        return nullptr;
-    }
+    auto format = DibFormat::FromInfo(info, usage);
+    if (!format) return pal::FailWith(format.status(), nullptr);
     auto bitmap = Bitmap::CreateDib(*format);
     if (!bitmap) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

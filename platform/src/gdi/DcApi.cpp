@@ -8,6 +8,7 @@
 #include "gdi/StockObjects.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 using namespace pal::gdi;
 
@@ -46,7 +47,8 @@ HDC CreateWindowDc(std::shared_ptr<WindowSurface> surface) {
 bool DestroyWindowDc(HDC dc) {
     auto object = ObjectTable::Get<DeviceContext>(dc);
     if (!object || object->GetType() != DeviceContext::Type::Window) return false;
-    return ObjectTable::Remove(dc, ObjectKind::Dc) != nullptr;
+    if (Status removed = ObjectTable::Remove(dc, ObjectKind::Dc); !removed) return FailWith(removed, false);
+    return true;
 }
 
 bool IsWindowDc(HDC dc) {
@@ -66,7 +68,10 @@ HDC CreateCompatibleDC(HDC dc) {
     return Insert(DeviceContext::CreateMemory());
 }
 
-BOOL DeleteDC(HDC dc) { return ObjectTable::Remove(dc, ObjectKind::Dc) != nullptr; }
+BOOL DeleteDC(HDC dc) {
+    if (pal::Status removed = ObjectTable::Remove(dc, ObjectKind::Dc); !removed) return pal::FailWith(removed, FALSE);
+    return TRUE;
+}
 
 HDC GetDC(HWND window) {
     if (GetDcFunction provider = gGetDc.load()) {
@@ -80,7 +85,10 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-    if (IsPixelLessScreenDc(dc)) return ObjectTable::Remove(dc, ObjectKind::Dc) ? 1 : 0;
+    if (IsPixelLessScreenDc(dc)) {
+        if (pal::Status removed = ObjectTable::Remove(dc, ObjectKind::Dc); !removed) return pal::FailWith(removed, 0);
+        return 1;
+    }
     if (ReleaseDcFunction provider = gReleaseDc.load()) return provider(window, dc);
     return 0;
 }

@@ -39,11 +39,11 @@ bool ValidMask(DWORD mask, int bitCount) {
 
 }  // namespace
 
-std::optional<DibFormat> DibFormat::FromInfo(const BITMAPINFO* info, UINT usage, DWORD* error) {
-    *error = ERROR_INVALID_PARAMETER;
-    if (!info || usage != DIB_RGB_COLORS) return std::nullopt;
+Result<DibFormat> DibFormat::FromInfo(const BITMAPINFO* info, UINT usage) {
+    const Status invalid = Status::Error(ERROR_INVALID_PARAMETER);
+    if (!info || usage != DIB_RGB_COLORS) return invalid;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER)) return std::nullopt;
+    if (h.biSize < sizeof(BITMAPINFOHEADER)) return invalid;
     // The caller's own memory: the colour table is as long as the header says.
     const auto* bytes = reinterpret_cast<const uint8_t*>(info);
     DibFormat f;
@@ -54,7 +54,7 @@ std::optional<DibFormat> DibFormat::FromInfo(const BITMAPINFO* info, UINT usage,
     f.compression_ = h.biCompression;
     f.xPelsPerMeter_ = h.biXPelsPerMeter;
     f.yPelsPerMeter_ = h.biYPelsPerMeter;
-    if (h.biPlanes != 1 || h.biHeight == INT32_MIN) return std::nullopt;
+    if (h.biPlanes != 1 || h.biHeight == INT32_MIN) return invalid;
     const uint8_t* table = bytes + h.biSize;
     if (f.compression_ == BI_BITFIELDS) {
         const uint8_t* m = h.biSize >= 52 ? bytes + 40 : table;
@@ -69,12 +69,11 @@ std::optional<DibFormat> DibFormat::FromInfo(const BITMAPINFO* info, UINT usage,
             f.palette_.push_back((uint32_t{q[2]} << 16) | (q[1] << 8) | q[0]);
         }
     }
-    if (!f.Finish(error)) return std::nullopt;
+    if (Status finished = f.Finish(); !finished) return finished;
     return f;
 }
 
 std::optional<DibFormat> DibFormat::FromBytes(const uint8_t* data, size_t size, size_t* tableEnd) {
-    DWORD error = 0;
     if (!data || size < 40) return std::nullopt;
     DWORD headerSize = ReadLe32(data);
     if (headerSize < 40 || headerSize > size) return std::nullopt;
@@ -119,20 +118,8 @@ std::optional<DibFormat> DibFormat::FromBytes(const uint8_t* data, size_t size, 
         }
     }
     offset += 4 * entries;
-    if (!f.Finish(&error)) return std::nullopt;
+    if (!f.Finish()) return std::nullopt;
     *tableEnd = offset;
-    return f;
-}
-
-DibFormat DibFormat::Rgb32(int width, int height, bool topDown) {
-    DibFormat f;
-    f.width_ = width;
-    f.height_ = height;
-    f.topDown_ = topDown;
-    f.bitCount_ = 32;
-    f.compression_ = BI_RGB;
-    DWORD error = 0;
-    f.Finish(&error);
     return f;
 }
 
@@ -144,16 +131,16 @@ DibFormat DibFormat::Resized(int width, int height) const {
     return f;
 }
 
-bool DibFormat::Finish(DWORD* error) {
-    *error = ERROR_INVALID_PARAMETER;
-    if (width_ <= 0 || height_ <= 0 || width_ > kMaxDimension || height_ > kMaxDimension) return false;
+Status DibFormat::Finish() {
+    const Status invalid = Status::Error(ERROR_INVALID_PARAMETER);
+    if (width_ <= 0 || height_ <= 0 || width_ > kMaxDimension || height_ > kMaxDimension) return invalid;
     switch (bitCount_) {
         case 1:
         case 2:
         case 4:
         case 8:
         case 24:
-            if (compression_ != BI_RGB) return false;
+            if (compression_ != BI_RGB) return invalid;
             break;
         case 16:
         case 32:
@@ -162,26 +149,22 @@ bool DibFormat::Finish(DWORD* error) {
                                          : std::array<DWORD, 3>{0xFF0000, 0x00FF00, 0x0000FF};
             } else if (compression_ == BI_BITFIELDS) {
                 for (DWORD m : masks_)
-                    if (!ValidMask(m, bitCount_)) return false;
-                if ((masks_[0] & masks_[1]) || (masks_[0] & masks_[2]) || (masks_[1] & masks_[2])) return false;
+                    if (!ValidMask(m, bitCount_)) return invalid;
+                if ((masks_[0] & masks_[1]) || (masks_[0] & masks_[2]) || (masks_[1] & masks_[2])) return invalid;
             } else {
-                return false;
+                return invalid;
             }
             for (int i = 0; i < 3; ++i) {
                 shift_[i] = std::countr_zero(masks_[i]);
                 bits_[i] = std::popcount(masks_[i]);
             }
             break;
-        default: return false;
+        default: return invalid;
     }
-    if (bitCount_ <= 8 && palette_.empty()) return false;
+    if (bitCount_ <= 8 && palette_.empty()) return invalid;
     stride_ = ((static_cast<size_t>(width_) * bitCount_ + 31) / 32) * 4;
-    if (stride_ > kMaxImageBytes / static_cast<size_t>(height_)) {
-        *error = ERROR_NOT_ENOUGH_MEMORY;
-        return false;
-    }
-    *error = 0;
-    return true;
+    if (stride_ > kMaxImageBytes / static_cast<size_t>(height_)) return Status::Error(ERROR_NOT_ENOUGH_MEMORY);
+    return Status::Ok();
 }
 
 BITMAPINFOHEADER DibFormat::Header() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "runtime/Result.h"
 
 namespace pal::gdi {
 
@@ -20,15 +21,14 @@ public:
     static constexpr size_t kMaxImageBytes = size_t{256} << 20;
     static constexpr int kMaxDimension = 32767;
 
-    // The format a BITMAPINFO describes (DIB_RGB_COLORS only); nullopt with
-    // *error set when the header is not one this device draws.
-    static std::optional<DibFormat> FromInfo(const BITMAPINFO* info, UINT usage, DWORD* error);
+    // The format a BITMAPINFO describes (DIB_RGB_COLORS only).
+    // ERROR_INVALID_PARAMETER when the header is not one this device draws,
+    // ERROR_NOT_ENOUGH_MEMORY when its pixels would exceed kMaxImageBytes.
+    static Result<DibFormat> FromInfo(const BITMAPINFO* info, UINT usage);
     // The same from untrusted bytes (a packed DIB from a file or resource):
     // the header and its colour table must lie within `size`;
     // *tableEnd receives the offset of the first byte after them.
     static std::optional<DibFormat> FromBytes(const uint8_t* data, size_t size, size_t* tableEnd);
-    // A top-down 32-bit BI_RGB format (the layout tests and icons use).
-    static DibFormat Rgb32(int width, int height, bool topDown);
     // The same format at another size (CreateCompatibleBitmap of a DC that
     // holds a DIB section).
     DibFormat Resized(int width, int height) const;
@@ -57,7 +57,8 @@ public:
 
 private:
     DibFormat() = default;
-    bool Finish(DWORD* error);
+    // Checks the fields read so far and works out the masks and the stride.
+    Status Finish();
     int NearestIndex(uint32_t rgb) const;
 
     int width_ = 0;

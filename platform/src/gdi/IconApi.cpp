@@ -120,6 +120,7 @@ BOOL GetIconInfo(HICON handle, PICONINFO info) {
 }
 
 BOOL DestroyIcon(HICON icon) {
+    // The platform's error names the icon, not a handle in general.
     if (!ObjectTable::Remove(icon, ObjectKind::Icon)) {
         SetLastError(ERROR_INVALID_ICON_HANDLE);
         return FALSE;

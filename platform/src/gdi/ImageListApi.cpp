@@ -8,6 +8,7 @@
 #include "gdi/Painter.h"
 #include "platform/commctrl.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 using namespace pal::gdi;
 
@@ -59,7 +60,11 @@ HIMAGELIST ImageList_Create(int width, int height, UINT flags, int, int) {
     return static_cast<HIMAGELIST>(ObjectTable::Insert(std::make_shared<ImageList>(width, height, flags)));
 }
 
-BOOL ImageList_Destroy(HIMAGELIST list) { return ObjectTable::Remove(list, ObjectKind::ImageList) != nullptr; }
+BOOL ImageList_Destroy(HIMAGELIST list) {
+    if (pal::Status removed = ObjectTable::Remove(list, ObjectKind::ImageList); !removed)
+        return pal::FailWith(removed, FALSE);
+    return TRUE;
+}
 
 int ImageList_Add(HIMAGELIST handle, HBITMAP image, HBITMAP maskHandle) {
     auto list = ObjectTable::Get<ImageList>(handle);

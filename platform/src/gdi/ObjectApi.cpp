@@ -13,6 +13,7 @@
 #include "gdi/StockObjects.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 using namespace pal::gdi;
 
@@ -36,7 +37,10 @@ HGDIOBJ GetStockObject(int index) {
     return object ? object->Handle() : nullptr;
 }
 
-BOOL DeleteObject(HGDIOBJ object) { return ObjectTable::Delete(object); }
+BOOL DeleteObject(HGDIOBJ object) {
+    if (pal::Status deleted = ObjectTable::Delete(object); !deleted) return pal::FailWith(deleted, FALSE);
+    return TRUE;
+}
 
 DWORD GetObjectType(HGDIOBJ handle) {
     auto object = ObjectTable::Lookup(handle);

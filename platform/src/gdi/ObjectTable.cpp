@@ -58,44 +58,39 @@ std::shared_ptr<GdiObject> ObjectTable::Lookup(const void* handle) {
     return it == t.objects.end() ? nullptr : it->second;
 }
 
-bool ObjectTable::Delete(HGDIOBJ handle) {
+Status ObjectTable::Delete(HGDIOBJ handle) {
     std::shared_ptr<GdiObject> removed;  // destroyed after the lock is released
     Table& t = TheTable();
     {
         std::lock_guard<std::mutex> guard(t.lock);
         auto it = t.objects.find(reinterpret_cast<UINT_PTR>(handle));
-        if (it == t.objects.end() || !DeletableKind(it->second->Kind())) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return false;
-        }
+        if (it == t.objects.end() || !DeletableKind(it->second->Kind())) return Status::Error(ERROR_INVALID_HANDLE);
         GdiObject& object = *it->second;
-        if (object.stock_) return true;
+        if (object.stock_) return Status::Ok();
         if (object.selections_ > 0) {
             object.deletePending_ = true;
-            return true;
+            return Status::Ok();
         }
         object.live_ = false;
         removed = std::move(it->second);
         t.objects.erase(it);
     }
-    return true;
+    return Status::Ok();
 }
 
-std::shared_ptr<GdiObject> ObjectTable::Remove(const void* handle, ObjectKind kind) {
-    std::shared_ptr<GdiObject> removed;
+Status ObjectTable::Remove(const void* handle, ObjectKind kind) {
+    std::shared_ptr<GdiObject> removed;  // destroyed after the lock is released
     Table& t = TheTable();
     {
         std::lock_guard<std::mutex> guard(t.lock);
         auto it = t.objects.find(reinterpret_cast<UINT_PTR>(handle));
-        if (it == t.objects.end() || it->second->Kind() != kind || it->second->stock_) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return nullptr;
-        }
+        if (it == t.objects.end() || it->second->Kind() != kind || it->second->stock_)
+            return Status::Error(ERROR_INVALID_HANDLE);
         it->second->live_ = false;
         removed = std::move(it->second);
         t.objects.erase(it);
     }
-    return removed;
+    return Status::Ok();
 }
 
 bool ObjectTable::Select(GdiObject& object, const void* dc) {

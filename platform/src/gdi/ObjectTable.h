@@ -19,6 +19,7 @@
 
 #include "gdi/GdiObject.h"
 #include "platform/types.h"
+#include "runtime/Result.h"
 
 namespace pal::gdi {
 
@@ -39,13 +40,13 @@ public:
     }
     static std::shared_ptr<GdiObject> Lookup(const void* handle);
 
-    // DeleteObject: false for an unknown handle or a kind DeleteObject does
-    // not take (DCs, icons, image lists).
-    static bool Delete(HGDIOBJ handle);
+    // DeleteObject: ERROR_INVALID_HANDLE for an unknown handle or a kind
+    // DeleteObject does not take (DCs, icons, image lists).
+    static Status Delete(HGDIOBJ handle);
     // Removes a DC, icon or image list handle at once (DeleteDC, DestroyIcon,
-    // ImageList_Destroy); the removed object, or null when the handle is not
-    // one of that kind.
-    static std::shared_ptr<GdiObject> Remove(const void* handle, ObjectKind kind);
+    // ImageList_Destroy); ERROR_INVALID_HANDLE when the handle is not one of
+    // that kind, or is a stock object.
+    static Status Remove(const void* handle, ObjectKind kind);
 
     // A DC state starts holding `object`. Refused (false) for an object whose
     // deletion is pending, whose handle is gone, or for a bitmap that another

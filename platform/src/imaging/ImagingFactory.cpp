@@ -6,6 +6,7 @@
 #include "imaging/PictureHeader.h"
 #include "imaging/PictureImage.h"
 #include "ole/ComClassRegistry.h"
+#include "runtime/Result.h"
 
 namespace pal::imaging {
 
@@ -15,21 +16,24 @@ struct StreamRelease {
     void operator()(IStream* stream) const { stream->Release(); }
 };
 
-// The stream's bytes from its position to its end; E_OUTOFMEMORY past the
-// size limit.
-HRESULT ReadAll(IStream* stream, std::vector<uint8_t>& bytes) {
+// The stream's bytes from its position to its end; the stream's own failure,
+// or E_OUTOFMEMORY past the size limit.
+Result<std::vector<uint8_t>> ReadAll(IStream* stream) {
     constexpr ULONG kChunk = 64 * 1024;
+    const Status tooLarge = Status::FromHresult(E_OUTOFMEMORY);
+    std::vector<uint8_t> bytes;
     for (;;) {
         const size_t at = bytes.size();
-        if (at >= kMaxPictureBytes + 1) return E_OUTOFMEMORY;
+        if (at >= kMaxPictureBytes + 1) return tooLarge;
         bytes.resize(at + kChunk);
         ULONG read = 0;
         const HRESULT hr = stream->Read(bytes.data() + at, kChunk, &read);
-        bytes.resize(at + (SUCCEEDED(hr) ? read : 0));
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return Status::FromHresult(hr);
+        bytes.resize(at + read);
         if (read == 0) break;
     }
-    return bytes.size() > kMaxPictureBytes ? E_OUTOFMEMORY : S_OK;
+    if (bytes.size() > kMaxPictureBytes) return tooLarge;
+    return bytes;
 }
 
 HRESULT MakeImage(std::vector<uint8_t> data, IImage** image) {
@@ -73,10 +77,9 @@ HRESULT ImagingFactory::CreateImageFromStream(IStream* stream, IImage** image) {
     if (!image) return E_POINTER;
     *image = nullptr;
     if (!stream) return E_INVALIDARG;
-    std::vector<uint8_t> bytes;
-    const HRESULT hr = ReadAll(stream, bytes);
-    if (FAILED(hr)) return hr;
-    return MakeImage(std::move(bytes), image);
+    auto bytes = ReadAll(stream);
+    if (!bytes) return bytes.status().hresult();
+    return MakeImage(std::move(bytes).value(), image);
 }
 
 HRESULT ImagingFactory::CreateImageFromFile(LPCWSTR path, IImage** image) {

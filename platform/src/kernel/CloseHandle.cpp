@@ -3,9 +3,11 @@
 #include "kernel/HandleTable.h"
 #include "kernel/PseudoHandles.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 BOOL CloseHandle(HANDLE object) {
     // Closing a pseudo handle does nothing and succeeds, as on the platform.
     if (pal::IsPseudoHandle(object)) return TRUE;
-    return pal::HandleTable::Close(object) ? TRUE : FALSE;
+    if (pal::Status closed = pal::HandleTable::Close(object); !closed) return pal::FailWith(closed, FALSE);
+    return TRUE;
 }

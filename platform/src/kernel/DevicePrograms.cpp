@@ -92,7 +92,7 @@ bool IsAddressForHost(std::u16string_view address) {
            StartsWithFolded(address, u"MAILTO:");
 }
 
-std::optional<ProgramRun> RunDeviceProgram(std::u16string_view program, std::u16string_view arguments) {
+Result<ProgramRun> RunDeviceProgram(std::u16string_view program, std::u16string_view arguments) {
     std::u16string name(Trim(program));
     for (auto& c : name)
         if (c == u'/') c = u'\\';
@@ -104,7 +104,7 @@ std::optional<ProgramRun> RunDeviceProgram(std::u16string_view program, std::u16
     std::u16string shown = u"\\" + name;
     if (folded == u"WINDOWS\\IEXPLORE.EXE") return RunBrowser(shown, arguments);
     if (folded == u"WINDOWS\\WCELOAD.EXE") return RunCabInstaller(shown, arguments);
-    return std::nullopt;
+    return Status::Error(ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace pal

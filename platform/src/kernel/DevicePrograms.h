@@ -12,10 +12,10 @@
 // Each start is appended to the launch log.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/types.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -24,9 +24,9 @@ struct ProgramRun {
 };
 
 // Runs the stand-in for `program` (a device path; a bare name means one in
-// \windows, ".exe" may be left out) with `arguments`. Nothing when the device
-// has no such program.
-std::optional<ProgramRun> RunDeviceProgram(std::u16string_view program, std::u16string_view arguments);
+// \windows, ".exe" may be left out) with `arguments`. ERROR_FILE_NOT_FOUND
+// when the device has no such program.
+Result<ProgramRun> RunDeviceProgram(std::u16string_view program, std::u16string_view arguments);
 
 // True for the addresses the browser stand-in may hand to the host: http,
 // https and mailto, at most 2048 characters, without control characters.

@@ -12,6 +12,7 @@
 #include "kernel/FilePaths.h"
 #include "kernel/HostError.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 namespace {
 
@@ -96,9 +97,9 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTE
         if (info.isDirectory) return FailHandle(ERROR_ACCESS_DENIED);
 
         auto object = std::make_shared<FileObject>(std::move(fd), info.id, access, share);
-        if (DWORD error = object->RegisterShare(); error != ERROR_SUCCESS) {
+        if (pal::Status shared = object->RegisterShare(); !shared) {
             undoCreate();
-            return FailHandle(error);
+            return FailHandle(shared.error());
         }
         // Only now that the share mode allows this open may the content go.
         if (truncate && ::ftruncate(object->Fd(), 0) != 0) return FailHandle(pal::ErrorFromErrno(errno));

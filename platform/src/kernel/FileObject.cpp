@@ -13,7 +13,7 @@ FileObject::FileObject(UniqueFd fd, const FileId& id, DWORD access, DWORD share)
 // new open right after CloseHandle succeeds.
 FileObject::~FileObject() { ShareTable::Unregister(this); }
 
-DWORD FileObject::RegisterShare() { return ShareTable::Register(id_, access_, share_, this); }
+Status FileObject::RegisterShare() { return ShareTable::Register(id_, access_, share_, this); }
 
 void FileObject::OnLastHandleClosed() { ShareTable::Unregister(this); }
 

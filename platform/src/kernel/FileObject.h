@@ -10,6 +10,7 @@
 #include "kernel/FileInfo.h"
 #include "kernel/HandleTable.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -26,7 +27,7 @@ public:
     bool CanWrite() const { return (access_ & GENERIC_WRITE) != 0; }
 
     // Records the share mode; ERROR_SHARING_VIOLATION when it conflicts.
-    DWORD RegisterShare();
+    Status RegisterShare();
     void OnLastHandleClosed() override;
 
 private:

@@ -15,17 +15,10 @@
 #include "kernel/HostError.h"
 #include "kernel/ShareTable.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "runtime/Utf.h"
 
 namespace {
-
-// Looks up an existing entry; the platform's error when there is none.
-DWORD Existing(const pal::MappedPath& path, pal::HostFileInfo& info) {
-    if (pal::QueryFileInfo(path.host, info)) return ERROR_SUCCESS;
-    if (errno == ENOENT) return pal::MissingEntryError(path);
-    if (errno == ENOTDIR) return ERROR_PATH_NOT_FOUND;
-    return pal::ErrorFromErrno(errno);
-}
 
 // Copies every byte of `from` into `to` from their current positions.
 bool CopyContent(int from, int to) {
@@ -64,10 +57,10 @@ BOOL DeleteFileW(LPCWSTR path) {
     pal::MappedPath mapped;
     if (DWORD error = pal::MapDevicePath(path, mapped); error != ERROR_SUCCESS) return pal::Fail(error);
     if (mapped.isRoot) return pal::Fail(ERROR_ACCESS_DENIED);
-    pal::HostFileInfo info;
-    if (DWORD error = Existing(mapped, info); error != ERROR_SUCCESS) return pal::Fail(error);
-    if (info.isDirectory || info.readOnly) return pal::Fail(ERROR_ACCESS_DENIED);
-    if (DWORD error = pal::ShareTable::CheckDelete(info.id); error != ERROR_SUCCESS) return pal::Fail(error);
+    auto info = pal::ExistingEntry(mapped);
+    if (!info) return pal::FailWith(info.status(), FALSE);
+    if (info->isDirectory || info->readOnly) return pal::Fail(ERROR_ACCESS_DENIED);
+    if (pal::Status unshared = pal::ShareTable::CheckDelete(info->id); !unshared) return pal::FailWith(unshared, FALSE);
     // A link is removed itself; what it points to stays.
     if (::unlink(mapped.host.c_str()) != 0) return pal::FailWithErrno();
     return TRUE;
@@ -81,8 +74,9 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR newPath, BOOL failIfExists) {
     pal::MappedPath source, target;
     if (DWORD error = pal::MapDevicePath(existing, source); error != ERROR_SUCCESS) return pal::Fail(error);
     if (DWORD error = pal::MapDevicePath(newPath, target); error != ERROR_SUCCESS) return pal::Fail(error);
-    pal::HostFileInfo sourceInfo;
-    if (DWORD error = Existing(source, sourceInfo); error != ERROR_SUCCESS) return pal::Fail(error);
+    auto sourceEntry = pal::ExistingEntry(source);
+    if (!sourceEntry) return pal::FailWith(sourceEntry.status(), FALSE);
+    const pal::HostFileInfo& sourceInfo = *sourceEntry;
     if (sourceInfo.isDirectory || target.isRoot) return pal::Fail(ERROR_ACCESS_DENIED);
 
     pal::HostFileInfo targetInfo;
@@ -93,17 +87,18 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR newPath, BOOL failIfExists) {
         if (targetInfo.id == sourceInfo.id) return pal::Fail(ERROR_SHARING_VIOLATION);
         // The target is replaced as a whole: it must be open nowhere here
         // without shared writing.
-        if (DWORD error = pal::ShareTable::Check(targetInfo.id, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-            error != ERROR_SUCCESS)
-            return pal::Fail(error);
+        if (pal::Status shared =
+                pal::ShareTable::Check(targetInfo.id, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+            !shared)
+            return pal::FailWith(shared, FALSE);
     } else if (pal::MissingEntryError(target) == ERROR_PATH_NOT_FOUND) {
         return pal::Fail(ERROR_PATH_NOT_FOUND);
     }
     // The source is read the way CopyFile opens it: for reading, sharing
     // reading and writing, so a file another handle is writing can be copied.
-    if (DWORD error = pal::ShareTable::Check(sourceInfo.id, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        error != ERROR_SUCCESS)
-        return pal::Fail(error);
+    if (pal::Status shared = pal::ShareTable::Check(sourceInfo.id, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        !shared)
+        return pal::FailWith(shared, FALSE);
 
     pal::UniqueFd from(::open(source.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!from) return pal::FailWithErrno();
@@ -150,7 +145,8 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR newPath) {
     }
     pal::HostFileInfo sourceInfo;
     if (pal::QueryFileInfo(source.host, sourceInfo)) {
-        if (DWORD error = pal::ShareTable::CheckDelete(sourceInfo.id); error != ERROR_SUCCESS) return pal::Fail(error);
+        if (pal::Status unshared = pal::ShareTable::CheckDelete(sourceInfo.id); !unshared)
+            return pal::FailWith(unshared, FALSE);
     }
 
     std::filesystem::path destination = target.host;

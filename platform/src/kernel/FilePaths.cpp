@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
 #include "device/Device.h"
+#include "kernel/HostError.h"
 
 namespace pal {
 
@@ -24,6 +26,14 @@ DWORD MissingEntryError(const MappedPath& path) {
     std::filesystem::path folder = path.host.parent_path();
     if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ERROR_FILE_NOT_FOUND;
     return ERROR_PATH_NOT_FOUND;
+}
+
+Result<HostFileInfo> ExistingEntry(const MappedPath& path) {
+    HostFileInfo info;
+    if (QueryFileInfo(path.host, info)) return info;
+    if (errno == ENOENT) return Status::Error(MissingEntryError(path));
+    if (errno == ENOTDIR) return Status::Error(ERROR_PATH_NOT_FOUND);
+    return Status::Error(ErrorFromErrno(errno));
 }
 
 std::u16string LastComponent(std::u16string_view devicePath) {

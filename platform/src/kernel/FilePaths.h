@@ -6,13 +6,20 @@
 #include <string_view>
 
 #include "device/PathMapper.h"
+#include "kernel/FileInfo.h"
 #include "platform/types.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
 // The error for a mapped path that does not exist: ERROR_FILE_NOT_FOUND when
 // its folder exists, ERROR_PATH_NOT_FOUND when the folder is missing too.
 DWORD MissingEntryError(const MappedPath& path);
+
+// What the host says about the entry at a mapped path, links followed; when
+// there is none, MissingEntryError's error, or ERROR_PATH_NOT_FOUND when a
+// component on the way is a file.
+Result<HostFileInfo> ExistingEntry(const MappedPath& path);
 
 // The last component of a device path ("\A\b.txt" -> "b.txt"); empty for the root.
 std::u16string LastComponent(std::u16string_view devicePath);

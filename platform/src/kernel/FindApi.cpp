@@ -19,6 +19,7 @@
 #include "kernel/FindObject.h"
 #include "kernel/HostError.h"
 #include "platform/crt.h"
+#include "runtime/Result.h"
 #include "runtime/Utf.h"
 
 namespace {
@@ -33,12 +34,16 @@ bool NameLess(const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
     return order != 0 ? order < 0 : wcscmp(a.cFileName, b.cFileName) < 0;
 }
 
-// The entries of `folder` whose names match `pattern`; ERROR_SUCCESS or why
-// the folder cannot be listed.
-DWORD ListFolder(const std::filesystem::path& folder, const std::u16string& folderDevice, const std::u16string& pattern,
-                 std::vector<WIN32_FIND_DATAW>& out) {
+// The entries of `folder` whose names match `pattern`, or why the folder
+// cannot be listed.
+pal::Result<std::vector<WIN32_FIND_DATAW>> ListFolder(const std::filesystem::path& folder,
+                                                      const std::u16string& folderDevice,
+                                                      const std::u16string& pattern) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : pal::ErrorFromErrno(errno);
+    if (!dir)
+        return pal::Status::Error(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                                      : pal::ErrorFromErrno(errno));
+    std::vector<WIN32_FIND_DATAW> out;
     while (dirent* e = ::readdir(dir)) {
         std::string hostName = e->d_name;
         if (hostName == "." || hostName == ".." || pal::IsLayerTempName(hostName)) continue;
@@ -58,7 +63,7 @@ DWORD ListFolder(const std::filesystem::path& folder, const std::u16string& fold
     }
     ::closedir(dir);
     std::sort(out.begin(), out.end(), NameLess);
-    return ERROR_SUCCESS;
+    return out;
 }
 
 }  // namespace
@@ -74,11 +79,10 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
     std::u16string folderDevice = mapped.device.substr(0, mapped.device.size() - namePattern.size());
     if (folderDevice.size() > 1) folderDevice.pop_back();  // "\A\" -> "\A"; the root stays "\"
 
-    std::vector<WIN32_FIND_DATAW> entries;
-    if (DWORD error = ListFolder(mapped.host.parent_path(), folderDevice, namePattern, entries); error != ERROR_SUCCESS)
-        return FailHandle(error);
-    if (entries.empty()) return FailHandle(ERROR_FILE_NOT_FOUND);
-    auto find = std::make_shared<pal::FindObject>(std::move(entries));
+    auto entries = ListFolder(mapped.host.parent_path(), folderDevice, namePattern);
+    if (!entries) return FailHandle(entries.error());
+    if (entries->empty()) return FailHandle(ERROR_FILE_NOT_FOUND);
+    auto find = std::make_shared<pal::FindObject>(std::move(entries).value());
     find->Next(*data);
     SetLastError(ERROR_SUCCESS);
     return pal::HandleTable::Insert(std::move(find));
@@ -94,5 +98,6 @@ BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW data) {
 
 BOOL FindClose(HANDLE find) {
     if (!pal::HandleTable::Get<pal::FindObject>(find)) return FALSE;
-    return pal::HandleTable::Close(find) ? TRUE : FALSE;
+    if (pal::Status closed = pal::HandleTable::Close(find); !closed) return pal::FailWith(closed, FALSE);
+    return TRUE;
 }

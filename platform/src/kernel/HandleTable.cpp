@@ -43,17 +43,14 @@ std::shared_ptr<KernelObject> HandleTable::Lookup(HANDLE handle) {
     return it == t.objects.end() ? nullptr : it->second;
 }
 
-bool HandleTable::Close(HANDLE handle) {
+Status HandleTable::Close(HANDLE handle) {
     std::shared_ptr<KernelObject> object;
     bool last = false;
     {
         Table& t = TheTable();
         std::unique_lock<std::shared_mutex> guard(t.lock);
         auto it = t.objects.find(reinterpret_cast<UINT_PTR>(handle));
-        if (it == t.objects.end()) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return false;
-        }
+        if (it == t.objects.end()) return Status::Error(ERROR_INVALID_HANDLE);
         object = std::move(it->second);
         t.objects.erase(it);
         auto count = t.handleCounts.find(object.get());
@@ -64,7 +61,7 @@ bool HandleTable::Close(HANDLE handle) {
     }
     // Outside the table lock: closing may join a thread or release a lock file.
     if (last) object->OnLastHandleClosed();
-    return true;
+    return Status::Ok();
 }
 
 int HandleTable::HandleCount(const KernelObject* object) {

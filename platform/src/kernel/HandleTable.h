@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/types.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -28,7 +29,8 @@ public:
         return object;
     }
     static std::shared_ptr<KernelObject> Lookup(HANDLE handle);
-    static bool Close(HANDLE handle);
+    // ERROR_INVALID_HANDLE when the handle is not open.
+    static Status Close(HANDLE handle);
     // Adds a handle to an object that already has one (a second CreateEvent
     // of the same name).
     static HANDLE Duplicate(const std::shared_ptr<KernelObject>& object) { return Insert(object); }

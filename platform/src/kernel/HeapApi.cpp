@@ -4,6 +4,7 @@
 // HeapFree, and either family's free accepts the other's blocks.
 #include "kernel/HeapBlocks.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 namespace {
 
@@ -23,13 +24,17 @@ HANDLE GetProcessHeap() { return kProcessHeap; }
 
 LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
     if (!IsProcessHeap(heap)) return nullptr;
-    return pal::HeapBlocks::Allocate(bytes, (flags & HEAP_ZERO_MEMORY) != 0);
+    auto block = pal::HeapBlocks::Allocate(bytes, (flags & HEAP_ZERO_MEMORY) != 0);
+    if (!block) return pal::FailWith(block.status(), nullptr);
+    return *block;
 }
 
 LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID mem, SIZE_T bytes) {
     if (!IsProcessHeap(heap)) return nullptr;
-    return pal::HeapBlocks::Reallocate(mem, bytes, (flags & HEAP_ZERO_MEMORY) != 0,
-                                       (flags & HEAP_REALLOC_IN_PLACE_ONLY) == 0);
+    auto block = pal::HeapBlocks::Reallocate(mem, bytes, (flags & HEAP_ZERO_MEMORY) != 0,
+                                             (flags & HEAP_REALLOC_IN_PLACE_ONLY) == 0);
+    if (!block) return pal::FailWith(block.status(), nullptr);
+    return *block;
 }
 
 BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID mem) {

@@ -25,17 +25,12 @@ Blocks& TheBlocks() {
 
 }  // namespace
 
-void* HeapBlocks::Allocate(std::size_t bytes, bool zero) {
-    if (bytes > kMaxBlock) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+Result<void*> HeapBlocks::Allocate(std::size_t bytes, bool zero) {
+    const Status noMemory = Status::Error(ERROR_NOT_ENOUGH_MEMORY);
+    if (bytes > kMaxBlock) return noMemory;
     // A block of 0 bytes is still a distinct, valid block.
     void* block = zero ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
-    if (!block) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    if (!block) return noMemory;
     Blocks& b = TheBlocks();
     std::lock_guard<std::mutex> guard(b.lock);
     b.sizes[block] = bytes;
@@ -62,30 +57,19 @@ std::optional<std::size_t> HeapBlocks::SizeOf(void* block) {
 
 bool HeapBlocks::IsBlock(void* block) { return SizeOf(block).has_value(); }
 
-void* HeapBlocks::Reallocate(void* block, std::size_t bytes, bool zero, bool mayMove) {
-    if (bytes > kMaxBlock) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+Result<void*> HeapBlocks::Reallocate(void* block, std::size_t bytes, bool zero, bool mayMove) {
+    const Status noMemory = Status::Error(ERROR_NOT_ENOUGH_MEMORY);
+    if (bytes > kMaxBlock) return noMemory;
     Blocks& b = TheBlocks();
     std::lock_guard<std::mutex> guard(b.lock);
     auto it = b.sizes.find(block);
-    if (it == b.sizes.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    if (it == b.sizes.end()) return Status::Error(ERROR_INVALID_HANDLE);
     std::size_t old = it->second;
     void* result = block;
     if (bytes > ::malloc_usable_size(block)) {
-        if (!mayMove) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
-        }
+        if (!mayMove) return noMemory;
         result = std::malloc(bytes);
-        if (!result) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
-        }
+        if (!result) return noMemory;
         std::memcpy(result, block, old);
         std::free(block);
         b.sizes.erase(it);

@@ -8,13 +8,14 @@
 #include <optional>
 
 #include "platform/types.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
 class HeapBlocks {
 public:
-    // Null (and ERROR_NOT_ENOUGH_MEMORY) when the block cannot be had.
-    static void* Allocate(std::size_t bytes, bool zero);
+    // ERROR_NOT_ENOUGH_MEMORY when the block cannot be had.
+    static Result<void*> Allocate(std::size_t bytes, bool zero);
     // False when `block` is not a live block.
     static bool Free(void* block);
     static std::optional<std::size_t> SizeOf(void* block);
@@ -22,7 +23,8 @@ public:
     // Grows or shrinks a block. A block moves only when `mayMove` is set;
     // otherwise a block that cannot grow where it is stays as it was
     // (ERROR_NOT_ENOUGH_MEMORY). With `zero`, the added bytes are zero.
-    static void* Reallocate(void* block, std::size_t bytes, bool zero, bool mayMove);
+    // ERROR_INVALID_HANDLE when `block` is not a live block.
+    static Result<void*> Reallocate(void* block, std::size_t bytes, bool zero, bool mayMove);
 
     // The largest block handed out: a handheld process never had more.
     static constexpr std::size_t kMaxBlock = 0x7FFFFFFF;

@@ -3,11 +3,18 @@
 // other's calls.
 #include "kernel/HeapBlocks.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) { return pal::HeapBlocks::Allocate(bytes, (flags & LMEM_ZEROINIT) != 0); }
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
+    auto block = pal::HeapBlocks::Allocate(bytes, (flags & LMEM_ZEROINIT) != 0);
+    if (!block) return pal::FailWith(block.status(), nullptr);
+    return *block;
+}
 
 HLOCAL LocalReAlloc(HLOCAL mem, SIZE_T bytes, UINT flags) {
-    return pal::HeapBlocks::Reallocate(mem, bytes, (flags & LMEM_ZEROINIT) != 0, (flags & LMEM_MOVEABLE) != 0);
+    auto block = pal::HeapBlocks::Reallocate(mem, bytes, (flags & LMEM_ZEROINIT) != 0, (flags & LMEM_MOVEABLE) != 0);
+    if (!block) return pal::FailWith(block.status(), nullptr);
+    return *block;
 }
 
 HLOCAL LocalFree(HLOCAL mem) {
@@ -28,7 +35,7 @@ SIZE_T LocalSize(HLOCAL mem) {
     return *size;
 }
 
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) { return pal::HeapBlocks::Allocate(bytes, (flags & GMEM_ZEROINIT) != 0); }
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) { return LocalAlloc((flags & GMEM_ZEROINIT) ? LMEM_ZEROINIT : 0, bytes); }
 
 HGLOBAL GlobalFree(HGLOBAL mem) { return LocalFree(mem); }
 

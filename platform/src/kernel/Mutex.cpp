@@ -27,13 +27,10 @@ void Mutex::CancelAcquire(Thread& waiter) {
     (void)waiter;
 }
 
-bool Mutex::Release(Thread& thread) {
+Status Mutex::Release(Thread& thread) {
     WaitHub::Guard held = WaitHub::Lock();
-    if (owner_ != &thread) {
-        SetLastError(ERROR_NOT_OWNER);
-        return false;
-    }
-    if (--recursion_ > 0) return true;
+    if (owner_ != &thread) return Status::Error(ERROR_NOT_OWNER);
+    if (--recursion_ > 0) return Status::Ok();
     owner_ = nullptr;
     ReleaseHost(false);
     // The owned list may hold the last reference to this mutex: keep it alive
@@ -41,7 +38,7 @@ bool Mutex::Release(Thread& thread) {
     std::shared_ptr<Mutex> self = shared_from_this();
     thread.RemoveOwnedMutex(this);
     WaitHub::Wake(held);
-    return true;
+    return Status::Ok();
 }
 
 void Mutex::Abandon(const WaitHub::Guard& held) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "kernel/WaitHub.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -19,9 +20,9 @@ public:
     DWORD Acquire(Thread& waiter) override;
     void CancelAcquire(Thread& waiter) override;
 
-    // Gives up one level of `thread`'s ownership; false when `thread` does
-    // not own the mutex (ERROR_NOT_OWNER).
-    bool Release(Thread& thread);
+    // Gives up one level of `thread`'s ownership; ERROR_NOT_OWNER when
+    // `thread` does not own the mutex.
+    Status Release(Thread& thread);
     // Its owner ended while owning it; wait lock held (the caller wakes).
     void Abandon(const WaitHub::Guard& held);
 

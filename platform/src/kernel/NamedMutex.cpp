@@ -80,39 +80,27 @@ std::string NamedMutex::FileKey(const std::u16string& name) {
     return hashed;
 }
 
-std::shared_ptr<NamedMutex> NamedMutex::Open(const std::u16string& name, bool* existed, DWORD* error) {
+Result<NamedMutex::Opened> NamedMutex::Open(const std::u16string& name) {
     const std::filesystem::path folder = DeviceBusFolder();
-    if (folder.empty()) {
-        *error = ERROR_ACCESS_DENIED;
-        return nullptr;
-    }
+    if (folder.empty()) return Status::Error(ERROR_ACCESS_DENIED);
     const std::string base = "mutex-" + FileKey(name);
     UniqueFd guard = OpenLockFile(folder / (base + ".guard"));
     UniqueFd handles = OpenLockFile(folder / (base + ".handles"));
     UniqueFd owner = OpenLockFile(folder / (base + ".owner"));
-    if (!guard || !handles || !owner) {
-        *error = ERROR_ACCESS_DENIED;
-        return nullptr;
-    }
-    if (!LockGuard(guard.Get())) {
-        *error = ERROR_TIMEOUT;
-        return nullptr;
-    }
+    if (!guard || !handles || !owner) return Status::Error(ERROR_ACCESS_DENIED);
+    if (!LockGuard(guard.Get())) return Status::Error(ERROR_TIMEOUT);
     // Under the guard nobody else takes or probes a handle lock, so the probe
     // and the shared lock that follows are one step.
-    *existed = Flock(handles.Get(), LOCK_EX | LOCK_NB) != 0;
-    if (!*existed && Flock(owner.Get(), LOCK_EX | LOCK_NB) == 0) {
+    const bool existed = Flock(handles.Get(), LOCK_EX | LOCK_NB) != 0;
+    if (!existed && Flock(owner.Get(), LOCK_EX | LOCK_NB) == 0) {
         // A fresh mutex: forget the mark an earlier, now closed one left.
         WriteMark(owner.Get(), kFreeMark);
         Flock(owner.Get(), LOCK_UN);
     }
     bool shared = Flock(handles.Get(), LOCK_SH) == 0;
     Flock(guard.Get(), LOCK_UN);
-    if (!shared) {
-        *error = ERROR_ACCESS_DENIED;
-        return nullptr;
-    }
-    return std::make_shared<NamedMutex>(name, std::move(handles), std::move(owner));
+    if (!shared) return Status::Error(ERROR_ACCESS_DENIED);
+    return Opened{std::make_shared<NamedMutex>(name, std::move(handles), std::move(owner)), existed};
 }
 
 NamedMutex::NamedMutex(std::u16string name, UniqueFd handles, UniqueFd owner)

@@ -25,16 +25,21 @@
 
 #include "device/UniqueFd.h"
 #include "kernel/Mutex.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
 class NamedMutex : public Mutex {
 public:
+    struct Opened {
+        std::shared_ptr<NamedMutex> mutex;
+        bool existed = false;  // another handle to it was open somewhere on the device
+    };
     // Opens the device-wide mutex `name`, creating it when no handle to it is
-    // open anywhere on the device (*existed tells which). Null with *error
-    // set when the bus folder is refused or its files cannot be used.
-    // Call with ObjectNamespace::Lock() held.
-    static std::shared_ptr<NamedMutex> Open(const std::u16string& name, bool* existed, DWORD* error);
+    // open anywhere on the device. ERROR_ACCESS_DENIED when the bus folder is
+    // refused or its files cannot be used, ERROR_TIMEOUT when its guard cannot
+    // be had. Call with ObjectNamespace::Lock() held.
+    static Result<Opened> Open(const std::u16string& name);
 
     NamedMutex(std::u16string name, UniqueFd handles, UniqueFd owner);
 

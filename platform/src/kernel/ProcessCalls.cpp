@@ -7,6 +7,7 @@
 #include "kernel/HandleTable.h"
 #include "kernel/ProcessObject.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "runtime/Utf.h"
 
 namespace {
@@ -29,10 +30,7 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
         return FALSE;
     }
     auto run = pal::RunDeviceProgram(pal::View(application), pal::View(commandLine));
-    if (!run) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return FALSE;
-    }
+    if (!run) return pal::FailWith(run.status(), FALSE);
     if (info) {
         DWORD processId = NextId();
         DWORD threadId = NextId();

@@ -7,16 +7,13 @@ namespace pal {
 Semaphore::Semaphore(LONG initialCount, LONG maximumCount, std::u16string name)
     : maximum_(maximumCount), name_(std::move(name)), count_(initialCount) {}
 
-bool Semaphore::Release(LONG count, LONG* previous) {
+Result<LONG> Semaphore::Release(LONG count) {
     WaitHub::Guard held = WaitHub::Lock();
-    if (count > maximum_ - count_) {
-        SetLastError(ERROR_TOO_MANY_POSTS);
-        return false;
-    }
-    if (previous) *previous = count_;
+    if (count > maximum_ - count_) return Status::Error(ERROR_TOO_MANY_POSTS);
+    const LONG previous = count_;
     count_ += count;
     WaitHub::Wake(held);
-    return true;
+    return previous;
 }
 
 bool Semaphore::CanAcquire(Thread& waiter) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/WaitHub.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -13,9 +14,9 @@ public:
     // Requires 0 <= initialCount <= maximumCount and maximumCount > 0.
     Semaphore(LONG initialCount, LONG maximumCount, std::u16string name = {});
 
-    // Adds `count` (> 0); false with ERROR_TOO_MANY_POSTS when that would pass
-    // the maximum (the count is then unchanged).
-    bool Release(LONG count, LONG* previous);
+    // Adds `count` (> 0) and returns the count before; ERROR_TOO_MANY_POSTS
+    // when that would pass the maximum (the count is then unchanged).
+    Result<LONG> Release(LONG count);
 
     bool CanAcquire(Thread& waiter) override;
     DWORD Acquire(Thread& waiter) override;

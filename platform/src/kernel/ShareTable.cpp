@@ -26,25 +26,24 @@ std::vector<ShareTable::Entry>& ShareTable::Entries() {
     return *entries;
 }
 
-DWORD ShareTable::CheckLocked(const FileId& file, DWORD access, DWORD share) {
+Status ShareTable::CheckLocked(const FileId& file, DWORD access, DWORD share) {
     for (const Entry& e : Entries()) {
         if (!(e.file == file)) continue;
-        if (Conflicts(access, e.share) || Conflicts(e.access, share)) return ERROR_SHARING_VIOLATION;
+        if (Conflicts(access, e.share) || Conflicts(e.access, share)) return Status::Error(ERROR_SHARING_VIOLATION);
     }
-    return ERROR_SUCCESS;
+    return Status::Ok();
 }
 
-DWORD ShareTable::Check(const FileId& file, DWORD access, DWORD share) {
+Status ShareTable::Check(const FileId& file, DWORD access, DWORD share) {
     std::lock_guard<std::mutex> guard(Lock());
     return CheckLocked(file, access, share);
 }
 
-DWORD ShareTable::Register(const FileId& file, DWORD access, DWORD share, const void* owner) {
+Status ShareTable::Register(const FileId& file, DWORD access, DWORD share, const void* owner) {
     std::lock_guard<std::mutex> guard(Lock());
-    DWORD error = CheckLocked(file, access, share);
-    if (error != ERROR_SUCCESS) return error;
+    if (Status checked = CheckLocked(file, access, share); !checked) return checked;
     Entries().push_back({file, access, share, owner});
-    return ERROR_SUCCESS;
+    return Status::Ok();
 }
 
 void ShareTable::Unregister(const void* owner) {
@@ -54,11 +53,11 @@ void ShareTable::Unregister(const void* owner) {
                   entries.end());
 }
 
-DWORD ShareTable::CheckDelete(const FileId& file) {
+Status ShareTable::CheckDelete(const FileId& file) {
     std::lock_guard<std::mutex> guard(Lock());
     for (const Entry& e : Entries())
-        if (e.file == file && !(e.share & FILE_SHARE_DELETE)) return ERROR_SHARING_VIOLATION;
-    return ERROR_SUCCESS;
+        if (e.file == file && !(e.share & FILE_SHARE_DELETE)) return Status::Error(ERROR_SHARING_VIOLATION);
+    return Status::Ok();
 }
 
 }  // namespace pal

@@ -12,20 +12,21 @@
 
 #include "kernel/FileInfo.h"
 #include "platform/types.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
 class ShareTable {
 public:
-    // ERROR_SUCCESS, or ERROR_SHARING_VIOLATION when an open with `access`
-    // and `share` conflicts with a handle already open on `file`.
-    static DWORD Check(const FileId& file, DWORD access, DWORD share);
+    // ERROR_SHARING_VIOLATION when an open with `access` and `share`
+    // conflicts with a handle already open on `file`.
+    static Status Check(const FileId& file, DWORD access, DWORD share);
     // Check, and on success record the open under `owner` (one entry per
     // owner), atomically.
-    static DWORD Register(const FileId& file, DWORD access, DWORD share, const void* owner);
+    static Status Register(const FileId& file, DWORD access, DWORD share, const void* owner);
     static void Unregister(const void* owner);
     // ERROR_SHARING_VIOLATION unless every handle open on `file` allows delete.
-    static DWORD CheckDelete(const FileId& file);
+    static Status CheckDelete(const FileId& file);
 
 private:
     struct Entry {
@@ -36,7 +37,7 @@ private:
     };
     static std::mutex& Lock();
     static std::vector<Entry>& Entries();
-    static DWORD CheckLocked(const FileId& file, DWORD access, DWORD share);
+    static Status CheckLocked(const FileId& file, DWORD access, DWORD share);
 };
 
 }  // namespace pal

@@ -8,6 +8,7 @@
 #include "kernel/Thread.h"
 #include "kernel/WaitHub.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 namespace {
 
@@ -106,7 +107,10 @@ BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return object->Release(releaseCount, previousCount) ? TRUE : FALSE;
+    auto previous = object->Release(releaseCount);
+    if (!previous) return pal::FailWith(previous.status(), FALSE);
+    if (previousCount) *previousCount = *previous;
+    return TRUE;
 }
 
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR name) {
@@ -128,15 +132,12 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR n
         bool found = false;
         HANDLE existing = OpenExisting<pal::NamedMutex>(name, &found);
         if (found) return existing;
-        DWORD error = ERROR_SUCCESS;
-        auto named = pal::NamedMutex::Open(name, &existed, &error);
-        if (!named) {
-            SetLastError(error);
-            return nullptr;
-        }
-        pal::ObjectNamespace::Add(name, named);
-        handle = pal::HandleTable::Insert(named);
-        mutex = std::move(named);
+        auto opened = pal::NamedMutex::Open(name);
+        if (!opened) return pal::FailWith(opened.status(), nullptr);
+        existed = opened->existed;
+        pal::ObjectNamespace::Add(name, opened->mutex);
+        handle = pal::HandleTable::Insert(opened->mutex);
+        mutex = std::move(opened->mutex);
     }
     // For a mutex that already existed the platform ignores initialOwner.
     if (initialOwner && !existed) {
@@ -150,7 +151,9 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCWSTR n
 BOOL ReleaseMutex(HANDLE mutex) {
     auto object = pal::HandleTable::Get<pal::Mutex>(mutex);
     if (!object) return FALSE;
-    return object->Release(pal::Thread::Current()) ? TRUE : FALSE;
+    if (pal::Status released = object->Release(pal::Thread::Current()); !released)
+        return pal::FailWith(released, FALSE);
+    return TRUE;
 }
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {

@@ -76,33 +76,26 @@ std::shared_ptr<Thread> Thread::FromHandle(HANDLE handle) {
     return HandleTable::Get<Thread>(handle);
 }
 
-std::shared_ptr<Thread> Thread::Create(LPTHREAD_START_ROUTINE start, LPVOID parameter, SIZE_T stackSize, bool suspended,
-                                       DWORD* error) {
+Result<std::shared_ptr<Thread>> Thread::Create(LPTHREAD_START_ROUTINE start, LPVOID parameter, SIZE_T stackSize,
+                                               bool suspended) {
     auto thread = std::make_shared<Thread>(NextThreadId(), Origin::Created);
     thread->start_ = start;
     thread->parameter_ = parameter;
     thread->suspendCount_ = suspended ? 1 : 0;
 
     ThreadAttributes attributes;
-    if (!attributes.Ok()) {
-        *error = ERROR_NOT_ENOUGH_MEMORY;
-        return nullptr;
-    }
+    if (!attributes.Ok()) return Status::Error(ERROR_NOT_ENOUGH_MEMORY);
     const SIZE_T page = static_cast<SIZE_T>(::sysconf(_SC_PAGESIZE));
     SIZE_T stack = std::max(stackSize, kMinimumStack);
     stack = (stack + page - 1) / page * page;
-    if (::pthread_attr_setstacksize(attributes.Get(), stack) != 0) {
-        *error = ERROR_INVALID_PARAMETER;
-        return nullptr;
-    }
+    if (::pthread_attr_setstacksize(attributes.Get(), stack) != 0) return Status::Error(ERROR_INVALID_PARAMETER);
     // The new thread takes over this reference in HostMain.
     auto* handOver = new std::shared_ptr<Thread>(thread);
     int result = ThreadRegistry::Instance().Start(
         thread, [&](pthread_t* host) { return ::pthread_create(host, attributes.Get(), &Thread::HostMain, handOver); });
     if (result != 0) {
         delete handOver;
-        *error = ERROR_NOT_ENOUGH_MEMORY;
-        return nullptr;
+        return Status::Error(ERROR_NOT_ENOUGH_MEMORY);
     }
     return thread;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "kernel/Waitable.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -41,9 +42,10 @@ public:
     // null with ERROR_INVALID_HANDLE otherwise.
     static std::shared_ptr<Thread> FromHandle(HANDLE handle);
     // Starts a host thread running start(parameter), with a stack of at least
-    // kMinimumStack. Null with *error set when the host refuses.
-    static std::shared_ptr<Thread> Create(LPTHREAD_START_ROUTINE start, LPVOID parameter, SIZE_T stackSize,
-                                          bool suspended, DWORD* error);
+    // kMinimumStack; the host's refusal as ERROR_NOT_ENOUGH_MEMORY (no
+    // resources) or ERROR_INVALID_PARAMETER (a stack size it cannot give).
+    static Result<std::shared_ptr<Thread>> Create(LPTHREAD_START_ROUTINE start, LPVOID parameter, SIZE_T stackSize,
+                                                  bool suspended);
 
     // Callers keep buffers of tens of kilobytes on their stacks, and the
     // sanitizers enlarge frames: the host's usual main-thread size.

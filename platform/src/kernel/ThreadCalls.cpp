@@ -9,6 +9,7 @@
 #include "kernel/Thread.h"
 #include "kernel/ThreadPriority.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD flags, LPDWORD threadId) {
@@ -17,14 +18,10 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSize, LPTHREAD_S
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    DWORD error = ERROR_SUCCESS;
-    auto thread = pal::Thread::Create(start, parameter, stackSize, (flags & CREATE_SUSPENDED) != 0, &error);
-    if (!thread) {
-        SetLastError(error);
-        return nullptr;
-    }
-    if (threadId) *threadId = thread->Id();
-    return pal::HandleTable::Insert(thread);
+    auto thread = pal::Thread::Create(start, parameter, stackSize, (flags & CREATE_SUSPENDED) != 0);
+    if (!thread) return pal::FailWith(thread.status(), nullptr);
+    if (threadId) *threadId = (*thread)->Id();
+    return pal::HandleTable::Insert(std::move(thread).value());
 }
 
 DWORD ResumeThread(HANDLE thread) {

@@ -9,6 +9,7 @@
 #include "platform/kernel.h"
 #include "registry/DeviceStateKeeper.h"
 #include "runtime/CivilDate.h"
+#include "runtime/Result.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ BOOL SetClock(std::uint64_t utc) {
     std::int64_t shift = static_cast<std::int64_t>(utc) - static_cast<std::int64_t>(pal::DeviceClock::NowUtc());
     pal::Profile profile = pal::Device::Current().GetProfile();
     profile.clockOffsetSeconds = pal::DeviceClock::OffsetSeconds() + shift / 10000000LL;
-    if (!pal::Device::Current().UpdateProfile(profile)) return pal::Fail(ERROR_ACCESS_DENIED);
+    if (pal::Status saved = pal::Device::Current().UpdateProfile(profile); !saved) return pal::FailWith(saved, FALSE);
     pal::DeviceClock::SetNowUtc(utc);
     // The device's date and time value tells every process of the device.
     pal::DeviceStateKeeper::ClockWasSet();

@@ -10,6 +10,7 @@
 #include "platform/crt.h"
 #include "platform/kernel.h"
 #include "platform/locale.h"
+#include "runtime/Result.h"
 
 namespace {
 
@@ -51,46 +52,40 @@ icu::Collator* CollatorFor(const pal::LocaleData& locale, DWORD flags) {
     return it->second.get();
 }
 
-int Compare(LCID lcid, DWORD flags, LPCWSTR a, int aLength, LPCWSTR b, int bLength) {
-    if (!a || !b || aLength < -1 || bLength < -1) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (flags & ~kKnownFlags) {
-        SetLastError(ERROR_INVALID_FLAGS);
-        return 0;
-    }
+// CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN; ERROR_INVALID_FLAGS for
+// flags it does not know, ERROR_INVALID_PARAMETER for anything else it
+// cannot compare.
+pal::Result<int> Compare(LCID lcid, DWORD flags, LPCWSTR a, int aLength, LPCWSTR b, int bLength) {
+    const pal::Status invalid = pal::Status::Error(ERROR_INVALID_PARAMETER);
+    if (!a || !b || aLength < -1 || bLength < -1) return invalid;
+    if (flags & ~kKnownFlags) return pal::Status::Error(ERROR_INVALID_FLAGS);
     std::shared_ptr<const pal::LocaleData> locale = pal::LocaleFor(lcid);
-    if (!locale) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
+    if (!locale) return invalid;
     icu::Collator* collator = CollatorFor(*locale, flags);
-    if (!collator) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
+    if (!collator) return invalid;
     const int32_t aCount = aLength < 0 ? static_cast<int32_t>(wcslen(a)) : aLength;
     const int32_t bCount = bLength < 0 ? static_cast<int32_t>(wcslen(b)) : bLength;
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult result = collator->compare(a, aCount, b, bCount, status);
-    if (U_FAILURE(status)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
+    if (U_FAILURE(status)) return invalid;
     return result == UCOL_LESS ? CSTR_LESS_THAN : result == UCOL_EQUAL ? CSTR_EQUAL : CSTR_GREATER_THAN;
 }
 
+// lstrcmp's order: negative, 0 or positive. A comparison that fails counts
+// as equal, with the last error set.
 int CompareForSort(LPCWSTR a, LPCWSTR b, DWORD flags) {
     if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
-    const int result = Compare(LOCALE_USER_DEFAULT, flags, a, -1, b, -1);
-    return result == 0 ? 0 : result - CSTR_EQUAL;
+    const pal::Result<int> result = Compare(LOCALE_USER_DEFAULT, flags, a, -1, b, -1);
+    if (!result) return pal::FailWith(result.status(), 0);
+    return *result - CSTR_EQUAL;
 }
 
 }  // namespace
 
 int CompareStringW(LCID lcid, DWORD flags, LPCWSTR a, int aLength, LPCWSTR b, int bLength) {
-    return Compare(lcid, flags, a, aLength, b, bLength);
+    const pal::Result<int> result = Compare(lcid, flags, a, aLength, b, bLength);
+    if (!result) return pal::FailWith(result.status(), 0);
+    return *result;
 }
 
 int lstrcmpW(LPCWSTR a, LPCWSTR b) { return CompareForSort(a, b, 0); }

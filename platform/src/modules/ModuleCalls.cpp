@@ -6,6 +6,7 @@
 #include "modules/ModuleLoader.h"
 #include "modules/ModuleTable.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "runtime/Utf.h"
 
 using pal::ModuleTable;
@@ -17,13 +18,9 @@ HMODULE LoadLibraryExW(LPCWSTR name, HANDLE reserved, DWORD flags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    HMODULE module = nullptr;
-    DWORD error = pal::LoadModule(name, flags, module);
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return nullptr;
-    }
-    return module;
+    auto module = pal::LoadModule(name, flags);
+    if (!module) return pal::FailWith(module.status(), nullptr);
+    return *module;
 }
 
 BOOL FreeLibrary(HMODULE module) {

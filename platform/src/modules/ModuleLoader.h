@@ -10,11 +10,12 @@
 #pragma once
 
 #include "platform/types.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
-// ERROR_SUCCESS with `out` set, or ERROR_MOD_NOT_FOUND, ERROR_ACCESS_DENIED,
+// The loaded module's handle, or ERROR_MOD_NOT_FOUND, ERROR_ACCESS_DENIED,
 // ERROR_BAD_EXE_FORMAT (a malformed module, or a file that is neither kind).
-DWORD LoadModule(const WCHAR* name, DWORD flags, HMODULE& out);
+Result<HMODULE> LoadModule(const WCHAR* name, DWORD flags);
 
 }  // namespace pal

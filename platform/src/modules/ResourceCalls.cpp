@@ -6,6 +6,7 @@
 #include "modules/ModuleTable.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 
 using pal::ModuleTable;
 
@@ -20,6 +21,17 @@ std::optional<WORD> ResourceNumber(LPCWSTR name) {
     ULONG n = wcstoul(name + 1, &end, 10);
     if (*end != 0 || n > 0xFFFF) return std::nullopt;
     return static_cast<WORD>(n);
+}
+
+// The resource a handle of `module` names; ERROR_RESOURCE_DATA_NOT_FOUND when
+// the module is not loaded or the handle is none of its resources.
+pal::Result<pal::ModuleResource> ResourceOf(HMODULE module, HRSRC resource) {
+    HMODULE handle = module ? module : ModuleTable::Program();
+    auto m = ModuleTable::Get(handle);
+    auto slot = m ? ModuleTable::ResourceSlot(handle, resource) : std::nullopt;
+    auto r = slot ? m->ResourceAt(*slot) : std::nullopt;
+    if (!r) return pal::Status::Error(ERROR_RESOURCE_DATA_NOT_FOUND);
+    return *r;
 }
 
 }  // namespace
@@ -46,14 +58,9 @@ HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
 }
 
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
-    HMODULE handle = module ? module : ModuleTable::Program();
-    auto m = ModuleTable::Get(handle);
-    auto slot = m ? ModuleTable::ResourceSlot(handle, resource) : std::nullopt;
-    auto r = slot ? m->ResourceAt(*slot) : std::nullopt;
-    if (!r || !r->data) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return nullptr;
-    }
+    auto r = ResourceOf(module, resource);
+    if (!r) return pal::FailWith(r.status(), nullptr);
+    if (!r->data) return pal::FailWith(pal::Status::Error(ERROR_RESOURCE_DATA_NOT_FOUND), nullptr);
     // The data is part of the module and never moves: the handle is its
     // address, as LockResource expects.
     return const_cast<BYTE*>(r->data);
@@ -62,14 +69,8 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
 LPVOID LockResource(HGLOBAL resource) { return resource; }
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) {
-    HMODULE handle = module ? module : ModuleTable::Program();
-    auto m = ModuleTable::Get(handle);
-    auto slot = m ? ModuleTable::ResourceSlot(handle, resource) : std::nullopt;
-    auto r = slot ? m->ResourceAt(*slot) : std::nullopt;
-    if (!r) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return 0;
-    }
+    auto r = ResourceOf(module, resource);
+    if (!r) return pal::FailWith(r.status(), DWORD{0});
     return r->size;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ole.h"
+
 namespace pal {
 
 namespace {
@@ -11,8 +13,11 @@ namespace {
 bool IsBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0; }
 bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
 
-TextNumberResult ParseRadix(std::u16string_view digits, unsigned radix, TextNumber& number) {
-    if (digits.empty()) return TextNumberResult::NotANumber;
+Status NotANumber() { return Status::FromHresult(DISP_E_TYPEMISMATCH); }
+Status Overflow() { return Status::FromHresult(DISP_E_OVERFLOW); }
+
+Result<TextNumber> ParseRadix(std::u16string_view digits, unsigned radix) {
+    if (digits.empty()) return NotANumber();
     std::uint64_t value = 0;
     for (char16_t c : digits) {
         unsigned d;
@@ -23,33 +28,34 @@ TextNumberResult ParseRadix(std::u16string_view digits, unsigned radix, TextNumb
         } else if (c >= 'A' && c <= 'F') {
             d = c - 'A' + 10;
         } else {
-            return TextNumberResult::NotANumber;
+            return NotANumber();
         }
-        if (d >= radix) return TextNumberResult::NotANumber;
-        if (value > (UINT64_MAX - d) / radix) return TextNumberResult::Overflow;
+        if (d >= radix) return NotANumber();
+        if (value > (UINT64_MAX - d) / radix) return Overflow();
         value = value * radix + d;
     }
+    TextNumber number;
     number.whole = true;
     number.bitPattern = true;
     number.magnitude = value;
     number.value = static_cast<double>(value);
-    return TextNumberResult::Ok;
+    return number;
 }
 
 }  // namespace
 
-TextNumberResult ParseTextNumber(std::u16string_view text, TextNumber& number) {
-    number = TextNumber{};
+Result<TextNumber> ParseTextNumber(std::u16string_view text) {
+    TextNumber number;
     size_t begin = 0, end = text.size();
     while (begin < end && IsBlank(text[begin])) ++begin;
     while (end > begin && IsBlank(text[end - 1])) --end;
     text = text.substr(begin, end - begin);
-    if (text.empty()) return TextNumberResult::NotANumber;
+    if (text.empty()) return NotANumber();
 
     if (text.size() >= 2 && text[0] == '&') {
-        if (text[1] == 'H' || text[1] == 'h') return ParseRadix(text.substr(2), 16, number);
-        if (text[1] == 'O' || text[1] == 'o') return ParseRadix(text.substr(2), 8, number);
-        return TextNumberResult::NotANumber;
+        if (text[1] == 'H' || text[1] == 'h') return ParseRadix(text.substr(2), 16);
+        if (text[1] == 'O' || text[1] == 'o') return ParseRadix(text.substr(2), 8);
+        return NotANumber();
     }
 
     size_t i = 0;
@@ -71,24 +77,24 @@ TextNumberResult ParseTextNumber(std::u16string_view text, TextNumber& number) {
             break;
         }
     }
-    if (digits.empty()) return TextNumberResult::NotANumber;
+    if (digits.empty()) return NotANumber();
     long exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool negativeExponent = false;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-        if (i >= text.size() || !IsDigit(text[i])) return TextNumberResult::NotANumber;
+        if (i >= text.size() || !IsDigit(text[i])) return NotANumber();
         for (; i < text.size() && IsDigit(text[i]); ++i) {
             if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
         }
         if (negativeExponent) exponent = -exponent;
     }
-    if (i != text.size()) return TextNumberResult::NotANumber;
+    if (i != text.size()) return NotANumber();
 
     std::string ascii = (number.negative ? "-" : "") + digits.substr(0, integerDigits) + "." +
                         digits.substr(integerDigits) + "e" + std::to_string(exponent);
     number.value = std::strtod(ascii.c_str(), nullptr);
-    if (std::isinf(number.value)) return TextNumberResult::Overflow;
+    if (std::isinf(number.value)) return Overflow();
 
     // Exact whole numbers: the value is digits x 10^scale.
     long scale = exponent - static_cast<long>(digits.size() - integerDigits);
@@ -120,7 +126,7 @@ TextNumberResult ParseTextNumber(std::u16string_view text, TextNumber& number) {
             number.magnitude = value;
         }
     }
-    return TextNumberResult::Ok;
+    return number;
 }
 
 std::u16string FormatTextNumber(double value, int digits) {

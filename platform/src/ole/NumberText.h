@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/Result.h"
+
 namespace pal {
 
 struct TextNumber {
@@ -20,9 +22,10 @@ struct TextNumber {
     bool bitPattern = false;  // "&H"/"&O": the digits are a bit pattern of the target's width
 };
 
-enum class TextNumberResult { Ok, NotANumber, Overflow };
-
-TextNumberResult ParseTextNumber(std::u16string_view text, TextNumber& number);
+// The number a text holds; DISP_E_TYPEMISMATCH when it holds none, and
+// DISP_E_OVERFLOW when it is beyond a double (or, in "&H"/"&O" form, beyond
+// 64 bits), as OLE automation reports them.
+Result<TextNumber> ParseTextNumber(std::u16string_view text);
 
 // A double with at most `digits` significant digits, as OLE automation shows
 // it: "0.1", "-12.5", "1E+20".

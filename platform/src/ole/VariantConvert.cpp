@@ -85,12 +85,9 @@ HRESULT Read(const VARIANT& v, Value& out, std::u16string* text, bool& isText) {
 }
 
 HRESULT ValueFromText(const std::u16string& text, Value& out) {
-    pal::TextNumber number;
-    switch (pal::ParseTextNumber(text, number)) {
-        case pal::TextNumberResult::NotANumber: return DISP_E_TYPEMISMATCH;
-        case pal::TextNumberResult::Overflow: return DISP_E_OVERFLOW;
-        case pal::TextNumberResult::Ok: break;
-    }
+    const pal::Result<pal::TextNumber> parsed = pal::ParseTextNumber(text);
+    if (!parsed) return parsed.status().hresult();
+    const pal::TextNumber& number = *parsed;
     if (number.whole) {
         out.bitPattern = number.bitPattern;
         if (number.negative) {

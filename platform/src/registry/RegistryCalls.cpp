@@ -5,12 +5,16 @@
 #include "registry/RegistryKeyTable.h"
 #include "registry/RegistryName.h"
 #include "registry/RegistryStore.h"
+#include "runtime/Result.h"
 #include "runtime/Utf.h"
 
 using pal::OpenRegistryKey;
 using pal::RegistryKeyTable;
 
 namespace {
+
+// The registry calls report a failure as their return value.
+LONG ErrorOf(pal::Status status) { return static_cast<LONG>(status.error()); }
 
 FILETIME ToFileTime(pal::FileTime100ns value) {
     FILETIME ft;
@@ -51,13 +55,13 @@ std::u16string_view ValueName(LPCWSTR name) { return pal::View(name); }
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result) {
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::vector<std::u16string> path;
-    if (LONG error = pal::SplitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
-    OpenRegistryKey from;
-    if (LONG error = RegistryKeyTable::Resolve(key, from); error != ERROR_SUCCESS) return error;
-    OpenRegistryKey opened{from.store, 0};
-    if (LONG error = from.store->OpenKey(from.id, path, opened.id); error != ERROR_SUCCESS) return error;
-    *result = RegistryKeyTable::Insert(std::move(opened));
+    auto path = pal::SplitKeyPath(subKey);
+    if (!path) return ErrorOf(path.status());
+    auto from = RegistryKeyTable::Resolve(key);
+    if (!from) return ErrorOf(from.status());
+    auto opened = from->store->OpenKey(from->id, *path);
+    if (!opened) return ErrorOf(opened.status());
+    *result = RegistryKeyTable::Insert(OpenRegistryKey{from->store, *opened});
     return ERROR_SUCCESS;
 }
 
@@ -65,15 +69,14 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, 
                      LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition) {
     if (!result || !subKey) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::vector<std::u16string> path;
-    if (LONG error = pal::SplitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
-    OpenRegistryKey from;
-    if (LONG error = RegistryKeyTable::Resolve(key, from); error != ERROR_SUCCESS) return error;
-    OpenRegistryKey opened{from.store, 0};
-    bool created = false;
-    if (LONG error = from.store->CreateKey(from.id, path, opened.id, created); error != ERROR_SUCCESS) return error;
-    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = RegistryKeyTable::Insert(std::move(opened));
+    auto path = pal::SplitKeyPath(subKey);
+    if (!path) return ErrorOf(path.status());
+    auto from = RegistryKeyTable::Resolve(key);
+    if (!from) return ErrorOf(from.status());
+    auto made = from->store->CreateKey(from->id, *path);
+    if (!made) return ErrorOf(made.status());
+    if (disposition) *disposition = made->created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = RegistryKeyTable::Insert(OpenRegistryKey{from->store, made->id});
     return ERROR_SUCCESS;
 }
 
@@ -84,74 +87,74 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     if (reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-    OpenRegistryKey k;
-    if (LONG error = RegistryKeyTable::Resolve(key, k); error != ERROR_SUCCESS) return error;
-    pal::RegistryValue value;
-    if (LONG error = k.store->QueryValue(k.id, ValueName(valueName), value); error != ERROR_SUCCESS) return error;
-    if (type) *type = value.type;
-    return CopyData(value.data, data, dataSize);
+    auto k = RegistryKeyTable::Resolve(key);
+    if (!k) return ErrorOf(k.status());
+    auto value = k->store->QueryValue(k->id, ValueName(valueName));
+    if (!value) return ErrorOf(value.status());
+    if (type) *type = value->type;
+    return CopyData(value->data, data, dataSize);
 }
 
 LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize) {
     if (!data && dataSize) return ERROR_INVALID_PARAMETER;
     std::u16string_view name = ValueName(valueName);
     if (name.size() > pal::kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
-    OpenRegistryKey k;
-    if (LONG error = RegistryKeyTable::Resolve(key, k); error != ERROR_SUCCESS) return error;
-    return k.store->SetValue(k.id, name, type, data, dataSize);
+    auto k = RegistryKeyTable::Resolve(key);
+    if (!k) return ErrorOf(k.status());
+    return ErrorOf(k->store->SetValue(k->id, name, type, data, dataSize));
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
-    OpenRegistryKey k;
-    if (LONG error = RegistryKeyTable::Resolve(key, k); error != ERROR_SUCCESS) return error;
-    return k.store->DeleteValue(k.id, ValueName(valueName));
+    auto k = RegistryKeyTable::Resolve(key);
+    if (!k) return ErrorOf(k.status());
+    return ErrorOf(k->store->DeleteValue(k->id, ValueName(valueName)));
 }
 
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
-    std::vector<std::u16string> path;
-    if (LONG error = pal::SplitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
-    if (path.empty()) return ERROR_INVALID_PARAMETER;
-    OpenRegistryKey k;
-    if (LONG error = RegistryKeyTable::Resolve(key, k); error != ERROR_SUCCESS) return error;
-    return k.store->DeleteKey(k.id, path);
+    auto path = pal::SplitKeyPath(subKey);
+    if (!path) return ErrorOf(path.status());
+    if (path->empty()) return ERROR_INVALID_PARAMETER;
+    auto k = RegistryKeyTable::Resolve(key);
+    if (!k) return ErrorOf(k.status());
+    return ErrorOf(k->store->DeleteKey(k->id, *path));
 }
 
 LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPWSTR keyClass,
                    LPDWORD classSize, PFILETIME lastWriteTime) {
     if (!name || !nameSize || reserved) return ERROR_INVALID_PARAMETER;
-    OpenRegistryKey k;
-    if (LONG error = RegistryKeyTable::Resolve(key, k); error != ERROR_SUCCESS) return error;
-    std::u16string subKey;
-    pal::FileTime100ns modified = 0;
-    if (LONG error = k.store->EnumKey(k.id, index, subKey, modified); error != ERROR_SUCCESS) return error;
-    if (LONG error = CopyName(subKey, name, nameSize); error != ERROR_SUCCESS) return error;
+    auto k = RegistryKeyTable::Resolve(key);
+    if (!k) return ErrorOf(k.status());
+    auto subKey = k->store->EnumKey(k->id, index);
+    if (!subKey) return ErrorOf(subKey.status());
+    if (LONG error = CopyName(subKey->name, name, nameSize); error != ERROR_SUCCESS) return error;
     // Keys have no class on this device.
     if (keyClass && classSize && *classSize > 0) keyClass[0] = 0;
     if (classSize) *classSize = 0;
-    if (lastWriteTime) *lastWriteTime = ToFileTime(modified);
+    if (lastWriteTime) *lastWriteTime = ToFileTime(subKey->modified);
     return ERROR_SUCCESS;
 }
 
 LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameSize, LPDWORD reserved, LPDWORD type,
                    LPBYTE data, LPDWORD dataSize) {
     if (!valueName || !valueNameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-    OpenRegistryKey k;
-    if (LONG error = RegistryKeyTable::Resolve(key, k); error != ERROR_SUCCESS) return error;
-    pal::NamedRegistryValue value;
-    if (LONG error = k.store->EnumValue(k.id, index, value); error != ERROR_SUCCESS) return error;
-    if (LONG error = CopyName(value.name, valueName, valueNameSize); error != ERROR_SUCCESS) return error;
-    if (type) *type = value.type;
-    return CopyData(value.data, data, dataSize);
+    auto k = RegistryKeyTable::Resolve(key);
+    if (!k) return ErrorOf(k.status());
+    auto value = k->store->EnumValue(k->id, index);
+    if (!value) return ErrorOf(value.status());
+    if (LONG error = CopyName(value->name, valueName, valueNameSize); error != ERROR_SUCCESS) return error;
+    if (type) *type = value->type;
+    return CopyData(value->data, data, dataSize);
 }
 
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD reserved, LPDWORD subKeys,
                       LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
                       LPDWORD maxValueLength, LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) {
     if (reserved) return ERROR_INVALID_PARAMETER;
-    OpenRegistryKey k;
-    if (LONG error = RegistryKeyTable::Resolve(key, k); error != ERROR_SUCCESS) return error;
-    pal::RegistryKeyInfo info;
-    if (LONG error = k.store->QueryInfo(k.id, info); error != ERROR_SUCCESS) return error;
+    auto k = RegistryKeyTable::Resolve(key);
+    if (!k) return ErrorOf(k.status());
+    auto queried = k->store->QueryInfo(k->id);
+    if (!queried) return ErrorOf(queried.status());
+    const pal::RegistryKeyInfo& info = *queried;
     if (keyClass && classSize && *classSize > 0) keyClass[0] = 0;
     if (classSize) *classSize = 0;
     if (subKeys) *subKeys = info.subKeys;
@@ -166,8 +169,8 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD rese
 }
 
 LONG RegFlushKey(HKEY key) {
-    OpenRegistryKey k;
-    if (LONG error = RegistryKeyTable::Resolve(key, k); error != ERROR_SUCCESS) return error;
-    if (LONG error = k.store->CheckKey(k.id); error != ERROR_SUCCESS) return error;
-    return k.store->Flush();
+    auto k = RegistryKeyTable::Resolve(key);
+    if (!k) return ErrorOf(k.status());
+    if (pal::Status present = k->store->CheckKey(k->id); !present) return ErrorOf(present);
+    return ErrorOf(k->store->Flush());
 }

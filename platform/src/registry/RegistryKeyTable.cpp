@@ -43,20 +43,17 @@ HKEY RegistryKeyTable::Insert(OpenRegistryKey key) {
 
 bool RegistryKeyTable::IsRootKey(HKEY key) { return RootKeyId(key) != 0; }
 
-LONG RegistryKeyTable::Resolve(HKEY key, OpenRegistryKey& out) {
+Result<OpenRegistryKey> RegistryKeyTable::Resolve(HKEY key) {
     if (RegistryKeyId root = RootKeyId(key)) {
-        LONG error = ERROR_BADDB;
-        out.store = RegistryStore::ForCurrentDevice(&error);
-        if (!out.store) return error;
-        out.id = root;
-        return ERROR_SUCCESS;
+        auto store = RegistryStore::ForCurrentDevice();
+        if (!store) return store.status();
+        return OpenRegistryKey{std::move(store).value(), root};
     }
     Table& t = TheTable();
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.keys.find(reinterpret_cast<UINT_PTR>(key));
-    if (it == t.keys.end()) return ERROR_INVALID_HANDLE;
-    out = it->second;
-    return ERROR_SUCCESS;
+    if (it == t.keys.end()) return Status::Error(ERROR_INVALID_HANDLE);
+    return it->second;
 }
 
 bool RegistryKeyTable::Close(HKEY key) {

@@ -7,6 +7,7 @@
 
 #include "platform/types.h"
 #include "registry/RegistryStore.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -21,7 +22,7 @@ public:
     // The key a handle names: a root key of the current device's registry or
     // an open handle. ERROR_INVALID_HANDLE for anything else; the store's
     // error when the registry cannot be opened.
-    static LONG Resolve(HKEY key, OpenRegistryKey& out);
+    static Result<OpenRegistryKey> Resolve(HKEY key);
     static bool IsRootKey(HKEY key);
     // False when the handle is not open.
     static bool Close(HKEY key);

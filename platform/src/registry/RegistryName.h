@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -25,6 +26,6 @@ std::u16string FoldRegistryName(std::u16string_view name);
 // ignored, so a null or empty path gives no names. ERROR_INVALID_PARAMETER for
 // an empty name inside the path ("A\\B"), a name longer than
 // kMaxKeyNameLength or a path deeper than kMaxKeyDepth.
-LONG SplitKeyPath(const WCHAR* path, std::vector<std::u16string>& names);
+Result<std::vector<std::u16string>> SplitKeyPath(const WCHAR* path);
 
 }  // namespace pal

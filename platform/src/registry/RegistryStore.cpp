@@ -35,8 +35,12 @@ constexpr const char* kSchema =
     "  data BLOB NOT NULL,"
     "  UNIQUE(key, folded));";
 
-LONG ReadError(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? ERROR_BADDB : ERROR_CANTREAD; }
-LONG WriteError(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? ERROR_BADDB : ERROR_CANTWRITE; }
+Status ReadError(int rc) {
+    return Status::Error(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? ERROR_BADDB : ERROR_CANTREAD);
+}
+Status WriteError(int rc) {
+    return Status::Error(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? ERROR_BADDB : ERROR_CANTWRITE);
+}
 
 // One transaction; rolled back unless committed.
 class Transaction {
@@ -79,7 +83,7 @@ std::vector<Inherited>& InheritedConnections() {
 
 }  // namespace
 
-std::shared_ptr<RegistryStore> RegistryStore::ForCurrentDevice(LONG* error) {
+Result<std::shared_ptr<RegistryStore>> RegistryStore::ForCurrentDevice() {
     static std::mutex lock;
     static auto* stores = new std::map<std::filesystem::path, std::shared_ptr<RegistryStore>>;  // one per device
     std::filesystem::path file = Device::Current().SystemFile("registry.db");
@@ -88,15 +92,12 @@ std::shared_ptr<RegistryStore> RegistryStore::ForCurrentDevice(LONG* error) {
         std::lock_guard<std::mutex> guard(lock);
         if (auto it = stores->find(file); it != stores->end()) return it->second;
         store.reset(new RegistryStore(file));
-        LONG result;
+        Status opened;
         {
             std::lock_guard<std::mutex> storeGuard(store->lock_);
-            result = store->EnsureOpen();
+            opened = store->EnsureOpen();
         }
-        if (result != ERROR_SUCCESS) {
-            if (error) *error = result;
-            return nullptr;
-        }
+        if (!opened) return opened;
         stores->emplace(file, store);
     }
     // Changes from now on reach the device's other processes.
@@ -111,8 +112,8 @@ RegistryStore::~RegistryStore() {
     if (db_ && pid_ == ::getpid()) sqlite3_close_v2(db_);
 }
 
-LONG RegistryStore::EnsureOpen() {
-    if (db_ && pid_ == ::getpid()) return ERROR_SUCCESS;
+Status RegistryStore::EnsureOpen() {
+    if (db_ && pid_ == ::getpid()) return Status::Ok();
     if (db_) AbandonConnection();
     return OpenConnection();
 }
@@ -123,7 +124,7 @@ void RegistryStore::AbandonConnection() {
     db_ = nullptr;
 }
 
-LONG RegistryStore::OpenConnection() {
+Status RegistryStore::OpenConnection() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     sqlite3* db = nullptr;
@@ -131,7 +132,7 @@ LONG RegistryStore::OpenConnection() {
         sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
-        return ERROR_BADDB;
+        return Status::Error(ERROR_BADDB);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 0);
@@ -175,7 +176,7 @@ LONG RegistryStore::OpenConnection() {
         db_ = nullptr;
         return WriteError(rc);
     }
-    return ERROR_SUCCESS;
+    return Status::Ok();
 }
 
 SqliteStatement& RegistryStore::Statement(const char* sql) {
@@ -190,27 +191,24 @@ bool RegistryStore::KeyExists(RegistryKeyId key) {
     return s->Step() == SQLITE_ROW;
 }
 
-LONG RegistryStore::FindChild(RegistryKeyId parent, const std::u16string& name, RegistryKeyId& out) {
+Result<RegistryKeyId> RegistryStore::FindChild(RegistryKeyId parent, const std::u16string& name) {
     StatementUse s(Statement("SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"));
     s->BindInt(1, parent);
     s->BindFoldedName(2, FoldRegistryName(name));
     int rc = s->Step();
-    if (rc == SQLITE_ROW) {
-        out = s->ColumnInt(0);
-        return ERROR_SUCCESS;
-    }
-    return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : ReadError(rc);
+    if (rc == SQLITE_ROW) return RegistryKeyId{s->ColumnInt(0)};
+    return rc == SQLITE_DONE ? Status::Error(ERROR_FILE_NOT_FOUND) : ReadError(rc);
 }
 
-LONG RegistryStore::Walk(RegistryKeyId from, const std::vector<std::u16string>& path, RegistryKeyId& out) {
-    if (!KeyExists(from)) return ERROR_KEY_DELETED;
+Result<RegistryKeyId> RegistryStore::Walk(RegistryKeyId from, const std::vector<std::u16string>& path) {
+    if (!KeyExists(from)) return Status::Error(ERROR_KEY_DELETED);
     RegistryKeyId current = from;
     for (const auto& name : path) {
-        LONG result = FindChild(current, name, current);
-        if (result != ERROR_SUCCESS) return result;
+        auto child = FindChild(current, name);
+        if (!child) return child;
+        current = *child;
     }
-    out = current;
-    return ERROR_SUCCESS;
+    return current;
 }
 
 std::u16string RegistryStore::KeyPath(RegistryKeyId key) {
@@ -240,35 +238,34 @@ bool RegistryStore::Touch(RegistryKeyId key) {
     return s->Step() == SQLITE_DONE;
 }
 
-LONG RegistryStore::CheckKey(RegistryKeyId key) {
+Status RegistryStore::CheckKey(RegistryKeyId key) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+    if (Status opened = EnsureOpen(); !opened) return opened;
     Transaction tx(db_);
     if (int rc = tx.Begin(false); rc != SQLITE_OK) return ReadError(rc);
-    return KeyExists(key) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+    return KeyExists(key) ? Status::Ok() : Status::Error(ERROR_KEY_DELETED);
 }
 
-LONG RegistryStore::OpenKey(RegistryKeyId from, const std::vector<std::u16string>& path, RegistryKeyId& out) {
+Result<RegistryKeyId> RegistryStore::OpenKey(RegistryKeyId from, const std::vector<std::u16string>& path) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+    if (Status opened = EnsureOpen(); !opened) return opened;
     Transaction tx(db_);
     if (int rc = tx.Begin(false); rc != SQLITE_OK) return ReadError(rc);
-    return Walk(from, path, out);
+    return Walk(from, path);
 }
 
-LONG RegistryStore::CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path, RegistryKeyId& out,
-                              bool& created) {
+Result<CreatedRegistryKey> RegistryStore::CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+    if (Status opened = EnsureOpen(); !opened) return opened;
     Transaction tx(db_);
     if (int rc = tx.Begin(true); rc != SQLITE_OK) return WriteError(rc);
-    if (!KeyExists(from)) return ERROR_KEY_DELETED;
+    if (!KeyExists(from)) return Status::Error(ERROR_KEY_DELETED);
     RegistryKeyId current = from;
-    created = false;
+    bool created = false;
     for (const auto& name : path) {
         RegistryKeyId child = 0;
-        LONG result = FindChild(current, name, child);
-        if (result == ERROR_FILE_NOT_FOUND) {
+        auto found = FindChild(current, name);
+        if (found.error() == ERROR_FILE_NOT_FOUND) {
             StatementUse insert(Statement("INSERT INTO keys(parent, name, folded, modified) VALUES(?1, ?2, ?3, ?4)"));
             insert->BindInt(1, current);
             insert->BindName(2, name);
@@ -278,29 +275,30 @@ LONG RegistryStore::CreateKey(RegistryKeyId from, const std::vector<std::u16stri
             child = sqlite3_last_insert_rowid(db_);
             if (!Touch(current)) return WriteError(sqlite3_errcode(db_));
             created = true;
-        } else if (result == ERROR_SUCCESS) {
+        } else if (found) {
+            child = *found;
             created = false;
         } else {
-            return result;
+            return found.status();
         }
         current = child;
     }
     if (int rc = tx.Commit(); rc != SQLITE_OK) return WriteError(rc);
-    out = current;
-    return ERROR_SUCCESS;
+    return CreatedRegistryKey{current, created};
 }
 
-LONG RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path) {
+Status RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path) {
     RegistryChange change;
     change.kind = RegistryChange::Kind::KeyDeleted;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+        if (Status opened = EnsureOpen(); !opened) return opened;
         Transaction tx(db_);
         if (int rc = tx.Begin(true); rc != SQLITE_OK) return WriteError(rc);
-        RegistryKeyId target = 0;
-        if (LONG result = Walk(from, path, target); result != ERROR_SUCCESS) return result;
-        if (target <= kUsersId) return ERROR_ACCESS_DENIED;  // a root key is never deleted
+        auto walked = Walk(from, path);
+        if (!walked) return walked.status();
+        const RegistryKeyId target = *walked;
+        if (target <= kUsersId) return Status::Error(ERROR_ACCESS_DENIED);  // a root key is never deleted
         change.keyPath = KeyPath(target);
         RegistryKeyId parent = 0;
         {
@@ -323,38 +321,34 @@ LONG RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16stri
         if (int rc = tx.Commit(); rc != SQLITE_OK) return WriteError(rc);
     }
     PublishRegistryChange(change);
-    return ERROR_SUCCESS;
+    return Status::Ok();
 }
 
-LONG RegistryStore::QueryValue(RegistryKeyId key, std::u16string_view name, RegistryValue& out) {
+Result<RegistryValue> RegistryStore::QueryValue(RegistryKeyId key, std::u16string_view name) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+    if (Status opened = EnsureOpen(); !opened) return opened;
     Transaction tx(db_);
     if (int rc = tx.Begin(false); rc != SQLITE_OK) return ReadError(rc);
     StatementUse s(Statement("SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2"));
     s->BindInt(1, key);
     s->BindFoldedName(2, FoldRegistryName(name));
     int rc = s->Step();
-    if (rc == SQLITE_ROW) {
-        out.type = static_cast<DWORD>(s->ColumnInt(0));
-        out.data = s->ColumnBlob(1);
-        return ERROR_SUCCESS;
-    }
+    if (rc == SQLITE_ROW) return RegistryValue{static_cast<DWORD>(s->ColumnInt(0)), s->ColumnBlob(1)};
     if (rc != SQLITE_DONE) return ReadError(rc);
-    return KeyExists(key) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    return Status::Error(KeyExists(key) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED);
 }
 
-LONG RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, const unsigned char* data,
-                             size_t size) {
+Status RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, const unsigned char* data,
+                               size_t size) {
     RegistryChange change;
     change.kind = RegistryChange::Kind::ValueSet;
     change.valueName = std::u16string(name);
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+        if (Status opened = EnsureOpen(); !opened) return opened;
         Transaction tx(db_);
         if (int rc = tx.Begin(true); rc != SQLITE_OK) return WriteError(rc);
-        if (!KeyExists(key)) return ERROR_KEY_DELETED;
+        if (!KeyExists(key)) return Status::Error(ERROR_KEY_DELETED);
         // A value written again keeps its place in the enumeration and the
         // case of its name.
         StatementUse s(
@@ -371,78 +365,74 @@ LONG RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD 
         if (int rc = tx.Commit(); rc != SQLITE_OK) return WriteError(rc);
     }
     PublishRegistryChange(change);
-    return ERROR_SUCCESS;
+    return Status::Ok();
 }
 
-LONG RegistryStore::DeleteValue(RegistryKeyId key, std::u16string_view name) {
+Status RegistryStore::DeleteValue(RegistryKeyId key, std::u16string_view name) {
     RegistryChange change;
     change.kind = RegistryChange::Kind::ValueDeleted;
     change.valueName = std::u16string(name);
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+        if (Status opened = EnsureOpen(); !opened) return opened;
         Transaction tx(db_);
         if (int rc = tx.Begin(true); rc != SQLITE_OK) return WriteError(rc);
-        if (!KeyExists(key)) return ERROR_KEY_DELETED;
+        if (!KeyExists(key)) return Status::Error(ERROR_KEY_DELETED);
         StatementUse s(Statement("DELETE FROM vals WHERE key = ?1 AND folded = ?2"));
         s->BindInt(1, key);
         s->BindFoldedName(2, FoldRegistryName(name));
         if (int rc = s->Step(); rc != SQLITE_DONE) return WriteError(rc);
-        if (sqlite3_changes(db_) == 0) return ERROR_FILE_NOT_FOUND;
+        if (sqlite3_changes(db_) == 0) return Status::Error(ERROR_FILE_NOT_FOUND);
         if (!Touch(key)) return WriteError(sqlite3_errcode(db_));
         change.keyPath = KeyPath(key);
         if (int rc = tx.Commit(); rc != SQLITE_OK) return WriteError(rc);
     }
     PublishRegistryChange(change);
-    return ERROR_SUCCESS;
+    return Status::Ok();
 }
 
-LONG RegistryStore::EnumKey(RegistryKeyId key, DWORD index, std::u16string& name, FileTime100ns& modified) {
+Result<RegistrySubKey> RegistryStore::EnumKey(RegistryKeyId key, DWORD index) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+    if (Status opened = EnsureOpen(); !opened) return opened;
     Transaction tx(db_);
     if (int rc = tx.Begin(false); rc != SQLITE_OK) return ReadError(rc);
-    if (!KeyExists(key)) return ERROR_KEY_DELETED;
+    if (!KeyExists(key)) return Status::Error(ERROR_KEY_DELETED);
     StatementUse s(
         Statement("SELECT name, modified FROM keys WHERE parent = ?1 ORDER BY folded, id LIMIT 1 OFFSET ?2"));
     s->BindInt(1, key);
     s->BindInt(2, index);
     int rc = s->Step();
-    if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
+    if (rc == SQLITE_DONE) return Status::Error(ERROR_NO_MORE_ITEMS);
     if (rc != SQLITE_ROW) return ReadError(rc);
-    name = s->ColumnName(0);
-    modified = static_cast<FileTime100ns>(s->ColumnInt(1));
-    return ERROR_SUCCESS;
+    return RegistrySubKey{s->ColumnName(0), static_cast<FileTime100ns>(s->ColumnInt(1))};
 }
 
-LONG RegistryStore::EnumValue(RegistryKeyId key, DWORD index, NamedRegistryValue& out) {
+Result<NamedRegistryValue> RegistryStore::EnumValue(RegistryKeyId key, DWORD index) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+    if (Status opened = EnsureOpen(); !opened) return opened;
     Transaction tx(db_);
     if (int rc = tx.Begin(false); rc != SQLITE_OK) return ReadError(rc);
-    if (!KeyExists(key)) return ERROR_KEY_DELETED;
+    if (!KeyExists(key)) return Status::Error(ERROR_KEY_DELETED);
     StatementUse s(Statement("SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2"));
     s->BindInt(1, key);
     s->BindInt(2, index);
     int rc = s->Step();
-    if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
+    if (rc == SQLITE_DONE) return Status::Error(ERROR_NO_MORE_ITEMS);
     if (rc != SQLITE_ROW) return ReadError(rc);
-    out.name = s->ColumnName(0);
-    out.type = static_cast<DWORD>(s->ColumnInt(1));
-    out.data = s->ColumnBlob(2);
-    return ERROR_SUCCESS;
+    return NamedRegistryValue{s->ColumnName(0), static_cast<DWORD>(s->ColumnInt(1)), s->ColumnBlob(2)};
 }
 
-LONG RegistryStore::QueryInfo(RegistryKeyId key, RegistryKeyInfo& out) {
+Result<RegistryKeyInfo> RegistryStore::QueryInfo(RegistryKeyId key) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+    if (Status opened = EnsureOpen(); !opened) return opened;
     Transaction tx(db_);
     if (int rc = tx.Begin(false); rc != SQLITE_OK) return ReadError(rc);
+    RegistryKeyInfo out;
     {
         StatementUse s(Statement("SELECT modified FROM keys WHERE id = ?1"));
         s->BindInt(1, key);
         int rc = s->Step();
-        if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
+        if (rc == SQLITE_DONE) return Status::Error(ERROR_KEY_DELETED);
         if (rc != SQLITE_ROW) return ReadError(rc);
         out.modified = static_cast<FileTime100ns>(s->ColumnInt(0));
     }
@@ -463,16 +453,16 @@ LONG RegistryStore::QueryInfo(RegistryKeyId key, RegistryKeyInfo& out) {
         out.maxValueNameLength = static_cast<DWORD>(s->ColumnInt(1) / 2);
         out.maxValueLength = static_cast<DWORD>(s->ColumnInt(2));
     }
-    return ERROR_SUCCESS;
+    return out;
 }
 
-LONG RegistryStore::Flush() {
+Status RegistryStore::Flush() {
     std::lock_guard<std::mutex> guard(lock_);
-    if (LONG result = EnsureOpen(); result != ERROR_SUCCESS) return result;
+    if (Status opened = EnsureOpen(); !opened) return opened;
     // A passive checkpoint copies what it can without waiting for readers;
     // what it cannot copy yet is already safe in the write-ahead log.
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    return rc == SQLITE_OK || rc == SQLITE_BUSY ? ERROR_SUCCESS : WriteError(rc);
+    return rc == SQLITE_OK || rc == SQLITE_BUSY ? Status::Ok() : WriteError(rc);
 }
 
 }  // namespace pal

@@ -38,6 +38,7 @@
 #include "platform/types.h"
 #include "registry/RegistryChanges.h"
 #include "registry/SqliteStatement.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -59,6 +60,16 @@ struct NamedRegistryValue {
     std::vector<unsigned char> data;
 };
 
+struct RegistrySubKey {
+    std::u16string name;
+    FileTime100ns modified = 0;
+};
+
+struct CreatedRegistryKey {
+    RegistryKeyId id = 0;
+    bool created = false;  // false: the key existed already and was opened
+};
+
 struct RegistryKeyInfo {
     DWORD subKeys = 0;
     DWORD maxSubKeyLength = 0;  // characters, without terminator
@@ -71,8 +82,7 @@ struct RegistryKeyInfo {
 class RegistryStore {
 public:
     // The registry of the process's current device, opened on first use.
-    // Null with *error set when it cannot be opened.
-    static std::shared_ptr<RegistryStore> ForCurrentDevice(LONG* error);
+    static Result<std::shared_ptr<RegistryStore>> ForCurrentDevice();
 
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
@@ -80,34 +90,34 @@ public:
 
     const std::filesystem::path& File() const { return file_; }
 
-    // Each returns ERROR_SUCCESS or the platform's error: ERROR_KEY_DELETED
-    // when `key` no longer exists, ERROR_FILE_NOT_FOUND for a missing key or
-    // value, ERROR_NO_MORE_ITEMS past the end of an enumeration,
+    // Each fails with the platform's error: ERROR_KEY_DELETED when `key` no
+    // longer exists, ERROR_FILE_NOT_FOUND for a missing key or value,
+    // ERROR_NO_MORE_ITEMS past the end of an enumeration,
     // ERROR_CANTREAD/ERROR_CANTWRITE/ERROR_BADDB when the database fails.
-    LONG OpenKey(RegistryKeyId from, const std::vector<std::u16string>& path, RegistryKeyId& out);
-    LONG CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path, RegistryKeyId& out, bool& created);
-    LONG DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path);
-    LONG QueryValue(RegistryKeyId key, std::u16string_view name, RegistryValue& out);
-    LONG SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, const unsigned char* data, size_t size);
-    LONG DeleteValue(RegistryKeyId key, std::u16string_view name);
-    LONG EnumKey(RegistryKeyId key, DWORD index, std::u16string& name, FileTime100ns& modified);
-    LONG EnumValue(RegistryKeyId key, DWORD index, NamedRegistryValue& out);
-    LONG QueryInfo(RegistryKeyId key, RegistryKeyInfo& out);
-    LONG CheckKey(RegistryKeyId key);
-    LONG Flush();
+    Result<RegistryKeyId> OpenKey(RegistryKeyId from, const std::vector<std::u16string>& path);
+    Result<CreatedRegistryKey> CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path);
+    Status DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path);
+    Result<RegistryValue> QueryValue(RegistryKeyId key, std::u16string_view name);
+    Status SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, const unsigned char* data, size_t size);
+    Status DeleteValue(RegistryKeyId key, std::u16string_view name);
+    Result<RegistrySubKey> EnumKey(RegistryKeyId key, DWORD index);
+    Result<NamedRegistryValue> EnumValue(RegistryKeyId key, DWORD index);
+    Result<RegistryKeyInfo> QueryInfo(RegistryKeyId key);
+    Status CheckKey(RegistryKeyId key);
+    Status Flush();
 
 private:
     explicit RegistryStore(std::filesystem::path file);
 
     // Opens the connection (again, in a child after fork). Caller holds lock_.
-    LONG EnsureOpen();
-    LONG OpenConnection();
+    Status EnsureOpen();
+    Status OpenConnection();
     void AbandonConnection();
     SqliteStatement& Statement(const char* sql);
     bool KeyExists(RegistryKeyId key);
-    // ERROR_SUCCESS and the child's id, ERROR_FILE_NOT_FOUND, or a read error.
-    LONG FindChild(RegistryKeyId parent, const std::u16string& name, RegistryKeyId& out);
-    LONG Walk(RegistryKeyId from, const std::vector<std::u16string>& path, RegistryKeyId& out);
+    // The child's id; ERROR_FILE_NOT_FOUND when there is none, or a read error.
+    Result<RegistryKeyId> FindChild(RegistryKeyId parent, const std::u16string& name);
+    Result<RegistryKeyId> Walk(RegistryKeyId from, const std::vector<std::u16string>& path);
     std::u16string KeyPath(RegistryKeyId key);
     bool Touch(RegistryKeyId key);
 

@@ -4,6 +4,7 @@
 
 #include "platform/user.h"
 #include "registry/RegistryName.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -33,12 +34,13 @@ RegistryWatches& RegistryWatches::Instance() {
 HREGNOTIFY RegistryWatches::Add(HKEY root, LPCWSTR subKey, LPCWSTR valueName, HWND window, UINT message,
                                 DWORD userData) {
     const char16_t* rootName = RootName(root);
-    std::vector<std::u16string> names;
-    if (!rootName || SplitKeyPath(subKey, names) != ERROR_SUCCESS) return nullptr;
+    if (!rootName) return nullptr;
+    auto names = SplitKeyPath(subKey);
+    if (!names) return nullptr;
     auto watch = std::make_shared<Watch>();
     watch->root = root;
     watch->keyPath = rootName;
-    for (const std::u16string& name : names) {
+    for (const std::u16string& name : *names) {
         if (!watch->subKey.empty()) watch->subKey += u'\\';
         watch->subKey += name;
         watch->keyPath += u'\\';

@@ -16,6 +16,7 @@
 #include "kernel/HostError.h"
 #include "kernel/StorageCards.h"
 #include "platform/shell.h"
+#include "runtime/Result.h"
 
 namespace {
 
@@ -24,24 +25,27 @@ namespace fs = std::filesystem;
 // Removes one entry: a file or link by unlinking it, a folder with its
 // content. std::filesystem::remove_all looks at entries without following
 // links and removes a link as a link.
-DWORD RemoveEntry(const fs::path& host) {
+pal::Status RemoveEntry(const fs::path& host) {
     struct stat st;
-    if (::lstat(host.c_str(), &st) != 0) return errno == ENOENT ? ERROR_FILE_NOT_FOUND : pal::ErrorFromErrno(errno);
-    if (!S_ISDIR(st.st_mode)) return ::unlink(host.c_str()) == 0 ? ERROR_SUCCESS : pal::ErrorFromErrno(errno);
+    if (::lstat(host.c_str(), &st) != 0)
+        return pal::Status::Error(errno == ENOENT ? ERROR_FILE_NOT_FOUND : pal::ErrorFromErrno(errno));
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(host.c_str()) == 0 ? pal::Status::Ok() : pal::Status::Error(pal::ErrorFromErrno(errno));
     std::error_code error;
     fs::remove_all(host, error);
-    return error ? pal::ErrorFromErrno(error.value()) : ERROR_SUCCESS;
+    return error ? pal::Status::Error(pal::ErrorFromErrno(error.value())) : pal::Status::Ok();
 }
 
 bool HasWildcards(const std::u16string& name) { return name.find_first_of(u"*?") != std::u16string::npos; }
 
 // Deletes what one path names: the entry itself, or with wildcards in its
 // last component every entry of its folder that matches them.
-DWORD DeletePath(const WCHAR* path) {
+pal::Status DeletePath(const WCHAR* path) {
     pal::MappedPath mapped;
-    if (DWORD error = pal::MapDevicePath(path, mapped, pal::PathUse::Pattern); error != ERROR_SUCCESS) return error;
+    if (DWORD error = pal::MapDevicePath(path, mapped, pal::PathUse::Pattern); error != ERROR_SUCCESS)
+        return pal::Status::Error(error);
     // The root and the storage cards' folders hold the device's stores.
-    if (mapped.isRoot || pal::StorageCards::IsCardFolder(mapped.device)) return ERROR_ACCESS_DENIED;
+    if (mapped.isRoot || pal::StorageCards::IsCardFolder(mapped.device)) return pal::Status::Error(ERROR_ACCESS_DENIED);
     const std::u16string name = mapped.device.substr(mapped.device.rfind(u'\\') + 1);
     if (!HasWildcards(name)) return RemoveEntry(mapped.host);
     std::error_code error;
@@ -49,10 +53,10 @@ DWORD DeletePath(const WCHAR* path) {
     fs::directory_iterator entries(mapped.host.parent_path(), error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error))
         if (pal::MatchesPattern(entries->path().filename().u16string(), name)) matches.push_back(entries->path());
-    if (error) return ERROR_PATH_NOT_FOUND;
+    if (error) return pal::Status::Error(ERROR_PATH_NOT_FOUND);
     for (const fs::path& match : matches)
-        if (DWORD failed = RemoveEntry(match); failed != ERROR_SUCCESS) return failed;
-    return ERROR_SUCCESS;
+        if (pal::Status removed = RemoveEntry(match); !removed) return removed;
+    return pal::Status::Ok();
 }
 
 }  // namespace
@@ -63,9 +67,9 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW operation) {
     if (operation->wFunc != FO_DELETE) return ERROR_INVALID_PARAMETER;
     // pFrom: each path ends with a terminator, the list with an empty path.
     for (const WCHAR* path = operation->pFrom; *path; path += std::char_traits<char16_t>::length(path) + 1) {
-        if (DWORD error = DeletePath(path); error != ERROR_SUCCESS) {
+        if (pal::Status deleted = DeletePath(path); !deleted) {
             operation->fAnyOperationsAborted = TRUE;
-            return static_cast<int>(error);
+            return static_cast<int>(deleted.error());
         }
     }
     return 0;

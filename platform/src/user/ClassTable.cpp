@@ -13,22 +13,14 @@ ClassTable& ClassTable::Instance() {
     return *table;
 }
 
-std::shared_ptr<WindowClass> ClassTable::Register(const WNDCLASSW& description) {
+Result<std::shared_ptr<WindowClass>> ClassTable::Register(const WNDCLASSW& description) {
     if (!description.lpszClassName || !description.lpfnWndProc || description.cbWndExtra < 0 ||
         (!IS_INTRESOURCE(description.lpszClassName) && description.lpszClassName[0] == 0) ||
-        IS_INTRESOURCE(description.lpszClassName)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+        IS_INTRESOURCE(description.lpszClassName))
+        return Status::Error(ERROR_INVALID_PARAMETER);
     std::lock_guard<std::mutex> guard(lock_);
-    if (FindLocked(description.lpszClassName)) {
-        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
-        return nullptr;
-    }
-    if (nextAtom_ == 0xFFFF) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    if (FindLocked(description.lpszClassName)) return Status::Error(ERROR_CLASS_ALREADY_EXISTS);
+    if (nextAtom_ == 0xFFFF) return Status::Error(ERROR_NOT_ENOUGH_MEMORY);
     auto cls = std::make_shared<WindowClass>();
     cls->atom = nextAtom_++;
     cls->name = description.lpszClassName;
@@ -57,7 +49,7 @@ std::shared_ptr<WindowClass> ClassTable::FindLocked(LPCWSTR nameOrAtom) const {
     return nullptr;
 }
 
-std::shared_ptr<WindowClass> ClassTable::Find(LPCWSTR nameOrAtom) const {
+Result<std::shared_ptr<WindowClass>> ClassTable::Find(LPCWSTR nameOrAtom) const {
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (auto cls = FindLocked(nameOrAtom)) return cls;
@@ -67,23 +59,17 @@ std::shared_ptr<WindowClass> ClassTable::Find(LPCWSTR nameOrAtom) const {
     RegisterSystemClass(nameOrAtom);
     std::lock_guard<std::mutex> guard(lock_);
     auto cls = FindLocked(nameOrAtom);
-    if (!cls) SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    if (!cls) return Status::Error(ERROR_CLASS_DOES_NOT_EXIST);
     return cls;
 }
 
-bool ClassTable::Unregister(LPCWSTR nameOrAtom) {
+Status ClassTable::Unregister(LPCWSTR nameOrAtom) {
     std::lock_guard<std::mutex> guard(lock_);
     auto cls = FindLocked(nameOrAtom);
-    if (!cls) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return false;
-    }
-    if (cls->liveWindows > 0) {
-        SetLastError(ERROR_CLASS_HAS_WINDOWS);
-        return false;
-    }
+    if (!cls) return Status::Error(ERROR_CLASS_DOES_NOT_EXIST);
+    if (cls->liveWindows > 0) return Status::Error(ERROR_CLASS_HAS_WINDOWS);
     classes_.erase(std::find(classes_.begin(), classes_.end(), cls));
-    return true;
+    return Status::Ok();
 }
 
 void ClassTable::WindowCreated(WindowClass& cls) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "runtime/Result.h"
 #include "user/WindowClass.h"
 
 namespace pal {
@@ -13,15 +14,17 @@ class ClassTable {
 public:
     static ClassTable& Instance();
 
-    // Null with ERROR_CLASS_ALREADY_EXISTS when the name is taken, or
-    // ERROR_INVALID_PARAMETER for a class without name or procedure.
-    std::shared_ptr<WindowClass> Register(const WNDCLASSW& description);
-    // A name or MAKEINTATOM value; null (and ERROR_CLASS_DOES_NOT_EXIST) when
-    // no such class is registered. The device's own classes ("EDIT") are
-    // registered the first time they are asked for.
-    std::shared_ptr<WindowClass> Find(LPCWSTR nameOrAtom) const;
-    // Fails with ERROR_CLASS_HAS_WINDOWS while windows of the class exist.
-    bool Unregister(LPCWSTR nameOrAtom);
+    // ERROR_CLASS_ALREADY_EXISTS when the name is taken,
+    // ERROR_INVALID_PARAMETER for a class without name or procedure, and
+    // ERROR_NOT_ENOUGH_MEMORY once the atoms are used up.
+    Result<std::shared_ptr<WindowClass>> Register(const WNDCLASSW& description);
+    // A name or MAKEINTATOM value; ERROR_CLASS_DOES_NOT_EXIST when no such
+    // class is registered. The device's own classes ("EDIT") are registered
+    // the first time they are asked for.
+    Result<std::shared_ptr<WindowClass>> Find(LPCWSTR nameOrAtom) const;
+    // ERROR_CLASS_DOES_NOT_EXIST for an unknown class, ERROR_CLASS_HAS_WINDOWS
+    // while windows of the class exist.
+    Status Unregister(LPCWSTR nameOrAtom);
     void WindowCreated(WindowClass& cls);
     void WindowDestroyed(WindowClass& cls);
 

@@ -1,5 +1,6 @@
 // Focus, activation, capture and the foreground window.
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "user/Activation.h"
 #include "user/ForegroundRecord.h"
 #include "user/InputState.h"
@@ -49,7 +50,11 @@ BOOL SetForegroundWindow(HWND window) {
     const bool lastActivePopup = (value & 1) != 0;
     const HWND target = reinterpret_cast<HWND>(value & ~static_cast<UINT_PTR>(1));
     if (!target) return FALSE;
-    if (!IsLocalHandle(target)) return RemoteWindows::BringToFront(target, lastActivePopup) ? TRUE : FALSE;
+    if (!IsLocalHandle(target)) {
+        if (Status brought = RemoteWindows::BringToFront(target, lastActivePopup); !brought)
+            return FailWith(brought, FALSE);
+        return TRUE;
+    }
     return BringToFrontLocal(target, lastActivePopup) ? TRUE : FALSE;
 }
 

@@ -2,6 +2,7 @@
 // thread takes its messages).
 #include "kernel/WaitHub.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "user/InputState.h"
 #include "user/MessagePump.h"
 #include "user/RemoteWindows.h"
@@ -17,7 +18,7 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
         return -1;
     }
     auto filter = MakeFilter(window, filterMin, filterMax);
-    if (!filter) return -1;
+    if (!filter) return FailWith(filter.status(), -1);
     for (;;) {
         if (TakeMessage(message, *filter, true)) return message->message == WM_QUIT ? FALSE : TRUE;
         if (WaitForQueue(0, nullptr, INFINITE, QS_ALLINPUT, *filter) == WAIT_FAILED) return -1;
@@ -30,7 +31,7 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
         return FALSE;
     }
     auto filter = MakeFilter(window, filterMin, filterMax);
-    if (!filter) return FALSE;
+    if (!filter) return FailWith(filter.status(), FALSE);
     return TakeMessage(message, *filter, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
@@ -101,7 +102,11 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         RemoteWindows::Broadcast(message, wParam, lParam);
         return TRUE;
     }
-    if (!IsLocalHandle(window)) return RemoteWindows::Post(window, message, wParam, lParam) ? TRUE : FALSE;
+    if (!IsLocalHandle(window)) {
+        if (Status posted = RemoteWindows::Post(window, message, wParam, lParam); !posted)
+            return FailWith(posted, FALSE);
+        return TRUE;
+    }
     return PostToWindow(window, message, wParam, lParam) ? TRUE : FALSE;
 }
 
@@ -124,8 +129,8 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !IsLocalHandle(window)) {
         // Another process: the message goes as a posted one would (integers
         // only, and only what the other process accepts); nothing waits for
-        // it, so the result is 0.
-        RemoteWindows::Post(window, message, wParam, lParam);
+        // it, so the result is 0 either way.
+        if (Status posted = RemoteWindows::Post(window, message, wParam, lParam); !posted) return FailWith(posted, 0);
         return 0;
     }
     return SendToWindow(window, message, wParam, lParam, false);
@@ -133,7 +138,9 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && window != HWND_BROADCAST && !IsLocalHandle(window)) {
-        return RemoteWindows::Post(window, message, wParam, lParam) ? TRUE : FALSE;
+        if (Status posted = RemoteWindows::Post(window, message, wParam, lParam); !posted)
+            return FailWith(posted, FALSE);
+        return TRUE;
     }
     if (window == HWND_BROADCAST) {
         for (const WindowFacts& facts : LocalTopLevelWindows())

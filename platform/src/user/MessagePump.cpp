@@ -183,7 +183,7 @@ bool PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT pt
     return true;
 }
 
-std::optional<MessageFilter> MakeFilter(HWND window, UINT min, UINT max) {
+Result<MessageFilter> MakeFilter(HWND window, UINT min, UINT max) {
     MessageFilter filter;
     filter.min = min;
     filter.max = max;
@@ -195,10 +195,7 @@ std::optional<MessageFilter> MakeFilter(HWND window, UINT min, UINT max) {
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
     Window* w = tree.Get(window);
-    if (!w || w->threadId != GetCurrentThreadId()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return std::nullopt;
-    }
+    if (!w || w->threadId != GetCurrentThreadId()) return Status::Error(ERROR_INVALID_WINDOW_HANDLE);
     filter.windows = MessageFilter::Windows::These;
     std::vector<Window*> pending{w};
     while (!pending.empty()) {

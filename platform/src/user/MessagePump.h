@@ -19,9 +19,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "platform/user.h"
+#include "runtime/Result.h"
 #include "user/MessageFilter.h"
 #include "user/MessageQueue.h"
 
@@ -42,9 +42,9 @@ bool PostToThread(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 // Input for a window (from the input router).
 bool PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT pt, WCHAR character);
 
-// The filter of a GetMessage/PeekMessage call; nothing when the window
-// filter names no window of the calling thread.
-std::optional<MessageFilter> MakeFilter(HWND window, UINT min, UINT max);
+// The filter of a GetMessage/PeekMessage call; ERROR_INVALID_WINDOW_HANDLE
+// when the window filter names no window of the calling thread.
+Result<MessageFilter> MakeFilter(HWND window, UINT min, UINT max);
 
 // One look at the calling thread's queue in the order above.
 bool TakeMessage(MSG* out, const MessageFilter& filter, bool remove);

@@ -5,6 +5,7 @@
 
 #include "kernel/WaitHub.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "user/Activation.h"
 #include "user/InputState.h"
 #include "user/RemoteWindows.h"
@@ -79,7 +80,8 @@ BOOL ShowWindow(HWND window, int command) {
 BOOL IsWindowVisible(HWND window) {
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        return facts && facts->visible ? TRUE : FALSE;
+        if (!facts) return FailWith(facts.status(), FALSE);
+        return facts->visible ? TRUE : FALSE;
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
@@ -124,7 +126,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 BOOL IsWindowEnabled(HWND window) {
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        return facts && !(facts->style & WS_DISABLED) ? TRUE : FALSE;
+        if (!facts) return FailWith(facts.status(), FALSE);
+        return !(facts->style & WS_DISABLED) ? TRUE : FALSE;
     }
     WindowTree& tree = WindowTree::Instance();
     Screen::Lock held = tree.Hold();
@@ -215,7 +218,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
     }
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return FALSE;
+        if (!facts) return FailWith(facts.status(), FALSE);
         *rect = facts->rect;
         return TRUE;
     }

@@ -74,16 +74,19 @@ bool ReadFacts(BusPayloadReader& in, pid_t sender, WindowFacts* f) {
     return true;
 }
 
-std::uint32_t PostFromOtherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!RemoteWindows::IsAcceptedFromOtherProcess(message)) return ERROR_ACCESS_DENIED;
+Status PostFromOtherProcess(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!RemoteWindows::IsAcceptedFromOtherProcess(message)) return Status::Error(ERROR_ACCESS_DENIED);
     // Its lParam would point into the other process (a section name): only
     // the number crosses.
     if (message == WM_SETTINGCHANGE) lParam = 0;
-    if (!IsLocalHandle(window) || !PostToWindow(window, message, wParam, lParam)) return ERROR_INVALID_WINDOW_HANDLE;
-    return ERROR_SUCCESS;
+    if (!IsLocalHandle(window) || !PostToWindow(window, message, wParam, lParam))
+        return Status::Error(ERROR_INVALID_WINDOW_HANDLE);
+    return Status::Ok();
 }
 
-DeviceBus::Payload Status(std::uint32_t error) { return BusPayloadWriter().U32(error).Take(); }
+// The answer to a request that is done or refused: the platform error code.
+DeviceBus::Payload ErrorReply(DWORD error) { return BusPayloadWriter().U32(error).Take(); }
+DeviceBus::Payload ErrorReply(Status status) { return ErrorReply(status.error()); }
 
 void RegisterHandlers(DeviceBus& bus) {
     bus.SetHandler(kDescribe, [](const DeviceBus::Request& r) {
@@ -111,9 +114,9 @@ void RegisterHandlers(DeviceBus& bus) {
         std::uint32_t message = 0;
         std::int64_t lParam = 0;
         if (!in.U64(&window) || !in.U32(&message) || !in.U64(&wParam) || !in.I64(&lParam) || !in.Finished())
-            return Status(ERROR_INVALID_PARAMETER);
-        return Status(PostFromOtherProcess(HandleFromValue(window), message, static_cast<WPARAM>(wParam),
-                                           static_cast<LPARAM>(lParam)));
+            return ErrorReply(ERROR_INVALID_PARAMETER);
+        return ErrorReply(PostFromOtherProcess(HandleFromValue(window), message, static_cast<WPARAM>(wParam),
+                                               static_cast<LPARAM>(lParam)));
     });
     bus.SetHandler(kBroadcast, [](const DeviceBus::Request& r) {
         BusPayloadReader in(r.payload);
@@ -121,38 +124,44 @@ void RegisterHandlers(DeviceBus& bus) {
         std::uint32_t message = 0;
         std::int64_t lParam = 0;
         if (!in.U32(&message) || !in.U64(&wParam) || !in.I64(&lParam) || !in.Finished())
-            return Status(ERROR_INVALID_PARAMETER);
+            return ErrorReply(ERROR_INVALID_PARAMETER);
+        // A broadcast reaches whichever windows take it; one that refuses
+        // stops nothing.
         for (const WindowFacts& f : LocalTopLevelWindows()) {
-            PostFromOtherProcess(f.window, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+            static_cast<void>(
+                PostFromOtherProcess(f.window, message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
         }
-        return Status(ERROR_SUCCESS);
+        return ErrorReply(ERROR_SUCCESS);
     });
     bus.SetHandler(kFront, [](const DeviceBus::Request& r) {
         BusPayloadReader in(r.payload);
         std::uint64_t window = 0;
         std::uint32_t popup = 0;
-        if (!in.U64(&window) || !in.U32(&popup) || !in.Finished()) return Status(ERROR_INVALID_PARAMETER);
-        if (!IsLocalHandle(HandleFromValue(window))) return Status(ERROR_INVALID_WINDOW_HANDLE);
-        return Status(BringToFrontLocal(HandleFromValue(window), popup != 0) ? ERROR_SUCCESS
-                                                                             : ERROR_INVALID_WINDOW_HANDLE);
+        if (!in.U64(&window) || !in.U32(&popup) || !in.Finished()) return ErrorReply(ERROR_INVALID_PARAMETER);
+        if (!IsLocalHandle(HandleFromValue(window))) return ErrorReply(ERROR_INVALID_WINDOW_HANDLE);
+        return ErrorReply(BringToFrontLocal(HandleFromValue(window), popup != 0) ? ERROR_SUCCESS
+                                                                                 : ERROR_INVALID_WINDOW_HANDLE);
     });
     bus.SetHandler(kForegroundLost, [](const DeviceBus::Request& r) {
         BusPayloadReader in(r.payload);
         std::uint64_t window = 0;
-        if (!in.U64(&window) || !in.Finished()) return Status(ERROR_INVALID_PARAMETER);
+        if (!in.U64(&window) || !in.Finished()) return ErrorReply(ERROR_INVALID_PARAMETER);
         // Another process's window came to the front: ours stop being active.
         // (Checked against the record so that a stale notice does nothing.)
         if (!IsLocalHandle(GetForegroundWindow())) ChangeActive(nullptr, WA_INACTIVE, ForegroundClaim::OnlyOwnProcess);
-        return Status(ERROR_SUCCESS);
+        return ErrorReply(ERROR_SUCCESS);
     });
 }
 
-std::uint32_t ErrorOf(const BusReply& reply) {
-    if (reply.status != BusStatus::Ok) return ERROR_INVALID_WINDOW_HANDLE;
+// What an ErrorReply says. A peer that does not answer, or answers nothing
+// readable, has no such window for this process.
+Status StatusOf(const BusReply& reply) {
+    const Status gone = Status::Error(ERROR_INVALID_WINDOW_HANDLE);
+    if (reply.status != BusStatus::Ok) return gone;
     BusPayloadReader in(reply.payload);
     std::uint32_t error = ERROR_INVALID_WINDOW_HANDLE;
-    if (!in.U32(&error) || !in.Finished()) return ERROR_INVALID_WINDOW_HANDLE;
-    return error;
+    if (!in.U32(&error) || !in.Finished()) return gone;
+    return error == ERROR_SUCCESS ? Status::Ok() : Status::Error(error);
 }
 
 }  // namespace
@@ -167,12 +176,10 @@ bool RemoteWindows::IsAcceptedFromOtherProcess(UINT message) {
     }
 }
 
-std::optional<WindowFacts> RemoteWindows::Describe(HWND window) {
+Result<WindowFacts> RemoteWindows::Describe(HWND window) {
+    const Status gone = Status::Error(ERROR_INVALID_WINDOW_HANDLE);
     auto parts = SplitWindowHandle(window);
-    if (!parts || parts->pid == ThisProcessId()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return std::nullopt;
-    }
+    if (!parts || parts->pid == ThisProcessId()) return gone;
     const pid_t pid = static_cast<pid_t>(parts->pid);
     BusReply reply =
         DeviceBus::Instance().Send(pid, kDescribe, BusPayloadWriter().U64(HandleValue(window)).Take(), kTimeout);
@@ -183,8 +190,7 @@ std::optional<WindowFacts> RemoteWindows::Describe(HWND window) {
         if (in.U32(&found) && found == 1 && ReadFacts(in, pid, &facts) && in.Finished() && facts.window == window)
             return facts;
     }
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return std::nullopt;
+    return gone;
 }
 
 std::vector<WindowFacts> RemoteWindows::TopLevelWindows() {
@@ -208,17 +214,11 @@ std::vector<WindowFacts> RemoteWindows::TopLevelWindows() {
     return all;
 }
 
-bool RemoteWindows::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+Status RemoteWindows::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto parts = SplitWindowHandle(window);
-    if (!parts || parts->pid == ThisProcessId()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
+    if (!parts || parts->pid == ThisProcessId()) return Status::Error(ERROR_INVALID_WINDOW_HANDLE);
     // Refused here already: the other process would refuse it too.
-    if (!IsAcceptedFromOtherProcess(message)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
+    if (!IsAcceptedFromOtherProcess(message)) return Status::Error(ERROR_ACCESS_DENIED);
     if (message == WM_SETTINGCHANGE) lParam = 0;
     auto payload = BusPayloadWriter()
                        .U64(HandleValue(window))
@@ -226,13 +226,7 @@ bool RemoteWindows::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam
                        .U64(static_cast<std::uint64_t>(wParam))
                        .I64(static_cast<std::int64_t>(lParam))
                        .Take();
-    const std::uint32_t error =
-        ErrorOf(DeviceBus::Instance().Send(static_cast<pid_t>(parts->pid), kPost, payload, kTimeout));
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return false;
-    }
-    return true;
+    return StatusOf(DeviceBus::Instance().Send(static_cast<pid_t>(parts->pid), kPost, payload, kTimeout));
 }
 
 void RemoteWindows::Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -246,20 +240,11 @@ void RemoteWindows::Broadcast(UINT message, WPARAM wParam, LPARAM lParam) {
     DeviceBus::Instance().Broadcast(kBroadcast, payload, kTimeout, DeviceBus::Scope::OthersOnly);
 }
 
-bool RemoteWindows::BringToFront(HWND window, bool lastActivePopup) {
+Status RemoteWindows::BringToFront(HWND window, bool lastActivePopup) {
     auto parts = SplitWindowHandle(window);
-    if (!parts || parts->pid == ThisProcessId()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
+    if (!parts || parts->pid == ThisProcessId()) return Status::Error(ERROR_INVALID_WINDOW_HANDLE);
     auto payload = BusPayloadWriter().U64(HandleValue(window)).U32(lastActivePopup ? 1 : 0).Take();
-    const std::uint32_t error =
-        ErrorOf(DeviceBus::Instance().Send(static_cast<pid_t>(parts->pid), kFront, payload, kTimeout));
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return false;
-    }
-    return true;
+    return StatusOf(DeviceBus::Instance().Send(static_cast<pid_t>(parts->pid), kFront, payload, kTimeout));
 }
 
 void RemoteWindows::TellForegroundLost(HWND previous, HWND now) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/user.h"
+#include "runtime/Result.h"
 
 namespace pal {
 
@@ -41,17 +42,17 @@ public:
     // instance or the shell sends.
     static bool IsAcceptedFromOtherProcess(UINT message);
 
-    // Facts of another process's window; nothing (ERROR_INVALID_WINDOW_HANDLE)
-    // when it is gone or its process does not answer.
-    static std::optional<WindowFacts> Describe(HWND window);
+    // Facts of another process's window; ERROR_INVALID_WINDOW_HANDLE when it
+    // is gone or its process does not answer.
+    static Result<WindowFacts> Describe(HWND window);
     // The top-level windows of every other process of the device, each
     // process's topmost first.
     static std::vector<WindowFacts> TopLevelWindows();
-    // False (with the error set) when refused or not delivered.
-    static bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Why not, when refused here or by the other process, or not delivered.
+    static Status Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // To the top-level windows of every other process.
     static void Broadcast(UINT message, WPARAM wParam, LPARAM lParam);
-    static bool BringToFront(HWND window, bool lastActivePopup);
+    static Status BringToFront(HWND window, bool lastActivePopup);
     // Tells the process of `previous` that `now` has come to the front.
     static void TellForegroundLost(HWND previous, HWND now);
 

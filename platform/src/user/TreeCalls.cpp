@@ -5,6 +5,7 @@
 #include "kernel/WaitHub.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "user/ClassTable.h"
 #include "user/RemoteWindows.h"
 #include "user/ScreenChange.h"
@@ -16,7 +17,7 @@ using namespace pal;
 HWND GetParent(HWND window) {
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return nullptr;
+        if (!facts) return FailWith(facts.status(), nullptr);
         return facts->parent ? facts->parent : facts->owner;
     }
     WindowTree& tree = WindowTree::Instance();
@@ -50,7 +51,7 @@ HWND SetParent(HWND child, HWND newParent) {
 HWND GetWindow(HWND window, UINT relation) {
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return nullptr;
+        if (!facts) return FailWith(facts.status(), nullptr);
         if (relation == GW_CHILD) return facts->firstChild;
         if (relation == GW_OWNER) return facts->owner;
         SetLastError(ERROR_ACCESS_DENIED);
@@ -143,8 +144,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     std::u16string name;
     if (className && IS_INTRESOURCE(className)) {
         auto cls = ClassTable::Instance().Find(className);
-        if (!cls) return nullptr;
-        name = cls->name;
+        if (!cls) return FailWith(cls.status(), nullptr);
+        name = (*cls)->name;
         className = name.c_str();
     }
     auto matches = [&](const WindowFacts& facts) {
@@ -163,7 +164,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId) {
     if (window && !IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return 0;
+        if (!facts) return FailWith(facts.status(), DWORD{0});
         if (processId) *processId = facts->processId;
         return facts->threadId;
     }

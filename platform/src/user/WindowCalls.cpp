@@ -4,6 +4,7 @@
 
 #include "kernel/WaitHub.h"
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "user/Activation.h"
 #include "user/ClassTable.h"
 #include "user/InputState.h"
@@ -163,18 +164,23 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
         return 0;
     }
     auto cls = ClassTable::Instance().Register(*windowClass);
-    return cls ? cls->atom : 0;
+    if (!cls) return FailWith(cls.status(), ATOM{0});
+    return (*cls)->atom;
 }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
     (void)instance;
-    return ClassTable::Instance().Unregister(className) ? TRUE : FALSE;
+    if (Status unregistered = ClassTable::Instance().Unregister(className); !unregistered)
+        return FailWith(unregistered, FALSE);
+    return TRUE;
 }
 
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, LPWNDCLASSW windowClass) {
     (void)instance;
-    auto cls = ClassTable::Instance().Find(className);
-    if (!cls || !windowClass) return FALSE;
+    auto found = ClassTable::Instance().Find(className);
+    if (!found) return FailWith(found.status(), FALSE);
+    if (!windowClass) return FALSE;
+    const std::shared_ptr<WindowClass>& cls = *found;
     *windowClass =
         WNDCLASSW{cls->style,      cls->procedure, 0,      cls->windowExtraBytes, cls->instance, cls->icon, cls->cursor,
                   cls->background, cls->menuName,  nullptr};
@@ -185,11 +191,12 @@ BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, LPWNDCLASSW windowClas
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    auto cls = ClassTable::Instance().Find(className);
-    if (!cls) {
+    auto found = ClassTable::Instance().Find(className);
+    if (!found) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
+    const std::shared_ptr<WindowClass> cls = std::move(found).value();
     ProvideWindowDcs();
     RemoteWindows::Serve();
     WindowTree& tree = WindowTree::Instance();
@@ -270,7 +277,9 @@ BOOL IsWindow(HWND window) {
         Screen::Lock held = tree.Hold();
         return tree.Get(window) ? TRUE : FALSE;
     }
-    return RemoteWindows::Describe(window) ? TRUE : FALSE;
+    auto facts = RemoteWindows::Describe(window);
+    if (!facts) return FailWith(facts.status(), FALSE);
+    return TRUE;
 }
 
 int GetClassNameW(HWND window, LPWSTR className, int maxCount) {
@@ -281,7 +290,7 @@ int GetClassNameW(HWND window, LPWSTR className, int maxCount) {
         name = found->windowClass->name;
     } else {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return 0;
+        if (!facts) return FailWith(facts.status(), 0);
         name = facts->className;
     }
     if (!className || maxCount <= 0) {

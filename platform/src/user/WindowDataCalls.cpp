@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/kernel.h"
+#include "runtime/Result.h"
 #include "user/MessagePump.h"
 #include "user/RemoteWindows.h"
 #include "user/ScreenChange.h"
@@ -24,7 +25,7 @@ LONG_PTR GetWindowLongW(HWND window, int index) {
     if (window && !IsLocalHandle(window)) {
         // Another process's window: only its styles and id are known here.
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return 0;
+        if (!facts) return FailWith(facts.status(), LONG_PTR{0});
         switch (index) {
             case GWL_STYLE: return static_cast<LONG_PTR>(facts->style);
             case GWL_EXSTYLE: return static_cast<LONG_PTR>(facts->exStyle);
@@ -139,7 +140,7 @@ namespace {
 std::optional<std::u16string> KeptText(HWND window) {
     if (!IsLocalHandle(window)) {
         auto facts = RemoteWindows::Describe(window);
-        if (!facts) return std::nullopt;
+        if (!facts) return FailWith(facts.status(), std::nullopt);
         return facts->text;
     }
     WindowTree& tree = WindowTree::Instance();
