@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "FrozenClock.h"
 #include "TempDevice.h"
-#include "device/DeviceClock.h"
 #include "pim/AppointmentStore.h"
 #include "pim/DayItems.h"
 #include "pim/DayQuery.h"
@@ -29,9 +29,9 @@ const HWND kWindow = reinterpret_cast<HWND>(0x6001);
 // One demo device for the whole run.
 struct DemoDevice {
     pal::testing::TempDevice device;
+    pal::testing::FrozenClock clock{"2026-03-04T10:00:00"};
     int appointments = 0, tasks = 0, contacts = 0;
     DemoDevice() {
-        pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso("2026-03-04T10:00:00"));
         const auto r = pal::pim::PimExchange::Import(pal::pim::PimExchange::DemoDocument(11, pal::pim::NowLocal()));
         appointments = r.counts.appointments;
         tasks = r.counts.tasks;

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "FrozenClock.h"
 #include "PimTestSupport.h"
 #include "TempDevice.h"
-#include "device/DeviceClock.h"
 #include "pim/ComRef.h"
 #include "pim/PimPost.h"
 #include "pim/PimPrompt.h"
@@ -161,10 +161,7 @@ inline HWND Window(int n) { return reinterpret_cast<HWND>(static_cast<LONG_PTR>(
 // and an application object of the test's own to make items with.
 class PoomFixture : public ::testing::Test {
 protected:
-    explicit PoomFixture(const char* now = "2026-03-04T14:00:00") {
-        pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso(now));
-    }
-    ~PoomFixture() override { pal::DeviceClock::Unfreeze(); }
+    explicit PoomFixture(const char* now = "2026-03-04T14:00:00") : clock_(now) {}
     void SetUp() override {
         UseLanguageModule(device_);
         ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app_.OutVoid()),
@@ -271,6 +268,7 @@ protected:
 
     static constexpr DATE DATE_NONE_VALUE = 949998.0;
     pal::testing::TempDevice device_;
+    pal::testing::FrozenClock clock_;  // after the device: read in its time zone
     CComRef<IPOutlookApp2> app_;
 };
 

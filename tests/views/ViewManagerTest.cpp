@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "FrozenClock.h"
 #include "ViewsTesting.h"
-#include "device/DeviceClock.h"
 #include "pim/PimDefs.h"
 #include "platform/crt.h"
 #include "runtime/Utf.h"
@@ -85,8 +85,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 class ViewManagerTest : public viewstest::ViewsTest {
 protected:
-    ViewManagerTest() { pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso("2026-03-04T08:00:00")); }
-    ~ViewManagerTest() override { pal::DeviceClock::Unfreeze(); }
+    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
 
     void SetUp() override {
         env.services.host = &host;
