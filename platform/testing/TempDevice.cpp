@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "PinnedFonts.h"
 #include "device/BusFolder.h"
 #include "device/Device.h"
 
@@ -22,6 +23,7 @@ std::filesystem::path MakeTempFolder(const char* prefix) {
 
 TempDevice::TempDevice(const std::string& profileName, const std::function<void(pal::Profile&)>& adjust)
     : root_(MakeTempFolder("palvero-test-device-")) {
+    PinFonts();
     auto profile = pal::Profile::Named(profileName);
     if (!profile) throw std::runtime_error("no profile " + profileName);
     if (adjust) adjust(*profile);

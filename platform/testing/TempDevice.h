@@ -14,7 +14,8 @@ namespace pal::testing {
 class TempDevice {
 public:
     // Makes the folder, writes the named profile (changed by `adjust` when
-    // given) and opens it as the process's device.
+    // given) and opens it as the process's device. Fonts are pinned first
+    // (PinnedFonts.h).
     explicit TempDevice(const std::string& profileName = "pocketpc",
                         const std::function<void(pal::Profile&)>& adjust = {});
     ~TempDevice();
