@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "FrozenClock.h"
+#include "PimImport.h"
 #include "TempDevice.h"
 #include "pim/AppointmentStore.h"
 #include "pim/DayItems.h"
@@ -17,8 +18,6 @@
 #include "pim/PimDefs.h"
 #include "pim/PimPost.h"
 #include "pim/PoomSession.h"
-#include "pim/exchange/PimExchange.h"
-#include "pim/store/PimTime.h"
 #include "utilities/DateTime.h"
 
 namespace {
@@ -32,7 +31,7 @@ struct DemoDevice {
     pal::testing::FrozenClock clock{"2026-03-04T10:00:00"};
     int appointments = 0, tasks = 0, contacts = 0;
     DemoDevice() {
-        const auto r = pal::pim::PimExchange::Import(pal::pim::PimExchange::DemoDocument(11, pal::pim::NowLocal()));
+        const auto r = pal::testing::ImportDemoData(11);
         appointments = r.counts.appointments;
         tasks = r.counts.tasks;
         contacts = r.counts.contacts;

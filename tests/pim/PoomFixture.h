@@ -14,11 +14,11 @@
 
 #include "FrozenClock.h"
 #include "PimTestSupport.h"
+#include "StorePostCapture.h"
 #include "TempDevice.h"
 #include "pim/ComRef.h"
 #include "pim/PimPost.h"
 #include "pim/PimPrompt.h"
-#include "pim/notify/MessagePoster.h"
 #include "platform/poom.h"
 
 namespace pimtest {
@@ -106,16 +106,10 @@ private:
 // The store's change messages to the Logon windows.
 class StorePosts : public PostLog {
 public:
-    StorePosts() {
-        previous = pal::pim::SetMessagePoster([this](HWND w, UINT m, WPARAM wp, LPARAM lp) {
-            Add({w, m, wp, lp});
-            return TRUE;
-        });
-    }
-    ~StorePosts() { pal::pim::SetMessagePoster(previous); }
+    StorePosts() : capture([this](HWND w, UINT m, WPARAM wp, LPARAM lp) { Add({w, m, wp, lp}); }) {}
 
 private:
-    pal::pim::MessagePoster previous;
+    pal::testing::StorePostCapture capture;
 };
 
 // Answers the layer's questions in order (Cancel once they run out) and

@@ -213,7 +213,7 @@ TEST(DateTime, ValidYearsAndTheNoneDate) {
 }
 
 TEST(DateTime, TodayFromTheDeviceClock) {
-    pal::testing::TempDevice device("pocketpc", [](pal::Profile& p) { p.timeZone = "UTC"; });
+    pal::testing::TempDevice device("pocketpc", {{"TimeZone", "UTC"}});
     pal::testing::FrozenClock clock("2026-12-31T23:30:00");
     SYSTEMTIME today;
     GetToday(today);

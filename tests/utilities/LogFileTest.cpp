@@ -21,7 +21,7 @@ constexpr char kStamp[] = "[12/31/2026 23:30:05]";
 class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directories(device_.HostPath("Program Files/Palvero")); }
-    pal::testing::TempDevice device_{"pocketpc", [](pal::Profile& p) { p.timeZone = "UTC"; }};
+    pal::testing::TempDevice device_{"pocketpc", {{"TimeZone", "UTC"}}};
     pal::testing::FrozenClock clock_{"2026-12-31T23:30:05"};
 };
 
