@@ -6,17 +6,29 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "device/Profile.h"
+namespace pal {
+struct Profile;
+}
 
 namespace pal::testing {
 
+// Facts of the device's profile in the words of its profile file, set over
+// those of the named profile: {{"TimeZone", "UTC"}, {"Dpi", "192"},
+// {"Phone", "0"}, {"StorageCards", "Storage Card:8589934592:6442450944"}}.
+using ProfileFacts = std::vector<std::pair<std::string, std::string>>;
+
 class TempDevice {
 public:
-    // Makes the folder, writes the named profile (changed by `adjust` when
-    // given) and opens it as the process's device.
-    explicit TempDevice(const std::string& profileName = "pocketpc",
-                        const std::function<void(pal::Profile&)>& adjust = {});
+    // Makes the folder, writes the named profile with `facts` set (an unknown
+    // key or a bad value throws std::invalid_argument) and opens it as the
+    // process's device. Fonts are pinned first (PinnedFonts.h).
+    explicit TempDevice(const std::string& profileName = "pocketpc", const ProfileFacts& facts = {});
+    // The same, the profile changed by `adjust`: for the layer's own tests,
+    // which see the profile's type.
+    TempDevice(const std::string& profileName, const std::function<void(pal::Profile&)>& adjust);
     ~TempDevice();
     TempDevice(const TempDevice&) = delete;
     TempDevice& operator=(const TempDevice&) = delete;
@@ -48,5 +60,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Makes the device folder at `root` (made by palvero-device, say) this
+// process's device, so that the test reaches the programs running on it over
+// the device's bus. Fonts are not pinned: nothing is drawn in this process.
+void UseDevice(const std::filesystem::path& root);
 
 }  // namespace pal::testing

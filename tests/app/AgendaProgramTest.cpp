@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "GoldenFile.h"
+#include "PinnedFonts.h"
 #include "ProgramDriver.h"
 
 namespace {
@@ -99,6 +101,25 @@ TEST_F(AgendaProgramTest, AStartShowsTheRowsOfTheDaysFromTodayUnderTheirHeadings
     EXPECT_EQ(program.Close(), 0);
     // The view shown last is remembered.
     EXPECT_NE(ReadAsciiUtf16(device.ProgramFolder() / "palvero.dat").find("App.ViewLast=1\r\n"), std::string::npos);
+}
+
+// The whole first frame, pixel for pixel: the top bar, the day headings with
+// their busy bars, the rows with their times, category colours and check
+// boxes, the navigation bar and the soft keys, as the 240x320 screen shows
+// them once everything has loaded. The clock stands still and the fonts are
+// pinned, so the frame is the same on every run and every machine.
+TEST_F(AgendaProgramTest, TheFirstFrameMatchesItsGoldenPicture) {
+    pal::testing::TempFolder fonts;
+    Program program(device.Root(), {},
+                    {"PALVERO_CLOCK=frozen:2026-03-04T08:00:00", pal::testing::PinnedFontsEnvironment(fonts.Path())});
+    ASSERT_TRUE(WaitForRows(kKnownRows)) << "no Agenda shown";
+    ASSERT_EQ(Tool(device.Root(), {"wait-idle"}).status, 0);
+    const fs::path shot = device.Root() / "frame.png";
+    ASSERT_EQ(Tool(device.Root(), {"screenshot", shot.string()}).status, 0);
+    const auto frame = pal::testing::ReadPng(shot);
+    ASSERT_TRUE(frame) << "the screenshot is no PNG";
+    EXPECT_TRUE(pal::testing::MatchesGoldenPicture(*frame, "tests/app/golden/agenda-frame-240x320.png"));
+    EXPECT_EQ(program.Close(), 0);
 }
 
 TEST_F(AgendaProgramTest, AnAppointmentImportedWhileItRunsAppearsAndGoesWhenDeleted) {

@@ -8,8 +8,8 @@
 
 #include "../support/LanguageModule.h"
 #include "SchemaTesting.h"
+#include "Utf8.h"
 #include "options/AppOptions.h"
-#include "runtime/Utf.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ std::map<std::u16string, std::u16string> Values(const COptionSet& set) {
 
 class AppOptionsTest : public ::testing::Test {
 protected:
-    void Open(const char* profile = "pocketpc", const std::function<void(pal::Profile&)>& adjust = {}) {
-        device_ = std::make_unique<pal::testing::TempDevice>(profile, adjust);
+    void Open(const char* profile = "pocketpc", const pal::testing::ProfileFacts& facts = {}) {
+        device_ = std::make_unique<pal::testing::TempDevice>(profile, facts);
         module_ = programtest::InstallLanguageModule(*device_);
     }
     void SetUp() override { Open(); }
@@ -249,11 +249,7 @@ TEST_F(AppOptionsTest, InputModes) {
 }
 
 TEST_F(AppOptionsTest, SquareTouchScreenPutsThePreviewRight) {
-    Open("pocketpc", [](pal::Profile& p) {
-        p.screenWidth = 320;
-        p.screenHeight = 320;
-        p.phone = false;
-    });
+    Open("pocketpc", {{"ScreenWidth", "320"}, {"ScreenHeight", "320"}, {"Phone", "0"}});
     CAppOptionSources sources;
     sources.screenDpi = 128;
     CAppOptions options;
@@ -276,10 +272,7 @@ TEST_F(AppOptionsTest, SmartphoneInLandscape) {
 }
 
 TEST_F(AppOptionsTest, GermanLocaleDefaults) {
-    Open("pocketpc", [](pal::Profile& p) {
-        p.localeName = "de-DE";
-        p.userLocale = 0x0407;
-    });
+    Open("pocketpc", {{"LocaleName", "de-DE"}, {"UserLocale", "0x0407"}});
     CAppOptions options;
     Register(options);
     EXPECT_EQ(std::u16string(options.week.boxDate.GetText()), u"ddd dd'.'MM");

@@ -11,7 +11,7 @@
 
 #include "PictureFiles.h"
 #include "TempDevice.h"
-#include "modules/ProgramResources.h"
+#include "TestResources.h"
 #include "options/OptionText.h"
 #include "platform/kernel.h"
 #include "ui/ImageCache.h"
@@ -89,16 +89,15 @@ protected:
         tile_ = PackedDib(8, 4, [](int, int) { return 0xFF336699u; });
         // The splash: a green (key colour) left half, red on the right.
         splash_ = PackedDib(10, 6, pal::testing::TwoHalves(10, 0xFF00FF00u, 0xFFFF0000u));
-        for (WORD id : {200, 231, 240, 272})
-            resources_.push_back({14, id, icon_.data(), static_cast<DWORD>(icon_.size())});
-        resources_.push_back({2, 300, tile_.data(), static_cast<DWORD>(tile_.size())});
-        resources_.push_back({2, 301, splash_.data(), static_cast<DWORD>(splash_.size())});
-        pal::RegisterProgramResources({resources_.data(), resources_.size(), nullptr, 0});
+        std::vector<pal::testing::TestResource> resources;
+        for (WORD id : {200, 231, 240, 272}) resources.push_back({14, id, icon_});
+        resources.push_back({2, 300, tile_});
+        resources.push_back({2, 301, splash_});
+        pal::testing::UseProgramResources(resources);
         cache_.SetSources(nullptr, &noItems_);
     }
 
     std::vector<uint8_t> icon_, tile_, splash_;
-    std::vector<pal::ProgramResource> resources_;
     COptionText noItems_;
     CImageCache cache_;
 };

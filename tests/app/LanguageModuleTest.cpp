@@ -4,8 +4,8 @@
 
 #include "../support/LanguageModule.h"
 #include "TempDevice.h"
+#include "TestResources.h"
 #include "app/LanguageModule.h"
-#include "modules/ProgramResources.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -26,12 +26,9 @@ TEST(AppLanguageModule, LoadsTheModuleOfTheUiLanguage) {
 }
 
 TEST(AppLanguageModule, FallsBackToUsEnglish) {
-    TempDevice device("pocketpc", [](pal::Profile& p) {
-        p.uiLanguage = 1031;
-        p.systemUiLanguage = 1031;
-        p.userLocale = 1031;
-        p.localeName = "de-DE";
-    });
+    TempDevice device(
+        "pocketpc",
+        {{"UILanguage", "1031"}, {"SystemUILanguage", "1031"}, {"UserLocale", "1031"}, {"LocaleName", "de-DE"}});
     programtest::InstallLanguageModule(device);
     EXPECT_EQ(GetUiLanguage(), 1031);
     HMODULE module = LoadLanguageModule(GetModuleHandleW(nullptr));
@@ -50,8 +47,7 @@ TEST(AppLanguageModule, AProgramHoldingTheProbeTextIsItsOwnModule) {
     TempDevice device;
     programtest::InstallLanguageModule(device);
     static const WCHAR kName[] = u"Palvero (built in)";
-    static const pal::ProgramString kStrings[] = {{391, kName, 18}};
-    pal::RegisterProgramResources(pal::ProgramResourceTable{nullptr, 0, kStrings, 1});
+    pal::testing::UseProgramResources({}, {{391, kName}});
     HMODULE executable = GetModuleHandleW(nullptr);
     EXPECT_EQ(LoadLanguageModule(executable), executable);
     EXPECT_EQ(std::u16string(GetModuleText(executable, 391, nullptr)), kName);

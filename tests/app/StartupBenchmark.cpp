@@ -24,12 +24,9 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ProgramAutomation.h"
 #include "TempDevice.h"
-#include "device/BusPayloadReader.h"
-#include "device/Device.h"
-#include "device/DeviceBus.h"
-#include "host/AutomationTopics.h"
-#include "runtime/Utf.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -82,7 +79,7 @@ private:
         out.put('\xFF').put('\xFE');
         for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\n")) out.put(c).put('\0');
         out.close();
-        pal::Device::Open(root);
+        pal::testing::UseDevice(root);
     }
 
     pal::testing::TempFolder folder;
@@ -99,40 +96,19 @@ struct AgendaWindow {
 };
 
 std::optional<AgendaWindow> FindAgenda(pid_t pid) {
-    const pal::BusReply reply = pal::DeviceBus::Instance().Send(pid, pal::automation::kWindows, {}, 1000ms);
-    if (reply.status != pal::BusStatus::Ok) return std::nullopt;
-    pal::BusPayloadReader in(reply.payload);
-    std::uint32_t count = 0;
-    if (!in.U32(&count)) return std::nullopt;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint64_t handle = 0, parent = 0, owner = 0;
-        std::uint32_t process = 0, thread = 0, style = 0, exStyle = 0, flags = 0;
-        std::int64_t id = 0, rect[4] = {};
-        std::u16string className, text;
-        if (!in.U64(&handle) || !in.U32(&process) || !in.U32(&thread) || !in.Wide(&className) || !in.Wide(&text) ||
-            !in.U32(&style) || !in.U32(&exStyle) || !in.I64(&id) || !in.U32(&flags) || !in.U64(&parent) ||
-            !in.U64(&owner) || !in.I64(&rect[0]) || !in.I64(&rect[1]) || !in.I64(&rect[2]) || !in.I64(&rect[3]))
-            return std::nullopt;
-        if (className == u"PV:Agenda" && (flags & pal::automation::kWindowVisible) != 0)
-            return AgendaWindow{pal::ToUtf8(text), rect[1], rect[3]};
-    }
+    const auto windows = pal::testing::ProgramWindows(pid, 1000ms);
+    if (!windows) return std::nullopt;
+    for (const pal::testing::AutomationWindow& w : *windows)
+        if (w.className == u"PV:Agenda" && w.visible)
+            return AgendaWindow{pal::testing::ToUtf8(w.text), w.top, w.bottom};
     return std::nullopt;
 }
 
 // The pixel of the screen at (x, y), 0x00RRGGBB.
 std::optional<std::uint32_t> ScreenPixel(pid_t pid, int x, int y) {
-    const pal::BusReply reply = pal::DeviceBus::Instance().Send(pid, pal::automation::kScreen, {}, 1000ms);
-    if (reply.status != pal::BusStatus::Ok) return std::nullopt;
-    pal::BusPayloadReader in(reply.payload);
-    std::uint32_t width = 0, height = 0;
-    if (!in.U32(&width) || !in.U32(&height) || x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width ||
-        static_cast<std::uint32_t>(y) >= height)
-        return std::nullopt;
-    std::uint32_t pixel = 0;
-    const std::uint64_t skip = static_cast<std::uint64_t>(y) * width + static_cast<std::uint64_t>(x);
-    for (std::uint64_t i = 0; i <= skip; ++i)
-        if (!in.U32(&pixel)) return std::nullopt;
-    return pixel & 0xFFFFFF;
+    const auto screen = pal::testing::ProgramScreen(pid, 1000ms);
+    if (!screen || x < 0 || y < 0 || x >= screen->width || y >= screen->height) return std::nullopt;
+    return screen->At(x, y);
 }
 
 int Lines(const std::string& text) {

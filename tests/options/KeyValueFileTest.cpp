@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TempDevice.h"
+#include "Utf8.h"
 #include "options/KeyValueFile.h"
 #include "platform/kernel.h"
-#include "runtime/Utf.h"
 
 namespace {
 
@@ -102,8 +102,9 @@ TEST(KeyValueText, ValuesSurviveTheTrip) {
     for (const auto& c : cases) {
         const std::u16string line = u"Key=" + EncodeKeyValueText(c.text.c_str()) + u"\r\n";
         Pairs pairs;
-        ASSERT_EQ(Parse(line, pairs), 1) << pal::ToUtf8(c.text);
-        EXPECT_EQ(pal::ToUtf8(pairs[0].second), pal::ToUtf8(c.readBack)) << "written as " << pal::ToUtf8(line);
+        ASSERT_EQ(Parse(line, pairs), 1) << pal::testing::ToUtf8(c.text);
+        EXPECT_EQ(pal::testing::ToUtf8(pairs[0].second), pal::testing::ToUtf8(c.readBack))
+            << "written as " << pal::testing::ToUtf8(line);
     }
     // Bars that cannot be misread are written as they stand.
     EXPECT_EQ(EncodeKeyValueText(u"a|b"), u"a|b");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../support/LanguageModule.h"
+#include "Utf8.h"
 #include "options/OptionColor.h"
 #include "options/OptionDate.h"
 #include "options/OptionDayOfWeek.h"
@@ -16,7 +17,6 @@
 #include "options/OptionTextPick.h"
 #include "options/OptionTime.h"
 #include "options/OptionYesNo.h"
-#include "runtime/Utf.h"
 #include "utilities/DateTime.h"
 
 namespace {
@@ -160,7 +160,7 @@ TEST_F(OptionKinds, ColoursReadAsRedGreenBlue) {
     for (const auto& c : texts) {
         Text value(c.text);
         ASSERT_TRUE(color.SetValue(&value));
-        EXPECT_EQ(color.GetCurrent(), c.color) << pal::ToUtf8(c.text);
+        EXPECT_EQ(color.GetCurrent(), c.color) << pal::testing::ToUtf8(c.text);
     }
     // A number is already a COLORREF: 0x0000FF is red.
     Number red(0x0000FF);
@@ -183,7 +183,7 @@ TEST_F(OptionKinds, DatesRejectWhatIsNoDate) {
     for (const auto& c : cases) {
         Text value(c.text);
         ASSERT_TRUE(option.SetValue(&value));
-        EXPECT_EQ(option.GetCurrent(), c.date) << pal::ToUtf8(c.text);
+        EXPECT_EQ(option.GetCurrent(), c.date) << pal::testing::ToUtf8(c.text);
     }
     VARIANT nan;
     VariantInit(&nan);

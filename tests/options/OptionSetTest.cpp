@@ -5,13 +5,13 @@
 #include <string>
 
 #include "../support/LanguageModule.h"
+#include "Utf8.h"
 #include "options/OptionColor.h"
 #include "options/OptionDate.h"
 #include "options/OptionDword.h"
 #include "options/OptionSet.h"
 #include "options/OptionText.h"
 #include "options/OptionYesNo.h"
-#include "runtime/Utf.h"
 #include "utilities/DateTime.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST_F(OptionSets, SaveWritesEveryKindAndLoadReadsItBack) {
     EXPECT_EQ(again.weekOne.GetCurrent(), 3u);
     EXPECT_EQ(again.tips.GetCurrent(), 0x80000001u);  // bit 31 survives
     EXPECT_EQ(again.bold.GetCurrent(), 1u);
-    EXPECT_EQ(pal::ToUtf8(again.subjects.GetText()), "Call||Write,Pipe|!\r\nNext");
+    EXPECT_EQ(pal::testing::ToUtf8(again.subjects.GetText()), "Call||Write,Pipe|!\r\nNext");
     EXPECT_EQ(again.color.GetCurrent(), RGB(255, 128, 0));
 }
 

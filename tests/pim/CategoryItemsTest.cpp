@@ -59,7 +59,7 @@ TEST(CategoryItems, CapacityKeepsTheFirstNames) {
     EXPECT_EQ(all.GetCount(), 7);
     CCategoryItems2 many;
     std::u16string text;
-    for (int i = 0; i < 130; ++i) text += (i ? u", n" : u"n") + pal::FromUtf8(std::to_string(i));
+    for (int i = 0; i < 130; ++i) text += (i ? u", n" : u"n") + pal::testing::FromUtf8(std::to_string(i));
     many.Parse(text.c_str());
     EXPECT_EQ(many.GetCount(), 128);
     EXPECT_EQ(std::u16string(many.GetItem(127)), u"n127");

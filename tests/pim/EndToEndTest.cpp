@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "PimImport.h"
 #include "PoomFixture.h"
 #include "pim/AppointmentStore.h"
 #include "pim/CategoryTable.h"
@@ -21,8 +22,6 @@
 #include "pim/OutlookMobileTaskList.h"
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
-#include "pim/exchange/PimExchange.h"
-#include "pim/store/PimTime.h"
 #include "platform/crt.h"
 #include "platform/locale.h"
 #include "utilities/DateTime.h"
@@ -41,8 +40,7 @@ class EndToEnd : public PoomFixture {
 protected:
     EndToEnd() : PoomFixture("2026-01-07T10:00:00") {}
     void ImportDemo() {
-        const auto result =
-            pal::pim::PimExchange::Import(pal::pim::PimExchange::DemoDocument(11, pal::pim::NowLocal()));
+        const auto result = pal::testing::ImportDemoData(11);
         ASSERT_TRUE(result.ok) << result.error;
     }
     // Logged on as the application does at start-up.
@@ -189,7 +187,7 @@ TEST_F(EndToEnd, TasksLoadTheSameFromTheDatabaseAndThroughTheObjectModel) {
     for (const auto& [oid, facts] : fromDatabase) {
         EXPECT_EQ(oid & 0xC0000000u, 0xC0000000u);
         ASSERT_EQ(fromObjectModel.count(oid), 1u) << oid;
-        EXPECT_TRUE(facts == fromObjectModel[oid]) << pal::ToUtf8(facts.subject);
+        EXPECT_TRUE(facts == fromObjectModel[oid]) << pal::testing::ToUtf8(facts.subject);
         withCategories += !facts.categories.empty();
         withNotes += facts.notes;
         complete += (facts.flags & ITEMFLAG_COMPLETE) != 0;

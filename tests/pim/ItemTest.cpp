@@ -332,7 +332,7 @@ TEST_F(Recurrence, SentencesOfEachType) {
     for (const Case& c : cases) {
         CeString out;
         FormatRecurrenceText(c.r, 0, 0, out, FALSE, FALSE);
-        EXPECT_EQ(pal::ToUtf8(std::u16string(out)), pal::ToUtf8(c.text));
+        EXPECT_EQ(pal::testing::ToUtf8(std::u16string(out)), pal::testing::ToUtf8(c.text));
     }
     CRecurrenceInfo ends = record(olRecursDaily, 1, 0, 0, 0, 0);
     ends.noEnd = 0;

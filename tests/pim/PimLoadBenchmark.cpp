@@ -7,8 +7,9 @@
 #include <memory>
 #include <thread>
 
+#include "FrozenClock.h"
+#include "PimImport.h"
 #include "TempDevice.h"
-#include "device/DeviceClock.h"
 #include "pim/AppointmentStore.h"
 #include "pim/DayItems.h"
 #include "pim/DayQuery.h"
@@ -17,8 +18,6 @@
 #include "pim/PimDefs.h"
 #include "pim/PimPost.h"
 #include "pim/PoomSession.h"
-#include "pim/exchange/PimExchange.h"
-#include "pim/store/PimTime.h"
 #include "utilities/DateTime.h"
 
 namespace {
@@ -29,10 +28,10 @@ const HWND kWindow = reinterpret_cast<HWND>(0x6001);
 // One demo device for the whole run.
 struct DemoDevice {
     pal::testing::TempDevice device;
+    pal::testing::FrozenClock clock{"2026-03-04T10:00:00"};
     int appointments = 0, tasks = 0, contacts = 0;
     DemoDevice() {
-        pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso("2026-03-04T10:00:00"));
-        const auto r = pal::pim::PimExchange::Import(pal::pim::PimExchange::DemoDocument(11, pal::pim::NowLocal()));
+        const auto r = pal::testing::ImportDemoData(11);
         appointments = r.counts.appointments;
         tasks = r.counts.tasks;
         contacts = r.counts.contacts;

@@ -10,10 +10,10 @@
 #include "../support/LanguageModule.h"
 #include "PropertyValues.h"
 #include "SystemTimes.h"
+#include "Utf8.h"
 #include "pim/PimDatabase.h"
 #include "pim/PimText.h"
 #include "platform/kernel.h"
-#include "runtime/Utf.h"
 
 namespace pimtest {
 
@@ -38,7 +38,7 @@ inline CEOID AddCategoryRecord(const WCHAR* name) {
                        {TextValue(PIMPR_CATEGORY_NAME, name), NumberValue(PIMPR_CATEGORY_FLAGS, 1)});
 }
 
-inline std::string U8(const WCHAR* text) { return pal::ToUtf8(std::u16string(text ? text : u"")); }
+inline std::string U8(const WCHAR* text) { return pal::testing::ToUtf8(std::u16string(text ? text : u"")); }
 
 // The US English language module, loaded and handed to the PIM layer.
 inline void UseLanguageModule(const pal::testing::TempDevice& device) {

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "FrozenClock.h"
 #include "PimTestSupport.h"
+#include "StorePostCapture.h"
 #include "TempDevice.h"
-#include "device/DeviceClock.h"
 #include "pim/ComRef.h"
 #include "pim/PimPost.h"
 #include "pim/PimPrompt.h"
-#include "pim/notify/MessagePoster.h"
 #include "platform/poom.h"
 
 namespace pimtest {
@@ -106,16 +106,10 @@ private:
 // The store's change messages to the Logon windows.
 class StorePosts : public PostLog {
 public:
-    StorePosts() {
-        previous = pal::pim::SetMessagePoster([this](HWND w, UINT m, WPARAM wp, LPARAM lp) {
-            Add({w, m, wp, lp});
-            return TRUE;
-        });
-    }
-    ~StorePosts() { pal::pim::SetMessagePoster(previous); }
+    StorePosts() : capture([this](HWND w, UINT m, WPARAM wp, LPARAM lp) { Add({w, m, wp, lp}); }) {}
 
 private:
-    pal::pim::MessagePoster previous;
+    pal::testing::StorePostCapture capture;
 };
 
 // Answers the layer's questions in order (Cancel once they run out) and
@@ -161,10 +155,7 @@ inline HWND Window(int n) { return reinterpret_cast<HWND>(static_cast<LONG_PTR>(
 // and an application object of the test's own to make items with.
 class PoomFixture : public ::testing::Test {
 protected:
-    explicit PoomFixture(const char* now = "2026-03-04T14:00:00") {
-        pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso(now));
-    }
-    ~PoomFixture() override { pal::DeviceClock::Unfreeze(); }
+    explicit PoomFixture(const char* now = "2026-03-04T14:00:00") : clock_(now) {}
     void SetUp() override {
         UseLanguageModule(device_);
         ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app_.OutVoid()),
@@ -271,6 +262,7 @@ protected:
 
     static constexpr DATE DATE_NONE_VALUE = 949998.0;
     pal::testing::TempDevice device_;
+    pal::testing::FrozenClock clock_;  // after the device: read in its time zone
     CComRef<IPOutlookApp2> app_;
 };
 

@@ -150,7 +150,8 @@ TEST(TaskWrapper, SortingByThreeKeys) {
         {"no keys: unchanged", TASKSORT_NONE, 0, TASKSORT_NONE, 0, u"bAcd"},
         {"sensitivity leaves the order", TASKSORT_SENSITIVITY, 0, TASKSORT_NONE, 0, u"bAcd"},
     };
-    for (const Case& c : cases) EXPECT_EQ(pal::ToUtf8(order(c.k1, c.o1, c.k2, c.o2)), pal::ToUtf8(c.order)) << c.edge;
+    for (const Case& c : cases)
+        EXPECT_EQ(pal::testing::ToUtf8(order(c.k1, c.o1, c.k2, c.o2)), pal::testing::ToUtf8(c.order)) << c.edge;
     EXPECT_EQ(tasks[0]->CompareBy(nullptr, TASKSORT_SUBJECT), 0);
 }
 

@@ -1,6 +1,6 @@
 #include "LanguageModule.h"
 
-#include "runtime/Utf.h"
+#include "Utf8.h"
 
 namespace programtest {
 
@@ -9,7 +9,7 @@ std::string Utf16FileToUtf8(const std::string& bytes) {
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    return pal::ToUtf8(text);
+    return pal::testing::ToUtf8(text);
 }
 
 }  // namespace programtest

@@ -28,9 +28,9 @@ namespace uitest {
 class ScreenFixture : public ::testing::Test {
 protected:
     void Open(const std::string& profile, int dpi, bool withMenuBar) {
-        device = std::make_unique<pal::testing::TempDevice>(profile, [dpi](pal::Profile& p) {
-            if (dpi != 0) p.dpi = dpi;
-        });
+        device = std::make_unique<pal::testing::TempDevice>(
+            profile,
+            dpi != 0 ? pal::testing::ProfileFacts{{"Dpi", std::to_string(dpi)}} : pal::testing::ProfileFacts{});
         shared = std::make_unique<SharedObjects>();
         CUiServices services;
         services.colors = &shared->colors;

@@ -5,18 +5,16 @@
 
 #include "SystemTimes.h"
 #include "TempDevice.h"
+#include "Utf8.h"
 #include "platform/locale.h"
-#include "runtime/Utf.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
 
 namespace {
 
 std::unique_ptr<pal::testing::TempDevice> DeviceWithLocale(const std::string& name, DWORD lcid) {
-    return std::make_unique<pal::testing::TempDevice>("pocketpc", [&](pal::Profile& p) {
-        p.localeName = name;
-        p.userLocale = lcid;
-    });
+    return std::make_unique<pal::testing::TempDevice>(
+        "pocketpc", pal::testing::ProfileFacts{{"LocaleName", name}, {"UserLocale", std::to_string(lcid)}});
 }
 
 DATE D(int year, int month, int day, int hour = 0, int minute = 0) {
@@ -161,7 +159,7 @@ TEST(DateTextLocales, LongDatePicturesLongerThan32Characters) {
     WCHAR text[128], picture[80];
     FormatLongDateAbbrev(D(2008, 1, 6), text, 128, picture, 80);
     EXPECT_EQ(std::u16string(picture), u"yyyy'(e)ko 'MMM'ren 'd'(a), 'ddd");
-    const std::string shown = pal::ToUtf8(text);
+    const std::string shown = pal::testing::ToUtf8(text);
     EXPECT_EQ(shown.rfind("2008(e)ko ", 0), 0u) << shown;
     EXPECT_NE(shown.find("6(a), "), std::string::npos) << shown;
 }

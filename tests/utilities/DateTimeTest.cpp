@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "FrozenClock.h"
 #include "SystemTimes.h"
 #include "TempDevice.h"
-#include "device/DeviceClock.h"
 #include "utilities/DateTime.h"
 
 namespace {
@@ -213,8 +213,8 @@ TEST(DateTime, ValidYearsAndTheNoneDate) {
 }
 
 TEST(DateTime, TodayFromTheDeviceClock) {
-    pal::testing::TempDevice device("pocketpc", [](pal::Profile& p) { p.timeZone = "UTC"; });
-    pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso("2026-12-31T23:30:00"));
+    pal::testing::TempDevice device("pocketpc", {{"TimeZone", "UTC"}});
+    pal::testing::FrozenClock clock("2026-12-31T23:30:00");
     SYSTEMTIME today;
     GetToday(today);
     EXPECT_EQ(today.wYear, 2026);
@@ -227,7 +227,6 @@ TEST(DateTime, TodayFromTheDeviceClock) {
     EXPECT_EQ(TodayPlusDays(1), D(2027, 1, 1));
     EXPECT_DOUBLE_EQ(Now(), D(2026, 12, 31, 23, 30));
     EXPECT_EQ(MakeDate(13, 1, 2008, 0, 0), D(2008, 12, 1));
-    pal::DeviceClock::Unfreeze();
 }
 
 }  // namespace

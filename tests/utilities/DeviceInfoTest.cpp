@@ -39,7 +39,7 @@ TEST(DeviceInfo, PlatformTypeDecidesTheFamily) {
                  {"Pocket PC", false},
                  {"Something else", false}};
     for (const Case& c : cases) {
-        TempDevice device("pocketpc", [&](pal::Profile& p) { p.platformType = c.type; });
+        TempDevice device("pocketpc", {{"PlatformType", c.type}});
         CDeviceInfo info;
         EXPECT_EQ(info.IsSmartphone(), c.smartphone ? TRUE : FALSE) << c.type;
         EXPECT_EQ(info.IsPocketPC(), c.smartphone ? FALSE : TRUE) << c.type;
@@ -48,17 +48,17 @@ TEST(DeviceInfo, PlatformTypeDecidesTheFamily) {
 
 TEST(DeviceInfo, PhoneComesFromThePhoneLibraryOnPocketPC) {
     {
-        TempDevice device("pocketpc", [](pal::Profile& p) { p.phone = false; });
+        TempDevice device("pocketpc", {{"Phone", "0"}});
         CDeviceInfo info;
         EXPECT_FALSE(info.HasPhone());
     }
     {
-        TempDevice device("pocketpc", [](pal::Profile& p) { p.phone = true; });
+        TempDevice device("pocketpc", {{"Phone", "1"}});
         CDeviceInfo info;
         EXPECT_TRUE(info.HasPhone());
     }
     {
-        TempDevice device("smartphone", [](pal::Profile& p) { p.phone = false; });
+        TempDevice device("smartphone", {{"Phone", "0"}});
         CDeviceInfo info;
         EXPECT_TRUE(info.HasPhone());
     }
@@ -94,7 +94,7 @@ TEST(DeviceInfo, EastAsianLanguages) {
         bool eastAsian, japanese;
     } cases[] = {{1033, false, false}, {1041, true, true}, {2052, true, false}, {1042, true, false}};
     for (const Case& c : cases) {
-        TempDevice device("pocketpc", [&](pal::Profile& p) { p.userLocale = c.lcid; });
+        TempDevice device("pocketpc", {{"UserLocale", std::to_string(c.lcid)}});
         CDeviceInfo info;
         EXPECT_EQ(info.IsEastAsian(), c.eastAsian ? TRUE : FALSE) << c.lcid;
         EXPECT_EQ(info.IsJapanese(), c.japanese ? TRUE : FALSE) << c.lcid;
@@ -102,31 +102,20 @@ TEST(DeviceInfo, EastAsianLanguages) {
 }
 
 TEST(DeviceInfo, DescriptionLine) {
-    TempDevice device("pocketpc", [](pal::Profile& p) {
-        p.oemInfo = "Maker Device";
-        p.osMajor = 5, p.osMinor = 2, p.osBuild = 1235;
-        p.csdVersion = "";
-    });
+    TempDevice device("pocketpc", {{"OemInfo", "Maker Device"}, {"OSVersion", "5.2.1235"}, {"CSDVersion", ""}});
     CDeviceInfo info;
     EXPECT_EQ(std::u16string(info.GetDescription()), u"PocketPC 5.2 (1235) Maker Device 240x320 (Phone enabled)");
 }
 
 TEST(DeviceInfo, DescriptionOfARotatableVgaDeviceWithoutPhone) {
-    TempDevice device("pocketpc-vga", [](pal::Profile& p) {
-        p.oemInfo = "X";
-        p.phone = false;
-        p.canRotate = true;
-        p.csdVersion = "Build 2";
-    });
+    TempDevice device("pocketpc-vga",
+                      {{"OemInfo", "X"}, {"Phone", "0"}, {"CanRotate", "1"}, {"CSDVersion", "Build 2"}});
     CDeviceInfo info;
     EXPECT_EQ(std::u16string(info.GetDescription()), u"PocketPC 5.2 (21234) X 480x640 R Build 2");
 }
 
 TEST(DeviceInfo, DescriptionIsBoundedForLongTexts) {
-    TempDevice device("pocketpc", [](pal::Profile& p) {
-        p.oemInfo = std::string(129, 'o');
-        p.csdVersion = std::string(127, 's');
-    });
+    TempDevice device("pocketpc", {{"OemInfo", std::string(129, 'o')}, {"CSDVersion", std::string(127, 's')}});
     CDeviceInfo info;
     std::u16string d = info.GetDescription();
     EXPECT_LT(d.size(), CDeviceInfo::kDescriptionChars);
@@ -149,12 +138,10 @@ TEST(DeviceInfo, ScreenShape) {
 // Percentages are worked out in 64 bits: available x 100 overflows 32 bits
 // for any memory above 42.9 MB, and free / size x 100 in integers is 0.
 TEST(DeviceInfo, MemoryAndStorePercentages) {
-    TempDevice device("pocketpc", [](pal::Profile& p) {
-        p.totalPhys = 3ull << 30;
-        p.availPhys = 2ull << 30;
-        p.storeSize = 96ull << 20;
-        p.storeFree = 48ull << 20;
-    });
+    TempDevice device("pocketpc", {{"TotalPhys", std::to_string(3ull << 30)},
+                                   {"AvailPhys", std::to_string(2ull << 30)},
+                                   {"StoreSize", std::to_string(96ull << 20)},
+                                   {"StoreFree", std::to_string(48ull << 20)}});
     CDeviceInfo info;
     DWORD total = 0, available = 0, percent = 0;
     MEMORYSTATUS copy;
@@ -173,11 +160,10 @@ TEST(DeviceInfo, MemoryAndStorePercentages) {
 }
 
 TEST(DeviceInfo, StorageCardsKeepLargeSizesAndRespectTheCapacity) {
-    TempDevice device("pocketpc", [](pal::Profile& p) {
-        p.storageCards = {{"Storage Card", 8ull << 30, 6ull << 30},
-                          {"Storage Card2", 1ull << 30, 0},
-                          {"Storage Card3", 4ull << 30, 1ull << 30}};
-    });
+    TempDevice device(
+        "pocketpc", {{"StorageCards", "Storage Card:" + std::to_string(8ull << 30) + ":" + std::to_string(6ull << 30) +
+                                          ";Storage Card2:" + std::to_string(1ull << 30) + ":0;Storage Card3:" +
+                                          std::to_string(4ull << 30) + ":" + std::to_string(1ull << 30)}});
     CDeviceInfo info;
     CStorageCardInfo cards[3];
     ASSERT_EQ(info.GetStorageCards(cards, 2), 2);

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "TempDevice.h"
+#include "Utf8.h"
 #include "platform/crt.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "runtime/Utf.h"
 #include "utilities/FontCache.h"
 #include "utilities/FontFamilies.h"
 
@@ -125,12 +125,9 @@ TEST_F(FontCacheTest, ANullFaceGoesBackToTheSystemFace) {
 }
 
 TEST(FontCacheJapanese, BoldIsDroppedExceptTheAlwaysBoldStyle) {
-    TempDevice device("pocketpc", [](pal::Profile& p) {
-        p.uiLanguage = 1041;
-        p.systemUiLanguage = 1041;
-        p.userLocale = 1041;
-        p.localeName = "ja-JP";
-    });
+    TempDevice device(
+        "pocketpc",
+        {{"UILanguage", "1041"}, {"SystemUILanguage", "1041"}, {"UserLocale", "1041"}, {"LocaleName", "ja-JP"}});
     CFontCache cache;
     EXPECT_EQ(cache.MapStyle(FONTSTYLE_BOLD), FONTSTYLE_REGULAR);
     EXPECT_EQ(cache.MapStyle(FONTSTYLE_BOLD_ITALIC), FONTSTYLE_ITALIC);
@@ -267,7 +264,7 @@ TEST_F(FontCacheTest, FamilyNamesAreInstalledFaces) {
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(dc, font);
         WCHAR used[LF_FACESIZE] = {};
-        EXPECT_GT(GetTextFaceW(dc, LF_FACESIZE, used), 0) << pal::ToUtf8(name);
+        EXPECT_GT(GetTextFaceW(dc, LF_FACESIZE, used), 0) << pal::testing::ToUtf8(name);
         SelectObject(dc, old);
         DeleteDC(dc);
         DeleteObject(font);

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "FrozenClock.h"
 #include "TempDevice.h"
-#include "device/DeviceClock.h"
 #include "platform/kernel.h"
 #include "utilities/LogFile.h"
 
@@ -20,11 +20,9 @@ constexpr char kStamp[] = "[12/31/2026 23:30:05]";
 
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(device_.HostPath("Program Files/Palvero"));
-        pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso("2026-12-31T23:30:05"));
-    }
-    pal::testing::TempDevice device_{"pocketpc", [](pal::Profile& p) { p.timeZone = "UTC"; }};
+    void SetUp() override { std::filesystem::create_directories(device_.HostPath("Program Files/Palvero")); }
+    pal::testing::TempDevice device_{"pocketpc", {{"TimeZone", "UTC"}}};
+    pal::testing::FrozenClock clock_{"2026-12-31T23:30:05"};
 };
 
 TEST_F(LogFileTest, FirstLineCreatesTheFileWithItsHeader) {

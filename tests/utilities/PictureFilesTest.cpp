@@ -234,7 +234,7 @@ TEST_F(PictureFiles, RenderedPicturesShowTheBackgroundThroughTransparentParts) {
 // .bmp files as the screen's depth decides, read back.
 class BmpFilesAtDepth : public ::testing::TestWithParam<int> {
 protected:
-    BmpFilesAtDepth() : device_("pocketpc", [](pal::Profile& p) { p.colorBits = GetParam(); }) {}
+    BmpFilesAtDepth() : device_("pocketpc", {{"ColorBits", std::to_string(GetParam())}}) {}
     pal::testing::TempDevice device_;
 };
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "FrozenClock.h"
 #include "ViewsTesting.h"
-#include "device/DeviceClock.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileTaskList.h"
@@ -112,8 +112,7 @@ public:
 
 class AgendaViewTest : public viewstest::ViewsTest {
 protected:
-    AgendaViewTest() { pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso("2026-03-04T08:00:00")); }
-    ~AgendaViewTest() override { pal::DeviceClock::Unfreeze(); }
+    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
 
     void SetUp() override {
         ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "FrozenClock.h"
+#include "Utf8.h"
 #include "ViewsTesting.h"
-#include "device/DeviceClock.h"
 #include "pim/PimDefs.h"
 #include "platform/crt.h"
-#include "runtime/Utf.h"
 #include "utilities/DateTime.h"
 #include "views/View.h"
 #include "views/ViewCommands.h"
@@ -28,7 +28,7 @@ namespace {
 // 2026-03-04 is a Wednesday.
 DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
 
-std::string Utf8(const WCHAR* text) { return text ? pal::ToUtf8(text) : std::string("(null)"); }
+std::string Utf8(const WCHAR* text) { return text ? pal::testing::ToUtf8(text) : std::string("(null)"); }
 
 // A view that shows an empty window of its own and records what the
 // manager tells it.
@@ -85,8 +85,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 class ViewManagerTest : public viewstest::ViewsTest {
 protected:
-    ViewManagerTest() { pal::DeviceClock::Freeze(*pal::DeviceClock::ParseLocalIso("2026-03-04T08:00:00")); }
-    ~ViewManagerTest() override { pal::DeviceClock::Unfreeze(); }
+    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
 
     void SetUp() override {
         env.services.host = &host;

@@ -100,6 +100,13 @@ void DeviceClock::Unfreeze() {
     s.frozen = false;
 }
 
+std::optional<FileTime100ns> DeviceClock::FrozenAt() {
+    ClockState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.frozen) return std::nullopt;
+    return s.frozenAt;
+}
+
 void DeviceClock::AdoptOffsetSeconds(std::int64_t seconds) {
     ClockState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);

@@ -31,6 +31,8 @@ public:
     static void Freeze(FileTime100ns utc);
     static void Advance(std::int64_t seconds);
     static void Unfreeze();
+    // Where a frozen clock stands; nothing while it runs.
+    static std::optional<FileTime100ns> FrozenAt();
     // Offset in seconds from the host's clock (not counting a freeze).
     static std::int64_t OffsetSeconds();
     // Another process of the device set the clock: this one follows, to the

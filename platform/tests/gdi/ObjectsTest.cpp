@@ -8,6 +8,7 @@
 #include "Canvas.h"
 #include "LogFont.h"
 #include "TempDevice.h"
+#include "device/Profile.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 

@@ -404,4 +404,17 @@ TEST_F(Text, EnumerationReportsFamiliesThatCreateFontAccepts) {
     ReleaseDC(nullptr, screen);
 }
 
+// The test device pins the fonts: whatever else the machine has installed,
+// the families are the device's faces and those of fonts-dejavu-core.
+TEST_F(Text, TheTestDeviceSeesOnlyThePinnedFamilies) {
+    HDC screen = GetDC(nullptr);
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    std::vector<std::u16string> names;
+    EnumFontFamiliesExW(screen, &query, Collect, reinterpret_cast<LPARAM>(&names), 0);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Courier New", u"Tahoma", u"DejaVu Sans", u"DejaVu Sans Mono",
+                                                  u"DejaVu Serif"}));
+    ReleaseDC(nullptr, screen);
+}
+
 }  // namespace

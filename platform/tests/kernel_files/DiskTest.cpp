@@ -6,6 +6,7 @@
 
 #include "KernelTestSupport.h"
 #include "TempDevice.h"
+#include "device/Profile.h"
 #include "platform/kernel.h"
 #include "runtime/Utf.h"
 

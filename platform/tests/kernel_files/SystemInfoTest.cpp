@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "TempDevice.h"
+#include "device/Profile.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
 

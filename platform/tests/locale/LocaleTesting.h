@@ -7,6 +7,7 @@
 
 #include "SystemTimes.h"
 #include "TempDevice.h"
+#include "device/Profile.h"
 #include "platform/kernel.h"
 #include "platform/locale.h"
 

@@ -3,6 +3,7 @@
 
 #include "ModulesTestSupport.h"
 #include "TempDevice.h"
+#include "device/Profile.h"
 #include "modules/BuiltinModules.h"
 #include "platform/kernel.h"
 

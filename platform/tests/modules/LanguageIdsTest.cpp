@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDevice.h"
+#include "device/Profile.h"
 #include "platform/locale.h"
 
 namespace pal::testing {

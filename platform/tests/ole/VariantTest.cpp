@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TempDevice.h"
+#include "device/Profile.h"
 #include "platform/locale.h"
 #include "platform/ole.h"
 #include "runtime/Utf.h"

@@ -101,7 +101,7 @@ TEST(RecurrencePatterns, DaysOfEachTypeAndTheirEnds) {
             return true;
         });
     }
-    pal::testing::ExpectMatchesGolden("pattern_days.txt", out.str());
+    EXPECT_TRUE(pal::testing::MatchesGoldenText(out.str(), "platform/tests/pim_store/golden/pattern_days.txt"));
 }
 
 TEST(RecurrencePatterns, CountAndEndDateStayInStep) {
@@ -191,7 +191,7 @@ TEST(SeriesOccurrences, WindowsWithChangedMovedAndDeletedExceptions) {
             out << "\n";
         }
     }
-    pal::testing::ExpectMatchesGolden("series_windows.txt", out.str());
+    EXPECT_TRUE(pal::testing::MatchesGoldenText(out.str(), "platform/tests/pim_store/golden/series_windows.txt"));
 }
 
 TEST(SeriesOccurrences, TheOccurrenceOfADayByItsStartDay) {
