@@ -1,4 +1,5 @@
 #include "GoldenFile.h"
+#include "BuildPaths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +14,6 @@ namespace pal::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<fs::path> SourceRoot() {
-    const char* root = std::getenv("PALVERO_SOURCE_DIR");
-    if (root == nullptr || *root == '\0') return std::nullopt;
-    return fs::path(root);
-}
-
-::testing::AssertionResult NoSourceRoot(const std::string& golden) {
-    return ::testing::AssertionFailure() << "cannot find " << golden
-                                         << ": PALVERO_SOURCE_DIR is not set (ctest sets it to the source tree)";
-}
 
 bool Updating() {
     const char* update = std::getenv("PALVERO_UPDATE_GOLDEN");
@@ -120,9 +110,7 @@ std::string PictureDifference(const Picture& expected, const Picture& actual) {
 }  // namespace
 
 ::testing::AssertionResult MatchesGoldenText(const std::string& actual, const std::string& golden) {
-    const auto root = SourceRoot();
-    if (!root) return NoSourceRoot(golden);
-    const fs::path file = *root / golden;
+    const fs::path file = SourceDir() / golden;
     const std::optional<std::string> expected = ReadFile(file);
     if (expected && *expected == actual) {
         RemoveStaleActual(file);
@@ -144,9 +132,7 @@ std::string PictureDifference(const Picture& expected, const Picture& actual) {
 }
 
 ::testing::AssertionResult MatchesGoldenPicture(const Picture& actual, const std::string& golden) {
-    const auto root = SourceRoot();
-    if (!root) return NoSourceRoot(golden);
-    const fs::path file = *root / golden;
+    const fs::path file = SourceDir() / golden;
     const std::optional<Picture> expected = ReadPng(file);
     if (expected && *expected == actual) {
         RemoveStaleActual(file);

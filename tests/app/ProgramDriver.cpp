@@ -1,4 +1,5 @@
 #include "ProgramDriver.h"
+#include "BuildPaths.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,10 +17,7 @@ namespace programtest {
 namespace fs = std::filesystem;
 using pal::testing::ChildProcess;
 
-fs::path BinDir() {
-    const char* dir = std::getenv("PALVERO_BUILD_DIR");
-    return (dir ? fs::path(dir) : fs::path()) / "bin";
-}
+fs::path BinDir() { return pal::testing::BuildDir() / "bin"; }
 
 ToolRun Tool(const fs::path& root, std::vector<std::string> args) {
     args.insert(args.begin(), {"--device", root.string()});

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "TempDevice.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -30,9 +31,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 using ResourceIds = pal::testing::DeviceTest;
 
 TEST_F(ResourceIds, EveryNameIsInTheBuiltResources) {
-    const char* build = std::getenv("PALVERO_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    const std::string module = ReadFile(std::filesystem::path(build) / "bin" / "device-files" / "Palvero.exe.0409.mui");
+    const std::string module = ReadFile(pal::testing::LanguageModulePath());
     ASSERT_FALSE(module.empty()) << "the build makes the US English module";
     device_.WriteHostFile("Program Files/Palvero/Palvero.exe.0409.mui", module);
     HMODULE texts = LoadLibraryW(u"Palvero.exe.0409.mui");
@@ -275,9 +274,7 @@ TEST(ResourceIdUse, TheProgramAsksForItsResourcesByName) {
     };
     for (const Case& c : cases) EXPECT_EQ(!FindBareResourceNumbers(c.code, "case.cpp").empty(), c.found) << c.code;
 
-    const char* sourceDir = std::getenv("PALVERO_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr);
-    const std::filesystem::path src = std::filesystem::path(sourceDir) / "src";
+    const std::filesystem::path src = pal::testing::SourceDir() / "src";
     ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
     std::vector<std::string> found;
     int files = 0;
@@ -285,7 +282,7 @@ TEST(ResourceIdUse, TheProgramAsksForItsResourcesByName) {
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         ++files;
-        const std::string relative = std::filesystem::relative(entry.path(), sourceDir).string();
+        const std::string relative = std::filesystem::relative(entry.path(), pal::testing::SourceDir()).string();
         for (std::string& finding : FindBareResourceNumbers(ReadFile(entry.path()), relative))
             found.push_back(std::move(finding));
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/LanguageModule.h"
+#include "BuildPaths.h"
 #include "ChildProcess.h"
 #include "TempDevice.h"
 #include "platform/user.h"
@@ -79,8 +80,7 @@ public:
     std::optional<int> Start(const std::vector<std::string>& command) {
         std::vector<std::string> args{"--headless", "--device", device.Root().string()};
         args.insert(args.end(), command.begin(), command.end());
-        const char* build = std::getenv("PALVERO_BUILD_DIR");
-        ChildProcess program(fs::path(build ? build : "") / "bin" / "palvero", args);
+        ChildProcess program(pal::testing::BuildDir() / "bin" / "palvero", args);
         // Served while it runs: it looks at and posts to this process's
         // windows.
         std::optional<int> status;

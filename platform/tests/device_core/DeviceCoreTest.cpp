@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "FrozenClock.h"
 #include "GoldenFile.h"
 #include "TempDevice.h"
@@ -187,11 +188,18 @@ TEST_F(GoldenFiles, PicturesDifferingInOnePixelSayWhichAndHowMany) {
     EXPECT_FALSE(pal::testing::MatchesGoldenPicture(wider, "tests/x/golden/frame.png"));
 }
 
-TEST_F(GoldenFiles, WithoutTheSourceTreeNothingMatches) {
+// Started by hand, outside CTest, a test still finds the build and the
+// source tree it was built from.
+TEST(BuildPaths, WithoutCTestsVariablesTheyAreFoundFromTheExecutable) {
+    const std::filesystem::path build = pal::testing::BuildDir();
+    const std::filesystem::path source = pal::testing::SourceDir();
+    ::unsetenv("PALVERO_BUILD_DIR");
     ::unsetenv("PALVERO_SOURCE_DIR");
-    const auto result = pal::testing::MatchesGoldenText("x", "tests/x/golden/x.txt");
-    ASSERT_FALSE(result);
-    EXPECT_NE(std::string(result.message()).find("PALVERO_SOURCE_DIR"), std::string::npos);
+    EXPECT_EQ(std::filesystem::canonical(pal::testing::BuildDir()), std::filesystem::canonical(build));
+    EXPECT_EQ(std::filesystem::canonical(pal::testing::SourceDir()), std::filesystem::canonical(source));
+    EXPECT_TRUE(std::filesystem::exists(pal::testing::SourceDir() / "platform" / "testing" / "BuildPaths.h"));
+    ::setenv("PALVERO_BUILD_DIR", build.c_str(), 1);
+    ::setenv("PALVERO_SOURCE_DIR", source.c_str(), 1);
 }
 
 }  // namespace

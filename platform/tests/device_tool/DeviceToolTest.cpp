@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BuildPaths.h"
 #include "TempDevice.h"
 #include "device/Device.h"
 #include "kernel/LaunchLog.h"
@@ -37,11 +38,6 @@ std::string ReadFile(const fs::path& file) {
 
 class DeviceTool : public ::testing::Test {
 protected:
-    static fs::path BuildDir() {
-        const char* build = std::getenv("PALVERO_BUILD_DIR");
-        return build ? fs::path(build) : fs::path();
-    }
-
     // Runs the tool with `args`; `device` in $PALVERO_DEVICE when given.
     ToolRun Tool(std::vector<std::string> args, const std::string& device = "") {
         std::vector<std::string> env;

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "ChildProcess.h"
 #include "TempDevice.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-fs::path BuildDir() {
-    const char* dir = std::getenv("PALVERO_BUILD_DIR");
-    return dir ? fs::path(dir) : fs::path();
-}
 
 struct ToolRun {
     int status = -1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "ModulesTestSupport.h"
 #include "platform/kernel.h"
 
@@ -119,9 +120,7 @@ TEST_F(LanguageModule, ModulesThatAreMissingOrMalformedDoNotLoad) {
 }
 
 TEST_F(LanguageModule, TheBuildsEnglishModuleLoads) {
-    const char* build = std::getenv("PALVERO_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    std::ifstream in(std::filesystem::path(build) / "bin" / "device-files" / "Palvero.exe.0409.mui", std::ios::binary);
+    std::ifstream in(LanguageModulePath(), std::ios::binary);
     ASSERT_TRUE(in) << "the build makes the US English module";
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     device_.WriteHostFile(kModuleHostPath, bytes);

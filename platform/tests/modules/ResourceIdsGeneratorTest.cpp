@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "BuildPaths.h"
 #include "ModulesTestSupport.h"
 
 namespace pal::testing {
@@ -33,9 +34,7 @@ const char kGerman[] =
 class ResourceIdsGenerator : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* build = std::getenv("PALVERO_BUILD_DIR");
-        ASSERT_NE(build, nullptr);
-        tool_ = std::string(build) + "/host-tools/palvero-resids";
+        tool_ = (BuildDir() / "host-tools" / "palvero-resids").string();
         WriteSamples();
     }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "ModulesTestSupport.h"
 #include "StringTableText.h"
 
@@ -78,8 +79,7 @@ TEST(StringTableText, MistakesAreReportedWithTheirLine) {
 }
 
 TEST(StringTableText, TheBuildStopsOnADuplicateNumberOrName) {
-    const char* build = std::getenv("PALVERO_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
+    const std::string langc = (BuildDir() / "host-tools" / "palvero-langc").string();
     struct Case {
         const char* texts;
         const char* error;
@@ -93,7 +93,7 @@ TEST(StringTableText, TheBuildStopsOnADuplicateNumberOrName) {
         const std::string input = (folder.Path() / "xx.txt").string();
         const std::string output = (folder.Path() / "out.mui").string();
         std::ofstream(input) << c.texts;
-        const ToolRun run = RunTool(std::string(build) + "/host-tools/palvero-langc '" + input + "' '" + output + "'");
+        const ToolRun run = RunTool(langc + " '" + input + "' '" + output + "'");
         EXPECT_EQ(run.exitCode, 1) << run.said;
         EXPECT_NE(run.said.find(input + c.error), std::string::npos) << run.said;
         EXPECT_FALSE(std::filesystem::exists(output));
