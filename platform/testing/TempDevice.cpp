@@ -86,6 +86,8 @@ std::string TempDevice::ReadHostFile(const std::string& relative) const {
     return ss.str();
 }
 
+void JoinDevice(const std::filesystem::path& root) { pal::Device::Open(root); }
+
 TempFolder::TempFolder() : path_(MakeTempFolder("palvero-test-")) {}
 
 TempFolder::~TempFolder() {

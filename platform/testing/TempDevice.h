@@ -50,6 +50,11 @@ protected:
     TempDevice device_;
 };
 
+// Makes the device at `root`, which another process made (palvero-device
+// init), this process's device too: the platform's calls then see the
+// windows of the programs running on it over the device bus.
+void JoinDevice(const std::filesystem::path& root);
+
 // A folder under the system's temporary folder, removed at destruction.
 class TempFolder {
 public:

@@ -4,13 +4,17 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "Eventually.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
 
 namespace programtest {
 
@@ -73,30 +77,102 @@ std::vector<Window> MainWindows(const fs::path& root) {
     return found;
 }
 
+namespace {
+
+// How often a wait looks at the program over the device bus: each look is
+// a request its bus thread answers, so not so often that it slows the
+// program down.
+constexpr auto kLookInterval = 10ms;
+
+// This process looks at the program's windows itself while it waits, which
+// costs a request over the device bus per look, and starts palvero-device
+// only to report what it found: a tool run per look cost most of the
+// end-to-end tests' time under the sanitizers.
+void LookAt(const fs::path& root) {
+    static fs::path joined;
+    if (joined == root) return;
+    pal::testing::JoinDevice(root);
+    joined = root;
+}
+
+std::u16string Utf16(const std::string& text) {
+    std::u16string wide(text.size() + 1, u'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+    return wide;
+}
+
+std::string Utf8(const std::u16string& wide) {
+    std::string text(wide.size() * 3 + 1, '\0');
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    WCHAR name[256] = {};
+    GetClassNameW(window, name, 256);
+    return Utf8(name);
+}
+
+std::string TextOf(HWND window) {
+    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8(text);
+}
+
+std::chrono::milliseconds Left(std::chrono::steady_clock::time_point deadline) {
+    return std::max(0ms,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+}
+
+}  // namespace
+
 std::optional<Window> WaitForMainWindow(const fs::path& root, const std::string& title,
                                         std::chrono::milliseconds timeout) {
+    LookAt(root);
+    const std::u16string wideTitle = Utf16(title);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (pal::testing::Eventually([&] { return FindWindowW(u"Corv.Palvero", wideTitle.c_str()) != nullptr; },
+                                    Left(deadline), kLookInterval)) {
         for (const Window& w : MainWindows(root))
             if (w.text == title) return w;
-        std::this_thread::sleep_for(20ms);
+        if (std::chrono::steady_clock::now() >= deadline) break;
     }
     return std::nullopt;
 }
 
 std::optional<Window> WaitForWindow(const fs::path& root, const std::string& className,
                                     bool (*accept)(const std::string& text), std::chrono::milliseconds timeout) {
+    LookAt(root);
+    auto shows = [&] {
+        const HWND view = GetWindow(FindWindowW(u"Corv.Palvero", nullptr), GW_CHILD);
+        return view && IsWindowVisible(view) && ClassOf(view) == className && (!accept || accept(TextOf(view)));
+    };
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::optional<Window> last;
-    while (std::chrono::steady_clock::now() < deadline) {
+    do {
+        pal::testing::Eventually(shows, Left(deadline), kLookInterval);
         for (const Window& w : Windows(root)) {
             if (w.className != className || !w.visible) continue;
             last = w;
             if (!accept || accept(w.text)) return w;
         }
-        std::this_thread::sleep_for(20ms);
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return last;
+}
+
+ToolRun WaitForMessageBox(const fs::path& root, std::chrono::milliseconds timeout) {
+    LookAt(root);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    ToolRun box;
+    do {
+        pal::testing::Eventually([] { return FindWindowW(u"MessageBox", nullptr) != nullptr; }, Left(deadline),
+                                 kLookInterval);
+        box = Tool(root, {"msgbox", "--json"});
+    } while (box.status != 0 && std::chrono::steady_clock::now() < deadline);
+    return box;
 }
 
 std::string ReadAsciiUtf16(const fs::path& path) {

@@ -46,13 +46,21 @@ struct Window {
 
 std::vector<Window> Windows(const std::filesystem::path& root);
 std::vector<Window> MainWindows(const std::filesystem::path& root);
-// Polls until the device has a main window whose title is `title`.
+// The waits below make this process one of the device's and look at the
+// program over the device bus until what they wait for shows; the window
+// they return is then palvero-device's report of it.
+//
+// Until the device has a main window whose title is `title`.
 std::optional<Window> WaitForMainWindow(const std::filesystem::path& root, const std::string& title,
                                         std::chrono::milliseconds timeout = 30s);
-// Polls until a window of the class shows whose text `accept` takes (any
-// text without `accept`); the last one seen when the time is up.
+// Until a view of the class (the topmost child of the main window) shows
+// whose text `accept` takes (any text without `accept`); the last window of
+// the class seen when the time is up.
 std::optional<Window> WaitForWindow(const std::filesystem::path& root, const std::string& className,
                                     bool (*accept)(const std::string& text), std::chrono::milliseconds timeout = 30s);
+// Until a message box shows: palvero-device's "msgbox --json" of it (a
+// non-zero status when none showed in time).
+ToolRun WaitForMessageBox(const std::filesystem::path& root, std::chrono::milliseconds timeout = 30s);
 
 // The ASCII text of a UTF-16LE file (other characters dropped).
 std::string ReadAsciiUtf16(const std::filesystem::path& path);

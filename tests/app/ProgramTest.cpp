@@ -86,10 +86,7 @@ TEST(ProgramTest, WithoutALanguageModuleItSaysSoAndEndsWithoutAWindow) {
     ProgramDevice device;
     fs::remove(device.ProgramFolder() / "Palvero.exe.0409.mui");
     Program program(device.Root(), {});
-    ToolRun box;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while ((box = Tool(device.Root(), {"msgbox", "--json"})).status != 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(50ms);
+    const ToolRun box = WaitForMessageBox(device.Root());
     ASSERT_EQ(box.status, 0) << box.out;
     const auto json = nlohmann::json::parse(box.out);
     EXPECT_EQ(json["text"], "Unable to load language resources.  Please re-install.");

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../support/LanguageModule.h"
@@ -82,23 +81,23 @@ public:
         args.insert(args.end(), command.begin(), command.end());
         ChildProcess program(pal::testing::BuildDir() / "bin" / "palvero", args);
         // Served while it runs: it looks at and posts to this process's
-        // windows.
+        // windows. A message it posts is in this thread's queue before its
+        // PostMessage returns, so all it posted is there once it has ended.
         std::optional<int> status;
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!status && std::chrono::steady_clock::now() < deadline) {
-            Pump(10ms);
+            MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            Pump();
             if (auto s = program.Wait(0ms)) status = WIFEXITED(*s) ? std::optional<int>(WEXITSTATUS(*s)) : -1;
         }
+        Pump();
         return status;
     }
 
-    static void Pump(std::chrono::milliseconds time) {
-        const auto deadline = std::chrono::steady_clock::now() + time;
-        do {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-            std::this_thread::sleep_for(2ms);
-        } while (std::chrono::steady_clock::now() < deadline);
+    // Handles what this thread's queue holds.
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     }
 
     TempDevice device;
@@ -143,11 +142,9 @@ TEST_F(SecondStartTest, EachCommandReachesTheRunningInstanceAsOnePostedMessage) 
     device.WriteHostFile("Program Files/Palvero/Updates/PalveroUpdate.cab", "package");
     for (const Case& c : cases) {
         SetForegroundWindow(otherWindow);
-        Pump(20ms);
+        Pump();
         received.clear();
         ASSERT_EQ(Start(c.command), 0) << c.edge;
-        Pump(c.message == kNothing ? 300ms : 0ms);
-        for (int i = 0; i < 300 && received.empty() && c.message != kNothing; ++i) Pump(10ms);
         if (c.message == kNothing) {
             EXPECT_TRUE(received.empty()) << c.edge;
         } else {
@@ -186,7 +183,6 @@ void ExpectCardClosedFirst(const std::string& profile) {
     received.clear();
     cardReceived.clear();
     ASSERT_EQ(running.Start({"goto", "month"}), 0);
-    for (int i = 0; i < 300 && (received.empty() || cardReceived.empty()); ++i) RunningInstance::Pump(10ms);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].wParam, 6u);
     if (profile == "pocketpc") {

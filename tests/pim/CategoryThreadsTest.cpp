@@ -63,6 +63,14 @@ TEST(CategoryTableThreads, ReadersNeverSeeAFreedNameOrIcon) {
         table.Add(name, FALSE);
         table.SetColor(name, RGB(round, 0, 0));
         table.SetTimeFilter(name, &filter);
+        // Only the newest categories stay filtered: the painters' filter walk
+        // copies their names while they change, and the list it builds (which
+        // splits its whole text again at every name added) stays short.
+        if (round >= 2) {
+            WCHAR older[16];
+            swprintf(older, 16, u"Added %d", round - 2);
+            table.SetTimeFilter(older, nullptr);
+        }
         if (round % 3 == 0) table.Remove(name);
         table.SetCategoryIcon(u"Work", u"\\icons\\a.ico");
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,17 +177,31 @@ TEST(CeString, MakeUniqueGivesAPrivateBlock) {
 }
 
 // A MakeUnique racing with the other holder's release must still free the old
-// block exactly once (LeakSanitizer and ThreadSanitizer watch this test).
+// block exactly once (LeakSanitizer and ThreadSanitizer watch this test). One
+// releasing thread serves every round: both sides wait for the round's number
+// and then go at once, closer together than a thread just started would be.
 TEST(CeString, MakeUniqueRacingAReleaseFreesTheOldBlock) {
-    for (int round = 0; round < 2000; ++round) {
+    constexpr int kRounds = 2000;
+    std::atomic<int> round{-1};     // the round whose copy may be released
+    std::atomic<int> released{-1};  // the last round whose copy was
+    CeString* copy = nullptr;       // handed over with `round`
+    std::thread other([&] {
+        for (int r = 0; r < kRounds; ++r) {
+            while (round.load() < r) std::this_thread::yield();
+            delete copy;
+            released.store(r);
+        }
+    });
+    for (int r = 0; r < kRounds; ++r) {
         CeString a(u"shared text");
-        auto* b = new CeString(a);
-        std::thread other([b] { delete b; });
+        copy = new CeString(a);
+        round.store(r);
         a.MakeUnique();
-        other.join();
+        while (released.load() < r) std::this_thread::yield();
         EXPECT_EQ(Text(a), u"shared text");
         EXPECT_EQ(a.RefCount(), 1);
     }
+    other.join();
 }
 
 TEST(CeString, CopiesAcrossThreadsKeepTheCountRight) {

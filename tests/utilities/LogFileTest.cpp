@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FrozenClock.h"
 #include "TempDevice.h"
@@ -99,38 +103,101 @@ TEST_F(LogFileTest, ExplicitPathAndUnopenableLog) {
 // every line in the log and its old copy is whole, and no run of nulls appears
 // from a write landing past the point where another process cut the file.
 // Each round starts just below the roll-over size and releases all writers at
-// once, so the roll-over and the appends race.
+// once, so the roll-over and the appends race. The writers are forked once and
+// take part in every round: a pipe per round holds them until the test closes
+// it, they then wait for a moment the test set a millisecond ahead, so that
+// being woken one after another does not line them up, and each says on
+// another pipe when its lines are written.
+class LogWriters {
+public:
+    static constexpr int kRounds = 50, kProcesses = 6, kLines = 3;
+
+    LogWriters() {
+        for (auto& gate : gates_)
+            if (pipe(gate) != 0) return;
+        if (pipe(done_) != 0) return;
+        piped_ = true;
+        void* shared =
+            mmap(nullptr, sizeof(std::atomic<std::int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED) return;
+        start_ = new (shared) std::atomic<std::int64_t>(0);
+        const std::u16string filler(300, u'.');
+        for (int p = 0; p < kProcesses; ++p) {
+            const pid_t pid = fork();
+            if (pid < 0) return;
+            if (pid == 0) {
+                close(done_[0]);
+                for (auto& gate : gates_) close(gate[1]);
+                for (auto& gate : gates_) {
+                    char c;
+                    (void)!read(gate[0], &c, 1);  // end of file: the test released this round
+                    while (std::chrono::steady_clock::now().time_since_epoch().count() < start_->load()) {
+                    }
+                    for (int i = 0; i < kLines; ++i) LogPrintf(u"process %d line %d %s", p, i, filler.c_str());
+                    (void)!write(done_[1], "x", 1);
+                }
+                _exit(0);
+            }
+            children_.push_back(pid);
+        }
+        for (auto& gate : gates_) close(gate[0]);
+        close(done_[1]);
+        ready_ = true;
+    }
+    ~LogWriters() {
+        if (!piped_) return;
+        // Released early when a round failed, they finish and end.
+        for (int r = released_; r < kRounds; ++r) close(gates_[r][1]);
+        close(done_[0]);
+        for (pid_t pid : children_) waitpid(pid, nullptr, 0);
+        if (start_) munmap(start_, sizeof(*start_));
+    }
+    LogWriters(const LogWriters&) = delete;
+    LogWriters& operator=(const LogWriters&) = delete;
+
+    bool Ready() const { return ready_; }
+    // Lets every writer write its lines of the next round; whether all did.
+    bool RunRound() {
+        const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        start_->store(start.time_since_epoch().count());
+        close(gates_[released_++][1]);
+        for (int p = 0; p < kProcesses; ++p) {
+            char c;
+            if (read(done_[0], &c, 1) != 1) return false;
+        }
+        return true;
+    }
+    // Waits for the writers to end: whether each ended normally.
+    bool AllEnded() {
+        bool ended = true;
+        for (pid_t pid : children_) {
+            int status = 0;
+            ended = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ended;
+        }
+        children_.clear();
+        return ended;
+    }
+
+private:
+    int gates_[kRounds][2];
+    int done_[2];
+    int released_ = 0;
+    std::atomic<std::int64_t>* start_ = nullptr;  // steady-clock ticks, shared with the writers
+    bool piped_ = false;
+    bool ready_ = false;
+    std::vector<pid_t> children_;
+};
+
 TEST_F(LogFileTest, ProcessesWritingTogetherNeverCorruptTheLog) {
-    constexpr int kRounds = 20, kProcesses = 6, kLines = 3;
-    const std::u16string filler(300, u'.');
     const std::regex line(R"(\[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\]\t(log created\.|process \d line \d \.{300}))");
-    for (int round = 0; round < kRounds; ++round) {
+    LogWriters writers;
+    ASSERT_TRUE(writers.Ready());
+    for (int round = 0; round < LogWriters::kRounds; ++round) {
         std::string start;
         while (start.size() < 32761 - 400)
             start += std::string(kStamp) + "\tprocess 9 line 9 " + std::string(300, '.') + "\r\n";
         device_.WriteHostFile(kLog, start);
-        int gate[2];
-        ASSERT_EQ(pipe(gate), 0);
-        std::vector<pid_t> children;
-        for (int p = 0; p < kProcesses; ++p) {
-            pid_t pid = fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                close(gate[1]);
-                char c;
-                (void)!read(gate[0], &c, 1);  // released when the parent closes the pipe
-                for (int i = 0; i < kLines; ++i) LogPrintf(u"process %d line %d %s", p, i, filler.c_str());
-                _exit(0);
-            }
-            children.push_back(pid);
-        }
-        close(gate[0]);
-        close(gate[1]);
-        for (pid_t pid : children) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        ASSERT_TRUE(writers.RunRound()) << "round " << round;
         for (const char* file : {kLog, kOld}) {
             std::string text = device_.ReadHostFile(file);
             ASSERT_EQ(text.find('\0'), std::string::npos) << file << " round " << round;
@@ -144,6 +211,7 @@ TEST_F(LogFileTest, ProcessesWritingTogetherNeverCorruptTheLog) {
             }
         }
     }
+    EXPECT_TRUE(writers.AllEnded());
 }
 
 }  // namespace

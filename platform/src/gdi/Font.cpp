@@ -40,45 +40,55 @@ double CellHeight(PangoContext* context, PangoFontDescription* description, doub
 
 }  // namespace
 
-Font::Font(const LOGFONTW& logFont) : GdiObject(kKind), logFont_(logFont) {
+Font::Font(const LOGFONTW& logFont)
+    : GdiObject(kKind),
+      logFont_(logFont),
+      antialias_(AntialiasFor(logFont.lfQuality)),
+      dpi_(Device::Current().GetProfile().dpi) {
     logFont_.lfFaceName[LF_FACESIZE - 1] = 0;
-    std::u16string_view face(logFont_.lfFaceName);
-    family_ = FontResolver::Resolve(face);
-    antialias_ = AntialiasFor(logFont_.lfQuality);
-    // Pango allocates even descriptions from glib's slices: all of it under the text lock.
-    std::lock_guard<std::mutex> textLock(TextContext::Lock());
-    description_.reset(pango_font_description_new());
-    pango_font_description_set_family(description_.get(), family_.c_str());
-    LONG weight = logFont_.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(logFont_.lfWeight, 100, 1000);
-    pango_font_description_set_weight(description_.get(), static_cast<PangoWeight>(weight));
-    pango_font_description_set_style(description_.get(), logFont_.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-
-    double em;
-    if (logFont_.lfHeight < 0) {
-        em = -static_cast<double>(logFont_.lfHeight);
-    } else if (logFont_.lfHeight > 0) {
-        // A cell height: the em whose ascent plus descent is that height.
-        constexpr double kReference = 1000;
-        double cell = CellHeight(TextContext::For(antialias_), description_.get(), kReference);
-        em = cell > 0 ? logFont_.lfHeight * kReference / cell : logFont_.lfHeight;
-    } else {
-        // The device's default size: 12 pixels at 96 dpi.
-        em = 12.0 * Device::Current().GetProfile().dpi / 96.0;
-    }
-    em = std::clamp(em, 1.0, kMaxEmPixels);
-    pango_font_description_set_absolute_size(description_.get(), std::round(em * PANGO_SCALE));
-    Measure(em);
 }
 
 Font::~Font() {
+    if (!measurement_.description) return;
     std::lock_guard<std::mutex> textLock(TextContext::Lock());
-    description_.reset();
+    measurement_.description.reset();
 }
 
-void Font::Measure(double emPixels) {
+const Font::Measurement& Font::Measured() const {
+    std::call_once(measureOnce_, [this] {
+        measurement_.family = FontResolver::Resolve(std::u16string_view(logFont_.lfFaceName));
+        // Pango allocates even descriptions from glib's slices: all of it under the text lock.
+        std::lock_guard<std::mutex> textLock(TextContext::Lock());
+        PangoFontDescription* description = pango_font_description_new();
+        measurement_.description.reset(description);
+        pango_font_description_set_family(description, measurement_.family.c_str());
+        LONG weight = logFont_.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(logFont_.lfWeight, 100, 1000);
+        pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
+        pango_font_description_set_style(description, logFont_.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+
+        double em;
+        if (logFont_.lfHeight < 0) {
+            em = -static_cast<double>(logFont_.lfHeight);
+        } else if (logFont_.lfHeight > 0) {
+            // A cell height: the em whose ascent plus descent is that height.
+            constexpr double kReference = 1000;
+            double cell = CellHeight(TextContext::For(antialias_), description, kReference);
+            em = cell > 0 ? logFont_.lfHeight * kReference / cell : logFont_.lfHeight;
+        } else {
+            // The device's default size: 12 pixels at 96 dpi.
+            em = 12.0 * dpi_ / 96.0;
+        }
+        em = std::clamp(em, 1.0, kMaxEmPixels);
+        pango_font_description_set_absolute_size(description, std::round(em * PANGO_SCALE));
+        Measure(em);
+    });
+    return measurement_;
+}
+
+void Font::Measure(double emPixels) const {
     PangoContext* context = TextContext::For(antialias_);
-    GObjectPtr<PangoFont> font(pango_context_load_font(context, description_.get()));
-    TEXTMETRICW& m = metrics_;
+    GObjectPtr<PangoFont> font(pango_context_load_font(context, measurement_.description.get()));
+    TEXTMETRICW& m = measurement_.metrics;
     int ascent = static_cast<int>(std::lround(emPixels * 0.93));
     int descent = static_cast<int>(std::lround(emPixels * 0.24));
     int lineGap = 0;
@@ -109,9 +119,8 @@ void Font::Measure(double emPixels) {
     m.tmMaxCharWidth = std::max(maxWidth, m.tmAveCharWidth);
     m.tmWeight = logFont_.lfWeight == FW_DONTCARE ? FW_NORMAL : logFont_.lfWeight;
     m.tmOverhang = 0;
-    int dpi = Device::Current().GetProfile().dpi;
-    m.tmDigitizedAspectX = dpi;
-    m.tmDigitizedAspectY = dpi;
+    m.tmDigitizedAspectX = dpi_;
+    m.tmDigitizedAspectY = dpi_;
     m.tmFirstChar = 0x20;
     m.tmLastChar = 0xFFFC;
     m.tmDefaultChar = 0x1F;
@@ -119,7 +128,8 @@ void Font::Measure(double emPixels) {
     m.tmItalic = logFont_.lfItalic ? 1 : 0;
     m.tmUnderlined = logFont_.lfUnderline ? 1 : 0;
     m.tmStruckOut = logFont_.lfStrikeOut ? 1 : 0;
-    bool mono = family_ == FontResolver::MonoFamily() || family_.find("Mono") != std::string::npos;
+    const std::string& family = measurement_.family;
+    bool mono = family == FontResolver::MonoFamily() || family.find("Mono") != std::string::npos;
     m.tmPitchAndFamily =
         static_cast<BYTE>(TMPF_VECTOR | TMPF_TRUETYPE | (mono ? 0 : TMPF_FIXED_PITCH) | (mono ? FF_MODERN : FF_SWISS));
     m.tmCharSet = logFont_.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : logFont_.lfCharSet;

@@ -64,17 +64,20 @@ TextLayout::TextLayout(const Font& font, std::u16string_view original, const Opt
     }
     std::string utf8 = ToUtf8Mapped(text, byteOfUnit_, unitOfByte_);
 
+    // A font measures itself on first use, under the text lock: before it is taken here.
+    const PangoFontDescription* description = font.Description();
+    const int tabWidth = 8 * font.Metrics().tmAveCharWidth;
     std::lock_guard<std::mutex> textLock(TextContext::Lock());
     PangoContext* context = TextContext::For(font.Antialias());
     layout_.reset(pango_layout_new(context));
     PangoLayout* layout = layout_.get();
-    pango_layout_set_font_description(layout, font.Description());
+    pango_layout_set_font_description(layout, description);
     pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
     pango_layout_set_single_paragraph_mode(layout, options.singleLine);
     if (options.expandTabs) {
         TabArrayPtr tabs(pango_tab_array_new(1, TRUE));
-        pango_tab_array_set_tab(tabs.get(), 0, PANGO_TAB_LEFT, 8 * font.Metrics().tmAveCharWidth);
+        pango_tab_array_set_tab(tabs.get(), 0, PANGO_TAB_LEFT, tabWidth);
         pango_layout_set_tabs(layout, tabs.get());
     }
     if (options.ellipsize != PANGO_ELLIPSIZE_NONE) {

@@ -15,7 +15,9 @@
 
 #include "BuildPaths.h"
 #include "ChildProcess.h"
+#include "Eventually.h"
 #include "TempDevice.h"
+#include "platform/user.h"
 
 namespace pal::testing {
 namespace {
@@ -175,10 +177,10 @@ TEST_F(HostTest, TheWindowListShowsTheProgramsWindows) {
 
 TEST_F(HostTest, AMessageBoxIsReadAndAnsweredByAutomation) {
     Sample sample(Root(), {"msgbox"});
-    ToolRun box;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while ((box = Run({"msgbox", "--json"})).status != 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    // This process is on the device too: it sees the box come up over the
+    // device bus without starting the tool to look.
+    ASSERT_TRUE(Eventually([] { return FindWindowW(u"MessageBox", nullptr) != nullptr; }, 60s, 10ms));
+    const ToolRun box = Run({"msgbox", "--json"});
     ASSERT_EQ(box.status, 0) << "the box came up";
     const auto facts = nlohmann::json::parse(box.out);
     EXPECT_EQ(facts["caption"], "Sample");

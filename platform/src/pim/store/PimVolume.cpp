@@ -119,10 +119,17 @@ Status TouchDatabase(StoreSession& session, CEOID databaseOid) {
 }
 
 Result<CEOID> AllocateSerial(StoreSession& session) {
-    Query next(session.Connection(), "UPDATE counters SET value = value + 1 WHERE name = 'object' RETURNING value");
+    // Two statements rather than UPDATE ... RETURNING, which SQLite serves
+    // through a temporary table (a page cache of its own) on every call; the
+    // caller's write transaction keeps the pair atomic.
+    Query bump(session.Connection(), "UPDATE counters SET value = value + 1 WHERE name = 'object'");
+    Status s = bump.Run();
+    if (!s) return s;
+    if (bump.Changes() != 1) return Status::Error(ERROR_BADDB);
+    Query next(session.Connection(), "SELECT value FROM counters WHERE name = 'object'");
     if (!next.Step()) return next.status().ok() ? Status::Error(ERROR_BADDB) : next.status();
     const std::int64_t serial = next.Int(0);
-    Status s = next.Run();
+    s = next.Run();
     if (!s) return s;
     if (serial < 1 || serial > static_cast<std::int64_t>(kMaxSerial)) return Status::Error(ERROR_DATABASE_FULL);
     return static_cast<CEOID>(serial);
