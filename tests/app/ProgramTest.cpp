@@ -56,10 +56,12 @@ TEST(ProgramTest, AKeyReleasedDuringTheSplashFinishesStartUpAtOnce) {
     // Well past the default delay, the splash is still up.
     std::this_thread::sleep_until(started + 2500ms);
     ASSERT_EQ(MainWindows(device.Root()).at(0).text, "Palvero 1.00.3910");
-    const auto pressed = std::chrono::steady_clock::now();
     ASSERT_EQ(Tool(device.Root(), {"key", "action"}).status, 0);
-    ASSERT_TRUE(WaitForMainWindow(device.Root(), "Palvero", 10s));
-    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 4s);
+    // Once the program has handled the key and has nothing left to do, the
+    // splash has gone: its own timer is not due for seconds yet, and a timer
+    // not yet due does not keep the program busy.
+    ASSERT_EQ(Tool(device.Root(), {"wait-idle", "--timeout", "30000"}).status, 0);
+    EXPECT_EQ(MainWindows(device.Root()).at(0).text, "Palvero");
     EXPECT_EQ(program.Close(), 0);
 }
 
