@@ -71,7 +71,6 @@ function(palvero_program_folder folder)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${root}")
   target_link_libraries(${target} PUBLIC ${links} PRIVATE palvero_warnings)
-  palvero_precompile(${target})
   # Every folder sees the generated utilities/ResourceIds.h (resources/).
   target_link_libraries(${target} PUBLIC palvero_resource_ids)
   add_dependencies(${target} palvero_include_order)

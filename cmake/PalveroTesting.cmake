@@ -5,20 +5,10 @@ include(GoogleTest)
 add_custom_target(all-tests)
 add_custom_target(threaded-tests)
 
-# The headers every test source includes, compiled once per build and reused
-# by every test executable and test helper (they share one set of flags).
-add_library(palvero_test_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch/empty.cpp")
-target_link_libraries(palvero_test_pch PRIVATE platform GTest::gmock GTest::gtest palvero_warnings)
-target_precompile_headers(palvero_test_pch PRIVATE ${PALVERO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 # Test code is compiled at -O1 in every configuration: what it tests (the
 # layer and the program) keeps its configuration's optimisation, and the
 # assertion-heavy test bodies compile much faster.
-target_compile_options(palvero_test_pch PUBLIC -O1)
-
-# palvero_test_pch_for(<target>): a test executable or helper reuses the
-# tests' precompiled headers.
-function(palvero_test_pch_for target)
-  target_precompile_headers(${target} REUSE_FROM palvero_test_pch)
+function(palvero_test_code target)
   target_compile_options(${target} PRIVATE -O1)
 endfunction()
 
@@ -27,11 +17,9 @@ endfunction()
 function(palvero_test_helper name)
   cmake_parse_arguments(H "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${H_SOURCES})
-  # GoogleTest only for the definitions the shared precompiled headers were
-  # made with.
-  target_link_libraries(${name} PRIVATE ${H_LIBS} GTest::gtest palvero_warnings)
+  target_link_libraries(${name} PRIVATE ${H_LIBS} palvero_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  palvero_test_pch_for(${name})
+  palvero_test_code(${name})
 endfunction()
 
 # palvero_test_sources(<suite> SOURCES ... [LIBS ...] [DEPENDS ...] [THREADED])
@@ -77,7 +65,7 @@ function(palvero_add_test_suites)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${libs} platform_testing GTest::gmock GTest::gtest_main palvero_warnings)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-    palvero_test_pch_for(${name})
+    palvero_test_code(${name})
     if(depends)
       list(REMOVE_DUPLICATES depends)
       add_dependencies(${name} ${depends})

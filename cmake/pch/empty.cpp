@@ -1,1 +1,0 @@
-// The translation unit of the precompiled headers of the tests.
