@@ -1,5 +1,5 @@
 // Test support of the schema tests: an option file's text against its golden
-// file in tests/app/golden/.
+// file in tests/options/golden/.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ inline void ExpectMatchesGolden(const std::string& actual, const std::string& na
         if (actual[i] == '\r' && i + 1 < actual.size() && actual[i + 1] == '\n') continue;
         lf += actual[i];
     }
-    EXPECT_TRUE(pal::testing::MatchesGoldenText(lf, "tests/app/golden/" + name));
+    EXPECT_TRUE(pal::testing::MatchesGoldenText(lf, "tests/options/golden/" + name));
 }
 
 }  // namespace schematest
