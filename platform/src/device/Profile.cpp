@@ -20,6 +20,25 @@ std::vector<std::string> Profile::Names() {
     return {"pocketpc", "pocketpc-vga", "pocketpc-landscape", "pocketpc-square", "smartphone", "smartphone-landscape"};
 }
 
+namespace {
+
+// A phone's twelve keys: the letters in capitals only, as the star and pound
+// keys arrive as the codes of 'w' and 'x' (VK_F8, VK_F9), which a key
+// carrying those small letters would claim.
+std::vector<PhoneKey> TwelveKeyPad() {
+    return {{"2", "41,42,43"}, {"3", "44,45,46"},    {"4", "47,48,49"}, {"5", "4a,4b,4c"},
+            {"6", "4d,4e,4f"}, {"7", "50,51,52,53"}, {"8", "54,55,56"}, {"9", "57,58,59,5a"}};
+}
+
+// A keyboard phone types its digits on letter keys, one letter (in both
+// cases) to a digit.
+std::vector<PhoneKey> KeyboardDigits() {
+    return {{"1", "52,72"}, {"2", "54,74"}, {"3", "59,79"}, {"4", "46,66"}, {"5", "47,67"},
+            {"6", "48,68"}, {"7", "56,76"}, {"8", "42,62"}, {"9", "4e,6e"}, {"0", "4d,6d"}};
+}
+
+}  // namespace
+
 std::optional<Profile> Profile::Named(const std::string& name) {
     Profile p;
     p.name = name;
@@ -44,7 +63,9 @@ std::optional<Profile> Profile::Named(const std::string& name) {
         p.platformType = "Smartphone";
         p.oemInfo = "Palvero Emulated Smartphone";
         p.screenWidth = 240, p.screenHeight = 320;
-        if (name == "smartphone-landscape") p.screenWidth = 320, p.screenHeight = 240, p.keyboard = true;
+        p.phoneKeys = TwelveKeyPad();
+        if (name == "smartphone-landscape")
+            p.screenWidth = 320, p.screenHeight = 240, p.keyboard = true, p.phoneKeys = KeyboardDigits();
         p.storageCards = {{"Storage Card", 1ull << 30, 700ull << 20}};
         return p;
     }
@@ -113,6 +134,26 @@ bool ParseCards(const std::string& v, std::vector<StorageCard>& out) {
         if (!ParseU64(item.substr(b + 1, a - b - 1), card.totalBytes) || !ParseU64(item.substr(a + 1), card.freeBytes))
             return false;
         out.push_back(card);
+    }
+    return true;
+}
+
+// "2:41,42,43;3:44,45,46": names without ':' or ';', codes of hexadecimal
+// digits and commas, each within what the registry value may hold.
+bool ParsePhoneKeys(const std::string& v, std::vector<PhoneKey>& out) {
+    out.clear();
+    std::stringstream ss(v);
+    std::string item;
+    while (std::getline(ss, item, ';')) {
+        item = Trim(item);
+        if (item.empty()) continue;
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos || colon == 0 || colon > 31) return false;
+        PhoneKey key{item.substr(0, colon), item.substr(colon + 1)};
+        if (key.codes.size() > 63) return false;
+        for (char c : key.codes)
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ',') return false;
+        out.push_back(key);
     }
     return true;
 }
@@ -194,6 +235,8 @@ std::optional<Profile> Profile::Parse(const std::string& text, std::string* erro
             ok = ParseBool(v, p.connection);
         } else if (key == "Proxy") {
             p.proxy = v;
+        } else if (key == "PhoneKeyMatch") {
+            ok = ParsePhoneKeys(v, p.phoneKeys);
         }
         if (!ok) {
             if (error) *error = "bad value for " + key + ": \"" + v + "\"";
@@ -249,6 +292,9 @@ std::string Profile::ToText() const {
     o << "ClockOffset=" << clockOffsetSeconds << "\n";
     o << "Connection=" << (connection ? 1 : 0) << "\n";
     o << "Proxy=" << proxy << "\n";
+    o << "PhoneKeyMatch=";
+    for (size_t i = 0; i < phoneKeys.size(); ++i) o << (i ? ";" : "") << phoneKeys[i].name << ":" << phoneKeys[i].codes;
+    o << "\n";
     return o.str();
 }
 

@@ -17,6 +17,16 @@ struct StorageCard {
     std::uint64_t freeBytes;
 };
 
+// One key of the phone keypad's letter map, as the device's registry holds it
+// (HKEY_LOCAL_MACHINE "Software\Microsoft\Shell\PhoneKeyMatch\PhoneDigits"):
+// the value's name begins with the key's character, its text lists the codes
+// of the characters the key carries in hexadecimal, separated by ",".
+struct PhoneKey {
+    std::string name;   // 1 to 31 characters
+    std::string codes;  // "41,42,43": at most 63 characters, so it fits 128 bytes with its terminator
+    bool operator==(const PhoneKey&) const = default;
+};
+
 struct Profile {
     std::string name = "pocketpc";
     std::string platformType = "PocketPC";  // "PocketPC" or "Smartphone"
@@ -43,6 +53,9 @@ struct Profile {
     std::int64_t clockOffsetSeconds = 0;  // added to the host's clock
     bool connection = true;               // a network connection is available
     std::string proxy;                    // "host:port", empty for direct
+    // The keypad's letter map; a Pocket PC has none. In the profile file
+    // "PhoneKeyMatch=2:41,42,43;3:44,45,46".
+    std::vector<PhoneKey> phoneKeys;
 
     bool IsSmartphone() const;
 

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,79 @@ TEST_F(DeviceTool, InitLeavesAFolderThatIsNoDeviceAlone) {
     }
     EXPECT_FALSE(fs::exists(device_ / "profile.ini"));
     EXPECT_EQ(std::distance(fs::directory_iterator(device_), fs::directory_iterator()), 1);
+}
+
+// The keypad letter map of the device's registry, value by value in the
+// order they were set; "missing" when the key is not there.
+std::vector<std::pair<std::u16string, std::u16string>> PhoneDigitValues(const fs::path& root, bool& missing) {
+    Device::Open(root);
+    std::vector<std::pair<std::u16string, std::u16string>> values;
+    HKEY key = nullptr;
+    missing = RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Shell\\PhoneKeyMatch\\PhoneDigits", 0, KEY_READ,
+                            &key) != ERROR_SUCCESS;
+    if (missing) return values;
+    for (DWORD i = 0;; ++i) {
+        WCHAR name[32], data[65] = {};
+        DWORD nameSize = 32, dataSize = 128, type = 0;
+        if (RegEnumValueW(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize) !=
+            ERROR_SUCCESS)
+            break;
+        EXPECT_EQ(type, REG_SZ) << i;
+        values.emplace_back(name, data);
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+TEST_F(DeviceTool, InitGivesASmartphoneItsKeypadLetterMap) {
+    struct Case {
+        const char* profile;
+        size_t keys;  // 0: no map at all
+        std::u16string firstName, firstCodes;
+    };
+    for (const Case& c : {Case{"pocketpc", 0, u"", u""}, Case{"smartphone", 8, u"2", u"41,42,43"},
+                          Case{"smartphone-landscape", 10, u"1", u"52,72"}}) {
+        TempFolder folder;
+        fs::path root = folder.Path() / "device";
+        ToolRun run = Tool({"--device", root.string(), "init", "--profile", c.profile});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        bool missing = false;
+        auto values = PhoneDigitValues(root, missing);
+        EXPECT_EQ(missing, c.keys == 0) << c.profile;
+        ASSERT_EQ(values.size(), c.keys) << c.profile;
+        if (c.keys == 0) continue;
+        EXPECT_EQ(values[0].first, c.firstName) << c.profile;
+        EXPECT_EQ(values[0].second, c.firstCodes) << c.profile;
+        // A keypad key carries three or four letters; a keyboard's digit key
+        // one letter in both cases, few enough that the program matches
+        // letters key by key rather than as digits.
+        for (const auto& [name, codes] : values) {
+            const auto characters = std::count(codes.begin(), codes.end(), u',') + 1;
+            if (c.keys == 8)
+                EXPECT_GE(characters, 3) << c.profile;
+            else
+                EXPECT_EQ(characters, 2) << c.profile;
+        }
+    }
+}
+
+TEST(DeviceProfile, PhoneKeyMatchIsReadAndWrittenAsTheRegistryHoldsIt) {
+    std::string error;
+    auto profile = Profile::Parse("Name=smartphone\nPhoneKeyMatch=2:41,42,43; *:2b\n", &error);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(profile->phoneKeys, (std::vector<PhoneKey>{{"2", "41,42,43"}, {"*", "2b"}}));
+    auto again = Profile::Parse(profile->ToText());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->phoneKeys, profile->phoneKeys);
+    // Given empty, the named profile's map is gone.
+    EXPECT_TRUE(Profile::Parse("Name=smartphone\nPhoneKeyMatch=\n")->phoneKeys.empty());
+    EXPECT_FALSE(Profile::Named("smartphone")->phoneKeys.empty());
+    EXPECT_TRUE(Profile::Named("pocketpc")->phoneKeys.empty());
+
+    for (const char* bad : {"2", ":41", "2:4g", "2:41;3", "12345678901234567890123456789012:41"})
+        EXPECT_FALSE(Profile::Parse(std::string("PhoneKeyMatch=") + bad + "\n")) << bad;
+    EXPECT_FALSE(Profile::Parse("PhoneKeyMatch=2:" + std::string(64, '4') + "\n"));
+    EXPECT_TRUE(Profile::Parse("PhoneKeyMatch=2:" + std::string(63, '4') + "\n"));
 }
 
 TEST_F(DeviceTool, WrongCommandLinesSayWhatIsWrong) {

@@ -1,7 +1,9 @@
 // palvero-device init: makes a device and installs the program into it.
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <system_error>
+#include <type_traits>
 
 #include "DeviceTool.h"
 #include "device/AtomicFile.h"
@@ -49,6 +51,25 @@ bool MakeDeviceFolder(const std::u16string& devicePath, fs::path& host, std::str
     return true;
 }
 
+// The keypad's letter map, one text value per key; a device without one
+// has no key at all.
+LONG SeedPhoneKeys(const Profile& profile) {
+    if (profile.phoneKeys.empty()) return ERROR_SUCCESS;
+    HKEY created = nullptr;
+    LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Microsoft\\Shell\\PhoneKeyMatch\\PhoneDigits", 0,
+                                  nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &created, nullptr);
+    if (result != ERROR_SUCCESS) return result;
+    const std::unique_ptr<std::remove_pointer_t<HKEY>, decltype(&RegCloseKey)> digits(created, &RegCloseKey);
+    for (size_t i = 0; result == ERROR_SUCCESS && i < profile.phoneKeys.size(); ++i) {
+        const std::u16string name = FromUtf8(profile.phoneKeys[i].name);
+        const std::u16string codes = FromUtf8(profile.phoneKeys[i].codes);
+        result = RegSetValueExW(digits.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(codes.c_str()),
+                                static_cast<DWORD>((codes.size() + 1) * sizeof(char16_t)));
+    }
+    if (result == ERROR_SUCCESS) result = RegFlushKey(HKEY_LOCAL_MACHINE);
+    return result;
+}
+
 // The registry values that the program reads and that follow from the
 // profile.
 bool SeedRegistry(const Profile& profile, std::string& error) {
@@ -62,6 +83,7 @@ bool SeedRegistry(const Profile& profile, std::string& error) {
         RegCloseKey(shell);
     }
     if (result == ERROR_SUCCESS) result = RegFlushKey(HKEY_CURRENT_USER);
+    if (result == ERROR_SUCCESS) result = SeedPhoneKeys(profile);
     if (result != ERROR_SUCCESS) {
         error = "cannot write the device's registry (error " + std::to_string(result) + ")";
         return false;

@@ -1,0 +1,6 @@
+#include "utilities/KeyboardMapTables.h"
+
+CKeyboardMapTables& KeyboardMapTables() {
+    static CKeyboardMapTables tables{};
+    return tables;
+}
