@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "listview/ListViewRows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
@@ -57,13 +58,18 @@ LRESULT CALLBACK ListViewControl::Procedure(HWND window, UINT message, WPARAM wP
     if (!list) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, 0, 0);
+        ListViewRows::Forget(window);
         list->destroyed_ = true;
         if (list->depth_ == 0) delete list;
         return DefWindowProcW(window, message, wParam, lParam);
     }
     ++list->depth_;
     const LRESULT result = list->Handle(message, wParam, lParam);
-    if (--list->depth_ == 0 && list->destroyed_) delete list;
+    if (--list->depth_ > 0) return result;
+    if (list->destroyed_)
+        delete list;
+    else if (list->unpublished_)
+        list->Publish();
     return result;
 }
 
@@ -231,6 +237,7 @@ bool ListViewControl::ChangeState(int item, UINT state, UINT mask) {
         if (takesFocus && other == focus_) bits |= LVIS_FOCUSED;
         if (!bits || ChangeState(other, 0, bits) || Gone() || !items_.HasItem(other)) continue;
         items_.Item(other).state &= ~bits;
+        unpublished_ = true;
         if (bits & LVIS_FOCUSED) focus_ = -1;
         InvalidateItem(other);
     }
@@ -239,6 +246,7 @@ bool ListViewControl::ChangeState(int item, UINT state, UINT mask) {
     ListViewItem& changed = items_.Item(item);
     const UINT before = changed.state;
     changed.state = (before & ~mask) | (state & mask);
+    unpublished_ = true;
     if (changed.state & LVIS_FOCUSED)
         focus_ = item;
     else if (focus_ == item)
@@ -274,6 +282,7 @@ void ListViewControl::ScrollTo(int top) {
     top = std::clamp(top, 0, highest);
     if (top != top_) {
         top_ = top;
+        unpublished_ = true;
         InvalidateRect(window_, nullptr, FALSE);
     }
     UpdateScrollBar();
@@ -300,6 +309,28 @@ void ListViewControl::UpdateScrollBar() {
                     top_,
                     0};
     SetScrollInfo(window_, SB_VERT, &info, TRUE);
+}
+
+void ListViewControl::Publish() {
+    unpublished_ = false;
+    ListViewSnapshot snapshot;
+    snapshot.count = items_.ItemCount();
+    snapshot.top = top_;
+    snapshot.focused = focus_;
+    for (int i = items_.NextWith(-1, LVIS_SELECTED); i >= 0; i = items_.NextWith(i, LVIS_SELECTED))
+        snapshot.selected.push_back(i);
+    const int shown = std::min(snapshot.count, static_cast<int>(ListViewRows::kPublishedRows));
+    const int columns = std::max(1, items_.ColumnCount());
+    snapshot.rows.reserve(static_cast<size_t>(shown));
+    for (int item = 0; item < shown; ++item) {
+        std::u16string row;
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0) row += u'\t';
+            row += items_.Text(item, column);
+        }
+        snapshot.rows.push_back(std::move(row));
+    }
+    ListViewRows::Publish(window_, std::move(snapshot));
 }
 
 void ListViewControl::InvalidateItem(int item) {
@@ -336,6 +367,7 @@ LRESULT ListViewControl::InsertColumn(WPARAM at, const LVCOLUMNW* column) {
     if ((column->mask & LVCF_TEXT) && column->pszText && column->pszText != LPSTR_TEXTCALLBACKW)
         added.text = column->pszText;
     const int index = items_.InsertColumn(static_cast<int>(at), std::move(added));
+    unpublished_ = true;
     InvalidateRect(window_, nullptr, FALSE);
     return index;
 }
@@ -403,6 +435,7 @@ LRESULT ListViewControl::InsertItem(const LVITEMW* item) {
     if (item->mask & LVIF_IMAGE) added.image = item->iImage;
     if (item->mask & LVIF_PARAM) added.param = item->lParam;
     const int index = items_.InsertItem(item->iItem, std::move(added));
+    unpublished_ = true;
     if (item->mask & LVIF_TEXT) items_.SetText(index, 0, item->pszText);
     if (focus_ >= index) ++focus_;
     UpdateScrollBar();
@@ -417,6 +450,7 @@ LRESULT ListViewControl::SetItem(const LVITEMW* item) {
     if (!item || !items_.HasItem(item->iItem) || item->iSubItem < 0) return FALSE;
     if (item->iSubItem > 0 && !items_.HasColumn(item->iSubItem)) return FALSE;
     if (item->mask & LVIF_TEXT) items_.SetText(item->iItem, item->iSubItem, item->pszText);
+    unpublished_ = true;
     if (item->iSubItem == 0) {
         ListViewItem& changed = items_.Item(item->iItem);
         if (item->mask & LVIF_IMAGE) changed.image = item->iImage;
@@ -466,6 +500,7 @@ LRESULT ListViewControl::DeleteItem(int item) {
     if (!items_.HasItem(item)) return FALSE;
     NotifyItem(LVN_DELETEITEM, item, 0, 0, 0);
     if (Gone() || !items_.DeleteItem(item)) return FALSE;
+    unpublished_ = true;
     if (focus_ == item)
         focus_ = -1;
     else if (focus_ > item)
@@ -483,6 +518,7 @@ LRESULT ListViewControl::DeleteAllItems() {
     for (int i = 0; eachItem && i < items_.ItemCount() && !Gone(); ++i) NotifyItem(LVN_DELETEITEM, i, 0, 0, 0);
     if (Gone()) return FALSE;
     items_.DeleteAllItems();
+    unpublished_ = true;
     focus_ = -1;
     top_ = 0;
     UpdateScrollBar();
@@ -636,6 +672,7 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case LVM_GETCOLUMNW: return GetColumn(wParam, reinterpret_cast<LVCOLUMNW*>(lParam));
         case LVM_DELETECOLUMN:
             if (!items_.DeleteColumn(static_cast<int>(wParam))) return FALSE;
+            unpublished_ = true;
             InvalidateRect(window_, nullptr, FALSE);
             return TRUE;
         case LVM_GETCOLUMNWIDTH: {

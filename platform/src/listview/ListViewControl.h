@@ -13,7 +13,8 @@
 //     LVS_SINGLESEL at most one has LVIS_SELECTED;
 //   - top_ lies within 0..max(0, count - CountPerPage()), and the vertical
 //     scroll bar shows it;
-//   - rowHeight_ is of the font and the small image list.
+//   - rowHeight_ is of the font and the small image list;
+//   - unless unpublished_ is set, ListViewRows has what the list shows.
 #pragma once
 
 #include "listview/ListViewItems.h"
@@ -59,6 +60,9 @@ private:
     void EnsureVisible(int item, bool partialOk);
     void UpdateScrollBar();
     void InvalidateItem(int item);
+    // For automation (ListViewRows), after the messages that changed what
+    // the list shows.
+    void Publish();
 
     LRESULT Notify(NMHDR& header, UINT code);
     LRESULT NotifyItem(UINT code, int item, UINT newState, UINT oldState, UINT changed);
@@ -105,9 +109,10 @@ private:
     COLORREF background_ = CLR_DEFAULT;  // CLR_DEFAULT: the system's window colour
     COLORREF textColour_ = CLR_DEFAULT;
     COLORREF textBackground_ = CLR_DEFAULT;
-    int pressed_ = -1;       // the item the stylus went down on, -1: none
-    bool tracking_ = false;  // the stylus is down on the control
-    int depth_ = 0;          // messages being handled, nested
+    int pressed_ = -1;         // the item the stylus went down on, -1: none
+    bool tracking_ = false;    // the stylus is down on the control
+    bool unpublished_ = true;  // items, states or the top row changed since Publish
+    int depth_ = 0;            // messages being handled, nested
     bool destroyed_ = false;
 };
 
