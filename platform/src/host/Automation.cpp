@@ -8,6 +8,7 @@
 #include "device/DeviceBus.h"
 #include "host/AutomationTopics.h"
 #include "host/KeyNames.h"
+#include "listview/ListViewRows.h"
 #include "shell/MenuBars.h"
 #include "user/Idle.h"
 #include "user/InputRouter.h"
@@ -113,6 +114,20 @@ DeviceBus::Payload AnswerWindows(const DeviceBus::Request&) {
     return out.Take();
 }
 
+DeviceBus::Payload AnswerListViews(const DeviceBus::Request&) {
+    const auto lists = ListViewRows::All();
+    BusPayloadWriter out;
+    out.U32(static_cast<std::uint32_t>(lists.size()));
+    for (const auto& [list, shown] : lists) {
+        out.U64(HandleValue(list)).U32(static_cast<std::uint32_t>(shown.count)).I64(shown.top).I64(shown.focused);
+        out.U32(static_cast<std::uint32_t>(shown.selected.size()));
+        for (int item : shown.selected) out.I64(item);
+        out.U32(static_cast<std::uint32_t>(shown.rows.size()));
+        for (const std::u16string& row : shown.rows) out.Wide(row);
+    }
+    return out.Take();
+}
+
 DeviceBus::Payload AnswerIdle(const DeviceBus::Request&) { return Reply(IsProcessIdle() ? 1 : 0); }
 
 DeviceBus::Payload AnswerMessageBoxes(const DeviceBus::Request&) {
@@ -149,6 +164,7 @@ void Automation::Serve() {
         bus.SetHandler(kText, AnswerText);
         bus.SetHandler(kSoftKey, AnswerSoftKey);
         bus.SetHandler(kWindows, AnswerWindows);
+        bus.SetHandler(kListViews, AnswerListViews);
         bus.SetHandler(kIdle, AnswerIdle);
         bus.SetHandler(kMessageBoxes, AnswerMessageBoxes);
         bus.SetHandler(kAnswerMessageBox, AnswerMessageBox);

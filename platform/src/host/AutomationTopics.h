@@ -23,6 +23,11 @@ constexpr const char* kSoftKey = "auto.softkey";
 //    U32 extended style, I64 id, U32 flags (kWindowVisible...), U64 parent,
 //    U64 owner, I64 left, I64 top, I64 right, I64 bottom (screen)
 constexpr const char* kWindows = "auto.windows";
+// -> U32 count, then per list view ("SysListView32"): U64 handle, U32 items,
+//    I64 top row, I64 focused item (-1: none), U32 selected count, I64 each
+//    selected item, U32 rows, Wide each row (its sub-items' texts joined by
+//    tabs; the first 500 items only)
+constexpr const char* kListViews = "auto.listviews";
 // -> U32 1 when the process has nothing left to do (Idle.h), else 0
 constexpr const char* kIdle = "auto.idle";
 // -> U32 count, then per open message box, oldest first: U64 box, Wide

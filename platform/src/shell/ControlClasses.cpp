@@ -2,6 +2,7 @@
 // controls the device has, registered by group.
 #include <array>
 
+#include "listview/ListViewControl.h"
 #include "platform/commctrl.h"
 #include "platform/kernel.h"
 #include "platform/shell.h"
@@ -18,7 +19,9 @@ struct ControlClass {
 };
 // The standard controls ("EDIT", "CAPEDIT", "SysListView32") add their
 // entries here as they are built.
-constexpr std::array<ControlClass, 0> kControlClasses{};
+constexpr std::array<ControlClass, 1> kControlClasses{{
+    {ICC_LISTVIEW_CLASSES, &pal::ListViewControl::RegisterListViewClass},
+}};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // palvero-device windows [--json]: the window tree of every process of the
-// device.
+// device, with the rows of each list view.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <map>
@@ -49,30 +50,83 @@ bool ReadWindows(const DeviceBus::Payload& payload, std::vector<WindowEntry>* ou
     return in.Finished();
 }
 
+// What a list view shows, by its window.
+struct ListViewEntry {
+    std::uint32_t count = 0;
+    std::int64_t top = 0;
+    std::int64_t focused = -1;
+    std::vector<std::int64_t> selected;
+    std::vector<std::string> rows;
+};
+using ListViews = std::map<std::uint64_t, ListViewEntry>;
+
+bool ReadListViews(const DeviceBus::Payload& payload, ListViews* out) {
+    BusPayloadReader in(payload);
+    std::uint32_t lists = 0;
+    if (!in.U32(&lists)) return false;
+    for (std::uint32_t i = 0; i < lists; ++i) {
+        std::uint64_t handle = 0;
+        ListViewEntry list;
+        std::uint32_t selected = 0;
+        if (!in.U64(&handle) || !in.U32(&list.count) || !in.I64(&list.top) || !in.I64(&list.focused) ||
+            !in.U32(&selected))
+            return false;
+        for (std::uint32_t s = 0; s < selected; ++s) {
+            std::int64_t item = 0;
+            if (!in.I64(&item)) return false;
+            list.selected.push_back(item);
+        }
+        std::uint32_t rows = 0;
+        if (!in.U32(&rows)) return false;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            std::u16string row;
+            if (!in.Wide(&row)) return false;
+            list.rows.push_back(ToUtf8(row));
+        }
+        (*out)[handle] = std::move(list);
+    }
+    return in.Finished();
+}
+
+bool IsSelected(const ListViewEntry& list, std::int64_t item) {
+    return std::find(list.selected.begin(), list.selected.end(), item) != list.selected.end();
+}
+
+nlohmann::json ListViewJson(const ListViewEntry& list) {
+    return {{"count", list.count},
+            {"top", list.top},
+            {"focused", list.focused},
+            {"selected", list.selected},
+            {"rows", list.rows}};
+}
+
 std::string Hex(std::uint64_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%" PRIx64, value);
     return text;
 }
 
-nlohmann::json ToJson(const WindowEntry& w, const std::multimap<std::uint64_t, const WindowEntry*>& children) {
+nlohmann::json ToJson(const WindowEntry& w, const std::multimap<std::uint64_t, const WindowEntry*>& children,
+                      const ListViews& lists) {
     nlohmann::json kids = nlohmann::json::array();
     auto range = children.equal_range(w.handle);
-    for (auto it = range.first; it != range.second; ++it) kids.push_back(ToJson(*it->second, children));
-    return {{"handle", Hex(w.handle)},
-            {"process", w.process},
-            {"thread", w.thread},
-            {"class", w.className},
-            {"text", w.text},
-            {"rect", {w.rect[0], w.rect[1], w.rect[2], w.rect[3]}},
-            {"visible", (w.flags & automation::kWindowVisible) != 0},
-            {"enabled", (w.flags & automation::kWindowEnabled) != 0},
-            {"focus", (w.flags & automation::kWindowFocused) != 0},
-            {"style", Hex(w.style)},
-            {"exStyle", Hex(w.exStyle)},
-            {"id", w.id},
-            {"owner", w.owner ? nlohmann::json(Hex(w.owner)) : nlohmann::json(nullptr)},
-            {"children", kids}};
+    for (auto it = range.first; it != range.second; ++it) kids.push_back(ToJson(*it->second, children, lists));
+    nlohmann::json entry = {{"handle", Hex(w.handle)},
+                            {"process", w.process},
+                            {"thread", w.thread},
+                            {"class", w.className},
+                            {"text", w.text},
+                            {"rect", {w.rect[0], w.rect[1], w.rect[2], w.rect[3]}},
+                            {"visible", (w.flags & automation::kWindowVisible) != 0},
+                            {"enabled", (w.flags & automation::kWindowEnabled) != 0},
+                            {"focus", (w.flags & automation::kWindowFocused) != 0},
+                            {"style", Hex(w.style)},
+                            {"exStyle", Hex(w.exStyle)},
+                            {"id", w.id},
+                            {"owner", w.owner ? nlohmann::json(Hex(w.owner)) : nlohmann::json(nullptr)},
+                            {"children", kids}};
+    if (auto list = lists.find(w.handle); list != lists.end()) entry["listView"] = ListViewJson(list->second);
+    return entry;
 }
 
 // A window's text on one line: line breaks and tabs written as \n, \r, \t.
@@ -89,8 +143,19 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+void PrintListView(std::ostream& out, const ListViewEntry& list, int depth) {
+    const std::string indent(static_cast<std::size_t>(depth) * 2 + 6, ' ');
+    out << indent << list.count << " rows, top " << list.top << "\n";
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        const auto item = static_cast<std::int64_t>(i);
+        out << indent << "[" << i << "] \"" << OneLine(list.rows[i]) << "\""
+            << (IsSelected(list, item) ? " selected" : "") << (list.focused == item ? " focused" : "") << "\n";
+    }
+    if (list.rows.size() < list.count) out << indent << "...\n";
+}
+
 void PrintTree(std::ostream& out, const WindowEntry& w,
-               const std::multimap<std::uint64_t, const WindowEntry*>& children, int depth) {
+               const std::multimap<std::uint64_t, const WindowEntry*>& children, const ListViews& lists, int depth) {
     out << std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') << Hex(w.handle) << " " << w.className << " \""
         << OneLine(w.text) << "\" (" << w.rect[0] << "," << w.rect[1] << ")-(" << w.rect[2] << "," << w.rect[3] << ")"
         << ((w.flags & automation::kWindowVisible) ? " visible" : " hidden")
@@ -98,8 +163,9 @@ void PrintTree(std::ostream& out, const WindowEntry& w,
         << ((w.flags & automation::kWindowFocused) ? " focus" : "");
     if (w.owner) out << " owner " << Hex(w.owner);
     out << "\n";
+    if (auto list = lists.find(w.handle); list != lists.end()) PrintListView(out, list->second, depth);
     auto range = children.equal_range(w.handle);
-    for (auto it = range.first; it != range.second; ++it) PrintTree(out, *it->second, children, depth + 1);
+    for (auto it = range.first; it != range.second; ++it) PrintTree(out, *it->second, children, lists, depth + 1);
 }
 
 }  // namespace
@@ -124,6 +190,9 @@ int RunWindows(ToolContext& context) {
             context.err << "palvero-device: process " << reply.pid << " sent a broken window list\n";
             continue;
         }
+        // A process that does not answer this shows its list views without rows.
+        ListViews lists;
+        if (const auto shown = AutomationClient::Ask(reply.pid, automation::kListViews)) ReadListViews(*shown, &lists);
         // Parents come before their children, topmost first.
         std::multimap<std::uint64_t, const WindowEntry*> children;
         std::vector<const WindowEntry*> tops;
@@ -136,11 +205,11 @@ int RunWindows(ToolContext& context) {
         }
         if (json) {
             nlohmann::json list = nlohmann::json::array();
-            for (const WindowEntry* w : tops) list.push_back(ToJson(*w, children));
+            for (const WindowEntry* w : tops) list.push_back(ToJson(*w, children, lists));
             processes.push_back({{"pid", reply.pid}, {"windows", list}});
         } else {
             context.out << "process " << reply.pid << "\n";
-            for (const WindowEntry* w : tops) PrintTree(context.out, *w, children, 0);
+            for (const WindowEntry* w : tops) PrintTree(context.out, *w, children, lists, 0);
         }
     }
     if (json) context.out << nlohmann::json{{"processes", processes}}.dump(2) << "\n";
