@@ -9,10 +9,8 @@
 #include "pim/PimDevice.h"
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
-#include "ui/IconSlot.h"
 #include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
-#include "utilities/IconFile.h"
 #include "utilities/ResourceIds.h"
 #include "views/View.h"
 #include "views/ViewIdTable.h"
@@ -55,16 +53,6 @@ PimAnswer AskWithMessageBox(const PimPromptRequest& request) {
     }
 }
 
-// A category's icon file at the size class the program draws it at.
-HICON LoadCategoryIcon(const WCHAR* path, int size, int* actualSize) {
-    const int snapped = SnapIconSize(size, nullptr);
-    CIconFile file;
-    HICON icon = nullptr;
-    if (file.LoadFromFile(path, snapped, 0, TRUE, &icon) != ICONLOAD_OK) return nullptr;
-    if (actualSize) *actualSize = snapped;
-    return icon;
-}
-
 }  // namespace
 
 void CApplication::SetUpPimLayer() {
@@ -75,7 +63,7 @@ void CApplication::SetUpPimLayer() {
         CRecurrencePromptStrings{IDS_RECURRING_APPOINTMENT, IDS_OPEN_OCCURRENCE_OR_SERIES});
     COutlookMobileAppointment::SetMeetingPromptStrings(
         CMeetingPromptStrings{nullptr, IDS_MEETING, IDS_RECURRENCE_CHANGE_DROPS_EXCEPTIONS, IDS_MEETING_NOTIFY});
-    categories.SetIconLoader(LoadCategoryIcon);
+    categories.SetIconLoader(LoadCategoryIconFile);
     session.SetOptions(&options);
 }
 

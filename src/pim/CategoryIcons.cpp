@@ -4,6 +4,10 @@
 
 #include "platform/crt.h"
 #include "platform/gdi.h"
+#include "utilities/IconFile.h"
+#include "utilities/IconSize.h"
+#include "utilities/ResizeIcon.h"
+#include "utilities/ScopedHandle.h"
 
 namespace {
 
@@ -107,8 +111,29 @@ BOOL CCategoryTable::RemoveCategoryIcon(const WCHAR* name) {
 
 BOOL CCategoryTable::RemoveSpecialIcon(int special) { return SetSpecialIcon(special, nullptr); }
 
+HICON LoadCategoryIconFile(const WCHAR* path, int size, int* actualSize) {
+    const int drawn = DrawnIconSize(size);
+    const int loadSize = drawn == kSmallestIconSize ? SnapIconSize(drawn, nullptr) : drawn;
+    CIconFile file;
+    HICON loaded = nullptr;
+    if (file.LoadFromFile(path, loadSize, 0, TRUE, &loaded) != ICONLOAD_OK) return nullptr;
+    ScopedIcon icon(loaded);
+    if (drawn != loadSize) {
+        // ResizeIcon replaces the icon or leaves it as it was; one that
+        // cannot be shrunk is not handed out at the wrong size.
+        HICON resized = icon.Release();
+        const BOOL shrunk = ResizeIcon(&resized, drawn, drawn);
+        icon.Reset(resized);
+        if (!shrunk) return nullptr;
+    }
+    if (actualSize) *actualSize = drawn;
+    return icon.Release();
+}
+
 HICON CCategoryTable::GetRecordIcon(CCategoryRecord& record, const WCHAR* fileName, int size, int* sizeOut) {
-    const auto cached = record.icons.find(size);
+    // Every size of one class shares the class's icon.
+    const int drawn = DrawnIconSize(size);
+    const auto cached = record.icons.find(drawn);
     if (cached != record.icons.end()) {
         if (sizeOut) *sizeOut = cached->second.size;
         return cached->second.handle.Get();
@@ -119,7 +144,7 @@ HICON CCategoryTable::GetRecordIcon(CCategoryRecord& record, const WCHAR* fileNa
     int actual = size;
     HICON icon = iconLoader(path, size, &actual);
     if (!icon) return nullptr;
-    record.icons[size] = CCategoryRecord::Icon{ScopedIcon(icon), actual};
+    record.icons[drawn] = CCategoryRecord::Icon{ScopedIcon(icon), actual};
     if (sizeOut) *sizeOut = actual;
     return icon;
 }

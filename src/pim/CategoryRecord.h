@@ -37,7 +37,8 @@ struct CCategoryRecord {
     CeString name;  // empty once the category was removed
     COLORREF color = CATEGORY_NO_COLOR;
     CCategoryTimeFilter filter;
-    // Loaded icons by the size asked for: the icon and the size it has.
+    // Loaded icons by the size they are drawn at (DrawnIconSize): the icon
+    // and the size it has.
     struct Icon {
         ScopedIcon handle;
         int size = 0;

@@ -28,6 +28,11 @@
 // missing or holds no icon.
 using CategoryIconLoader = std::function<HICON(const WCHAR* path, int size, int* actualSize)>;
 
+// The program's category icon reader: the .ico file's icon at the size class
+// of `size` (utilities/IconSize.h), so below 9 pixels the 9-pixel image shrunk
+// to 7.
+HICON LoadCategoryIconFile(const WCHAR* path, int size, int* actualSize);
+
 class CCategoryTable {
 public:
     static constexpr int kSpecialNoCategories = 0;

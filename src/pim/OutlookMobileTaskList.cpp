@@ -76,6 +76,8 @@ const CEPROPID* COutlookMobileTaskList::GetPropIds(int* countOut, BOOL rebuild) 
 
 int COutlookMobileTaskList::Load(BOOL async, HWND window, UINT message) { return StartLoad(async, window, message); }
 
+int COutlookMobileTaskList::GetTasksDatabase() const { return PIMDB_TASKS; }
+
 BOOL COutlookMobileTaskList::RunLoader(int* countOut) {
     return databaseLoader ? LoadFromDatabase(countOut) : LoadThroughObjectModel(countOut);
 }
@@ -93,12 +95,12 @@ BOOL COutlookMobileTaskList::LoadFromDatabase(int* countOut) {
     int idCount = 0;
     const CEPROPID* ids = GetPropIds(&idCount, FALSE);
     if (!reader.HasBuffer()) return FALSE;
-    CPimDatabase tasks(PIMDB_TASKS);
-    if (!tasks.IsOpen()) {
-        SetBusy(FALSE);
-        return FALSE;
-    }
-    SetBusy(TRUE);
+    const CPimVolumeMount volume;
+    if (!volume.IsMounted()) return FALSE;
+    // A volume without a readable tasks database still makes a loaded list:
+    // the tasks the change handling adds later are found by the day queries.
+    CPimDatabase tasks(GetTasksDatabase());
+    if (tasks.IsOpen()) SetBusy(TRUE);
     const DWORD total = tasks.GetRecordCount();
     const DWORD pause = total / 8;
     int read = 0;

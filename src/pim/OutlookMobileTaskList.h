@@ -43,6 +43,8 @@ public:
 
 protected:
     BOOL RunLoader(int* countOut) override;
+    // The database the direct load reads (PIMDB_TASKS).
+    virtual int GetTasksDatabase() const;
 
 private:
     BOOL LoadFromDatabase(int* countOut);

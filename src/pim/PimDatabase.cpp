@@ -1,5 +1,7 @@
 #include "pim/PimDatabase.h"
 
+#include "platform/crt.h"
+
 namespace {
 
 const WCHAR* const kDatabaseNames[] = {
@@ -39,4 +41,14 @@ HANDLE OpenPimDatabaseSorted(CeDatabase& database, int index, BOOL autoIncrement
 CPimDatabase::CPimDatabase(int index, BOOL autoIncrement, CEPROPID sortPropId, DWORD sortFlags, HWND window,
                            DWORD param) {
     OpenPimDatabase(*this, index, autoIncrement, sortPropId, sortFlags, window, param);
+}
+
+CPimVolumeMount::CPimVolumeMount() {
+    WCHAR name[16];
+    wcscpy(name, GetPimVolumeName());
+    mounted = CeMountDBVolEx(&guid, name, nullptr, OPEN_EXISTING | CREATE_SYSTEMGUID);
+}
+
+CPimVolumeMount::~CPimVolumeMount() {
+    if (mounted) CeUnmountDBVol(&guid);
 }

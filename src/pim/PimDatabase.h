@@ -43,3 +43,19 @@ public:
     explicit CPimDatabase(int index, BOOL autoIncrement = FALSE, CEPROPID sortPropId = 0, DWORD sortFlags = 0,
                           HWND window = nullptr, DWORD param = 0);
 };
+
+// A mount of the PIM volume held for as long as it lives: a load that keeps
+// the volume mounted tells a store that cannot be reached from one database
+// of it that cannot be opened.
+class CPimVolumeMount {
+public:
+    CPimVolumeMount();
+    ~CPimVolumeMount();
+    CPimVolumeMount(const CPimVolumeMount&) = delete;
+    CPimVolumeMount& operator=(const CPimVolumeMount&) = delete;
+    BOOL IsMounted() const { return mounted; }
+
+private:
+    CEGUID guid{};
+    BOOL mounted = FALSE;
+};

@@ -340,6 +340,14 @@ COutlookMobileAppointment* CPoomSession::FindCachedAppointment(CEOID oid, DATE d
     return store ? store->FindAppointment(oid, date, next) : nullptr;
 }
 
+void CPoomSession::MarkNotes(COutlookMobilePIMItem* item) {
+    if (!item->HasNotes() && HasNotes(item->oid)) item->hasNotes.store(TRUE, std::memory_order_relaxed);
+}
+
+void CPoomSession::MarkNotes(const CPtrList& list) {
+    for (int i = 0; i < list.GetCount(); ++i) MarkNotes(list.GetAt(i));
+}
+
 int CPoomSession::FillDay(DWORD day, CDayItems* items, const CDayQuery* query) {
     if (!items || !query) return 0;
     items->Reset();
@@ -352,11 +360,8 @@ int CPoomSession::FillDay(DWORD day, CDayItems* items, const CDayQuery* query) {
             appointments = store->GetDayAppointments(day, items, query->includeEndedToday, query->markBusy,
                                                      query->filterList, query->filterMode);
             if (appointments > 0) {
-                if (query->markNotes) {
-                    // Only ever set: several views may fill the same day.
-                    for (COutlookMobileAppointment* a : items->appointments)
-                        if (!a->HasNotes() && HasNotes(a->oid)) a->hasNotes.store(TRUE, std::memory_order_relaxed);
-                }
+                if (query->markNotes)
+                    for (COutlookMobileAppointment* a : items->appointments) MarkNotes(a);
                 if (query->markConflicts) items->MarkConflicts();
             }
         }
@@ -370,10 +375,14 @@ int CPoomSession::FillDay(DWORD day, CDayItems* items, const CDayQuery* query) {
                 SortTasks(items->tasks, static_cast<int>(query->sort1), static_cast<int>(query->order1),
                           static_cast<int>(query->sort2), static_cast<int>(query->order2),
                           static_cast<int>(query->sort3), static_cast<int>(query->order3));
+            if (tasks > 0 && query->markNotes) MarkNotes(items->tasks);
         }
     }
     if (query->kinds & DAYKIND_CONTACTS) {
-        if (COutlookMobileContactList* list = GetContactList()) contacts = list->GetDayEvents(day, &items->contacts);
+        if (COutlookMobileContactList* list = GetContactList()) {
+            contacts = list->GetDayEvents(day, &items->contacts);
+            if (query->markNotes) MarkNotes(items->contacts);
+        }
     }
     return tasks + contacts + appointments;
 }

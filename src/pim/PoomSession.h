@@ -40,8 +40,10 @@ class CCategoryItemsBase;
 class CCategoryTable;
 class COutlookMobileAppointment;
 class COutlookMobileContactList;
+class COutlookMobilePIMItem;
 class COutlookMobileTaskList;
 class CDayItems;
+class CPtrList;
 struct CDayQuery;
 
 class CPoomSession {
@@ -149,6 +151,10 @@ private:
     void CheckLogonStateLocked() const;
     BOOL TakeSkip(UINT message, CEOID oid, UINT folder);
     CeString ReadNewItemCategories(CEOID oid, UINT folder);
+    // The has-notes mark of a found item, only ever set: several views may
+    // fill the same day at once.
+    void MarkNotes(COutlookMobilePIMItem* item);
+    void MarkNotes(const CPtrList& list);
 
     CRITICAL_SECTION logonLock;
     CComRef<IPOutlookApp2> app;

@@ -1,18 +1,13 @@
-// CIconSlot: one icon kept at every size class the program draws it at, and
-// SnapIconSize, the size classes themselves.
+// CIconSlot: one icon kept at every size class the program draws it at
+// (utilities/IconSize.h).
 //
 // A slot owns its handles. It has no lock of its own: its owner (the image
 // cache) guards it.
 #pragma once
 
 #include "platform/gdi.h"
+#include "utilities/IconSize.h"
 #include "utilities/ScopedHandle.h"
-
-// The icon size the program uses for a wanted size in pixels, and its class
-// (0 to 6): below 12 gives 9 (0); 12-15 gives 12 (1); 16-21 gives 16 (2);
-// 22-31 gives 22 (3); 32-43 gives 32 (4); 44-63 gives 44 (5); 64 and above
-// gives 64 (6). `sizeClass` may be null.
-int SnapIconSize(int pixels, int* sizeClass);
 
 class CIconSlot {
 public:
@@ -20,7 +15,7 @@ public:
     // at 9 pixels and shrunk to 7.
     static constexpr int kHandles = 8;
     static constexpr int kSmallestHandle = 7;
-    static constexpr int kSmallestSize = 7;
+    static constexpr int kSmallestSize = kSmallestIconSize;
 
     CIconSlot() = default;
     CIconSlot(const CIconSlot&) = delete;

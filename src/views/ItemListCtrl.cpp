@@ -95,7 +95,7 @@ int CItemListCtrl::MeasureRows(int width, CTextLines* lines, int selectTask, int
     auto wrapped = [&](const WCHAR* text, int indent) {
         if (lines == nullptr) return 1;
         lines->SetFont(fonts.Text());
-        lines->SetSize(metrics.textWidth - indent + 1, editHeight);
+        lines->SetSize(metrics.WrapWidth(indent), editHeight);
         return std::clamp(lines->SetText(text), 1, std::max(1, style.maxLines));
     };
 

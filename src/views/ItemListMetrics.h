@@ -16,4 +16,9 @@ struct CItemListMetrics {
     int dateIconSize = 0;
     int dateColumn = 0;
     int dateIconOffset = 0;
+
+    // The width a row's subject is broken into lines at, for the row's
+    // indent. Layout counts the lines at it and paint breaks them again at
+    // it: at any other width a measured line could go unpainted.
+    int WrapWidth(int indent) const { return textWidth - indent + 1; }
 };

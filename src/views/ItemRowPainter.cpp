@@ -105,20 +105,24 @@ void CItemRowPainter::DrawLine(const WCHAR* text, int length, int left, int top,
     DrawText(dc, text, length, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);
 }
 
-void CItemRowPainter::DrawWrapped(const WCHAR* text, int count, int left, int top, int right, COLORREF color) {
+void CItemRowPainter::DrawWrapped(const WCHAR* text, int count, int indent, int left, int top, int right,
+                                  COLORREF color) {
     const int height = metrics.textLineHeight;
     if (count <= 1 || !lines || !lines->IsValid()) {
         DrawLine(text, -1, left, top, right, height, fonts->Text(), color);
         return;
     }
+    const int width = metrics.WrapWidth(indent);
     lines->SetFont(fonts->Text());
-    lines->SetSize(right - left + 1, std::max(metrics.textLineHeight, metrics.dateLineHeight) + 5);
+    lines->SetSize(width, std::max(metrics.textLineHeight, metrics.dateLineHeight) + 5);
     const int available = lines->SetText(text);
+    // Each line gets the whole width it was broken to fit.
+    const int lineRight = std::max(right, left + width);
     for (int i = 0; i < count && i < available; ++i) {
         int start = 0;
         int length = 0;
         if (!lines->GetLine(i, &start, &length)) break;
-        DrawLine(text + start, length, left, top + i * height, right, height, fonts->Text(), color);
+        DrawLine(text + start, length, left, top + i * height, lineRight, height, fonts->Text(), color);
     }
 }
 
@@ -317,7 +321,7 @@ void CItemRowPainter::PaintAppointment(CViewNode& row, RECT text) {
     } else {
         const CeString subject =
             appointment->subject.IsEmpty() ? CeString(ViewText(IDS_NO_SUBJECT)) : appointment->subject;
-        DrawWrapped(subject, row.lineCount, text.left, y, text.right, color);
+        DrawWrapped(subject, row.lineCount, row.indent, text.left, y, text.right, color);
         y += row.lineCount * lineHeight;
     }
     if (row.locationLine) {
@@ -387,7 +391,7 @@ void CItemRowPainter::PaintTask(CViewNode& row, RECT text, const RECT& rowRect) 
         }
     }
     const CeString subject = task->subject.IsEmpty() ? CeString(ViewText(IDS_NO_SUBJECT)) : task->subject;
-    DrawWrapped(subject, row.lineCount, left, text.top, text.right, GetTaskTextColor(*task, row.date));
+    DrawWrapped(subject, row.lineCount, row.indent, left, text.top, text.right, GetTaskTextColor(*task, row.date));
     if (!style.taskDateLine) return;
     const int y = text.top + row.lineCount * lineHeight;
     WCHAR date[128];

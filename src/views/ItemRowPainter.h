@@ -48,8 +48,9 @@ private:
     // line's rectangle.
     void DrawLine(const WCHAR* text, int length, int left, int top, int right, int height, HFONT font, COLORREF color,
                   UINT align = 0);
-    // The subject lines of a row as the EDIT breaks them.
-    void DrawWrapped(const WCHAR* text, int lines, int left, int top, int right, COLORREF color);
+    // The subject's first `lines` lines as the layout broke them for a row
+    // of that indent (CItemListMetrics::WrapWidth).
+    void DrawWrapped(const WCHAR* text, int lines, int indent, int left, int top, int right, COLORREF color);
     // Icons right-aligned in columns ending at `right`, as many as fit after
     // `left` (dropped from the end).
     void DrawIconColumns(const HICON* icons, int count, int left, int right, int lineTop);

@@ -568,11 +568,12 @@ void CView_Agenda::EndTap(int x, int y) {
     // Only a tap that began and ended on the same row counts; the rows may
     // have been rebuilt in between, so the item must still be the same.
     if (!row.IsValid() || row.index != began.index || row.oid != began.oid) return;
-    if (row.kind == VNODE_TASK && inIcon && began.wasSelected) {
-        ToggleComplete(row);
-    } else {
-        OpenRow(row, FALSE);
+    if (row.kind == VNODE_TASK && inIcon) {
+        // The first tap on the check box of a task only selected it.
+        if (began.wasSelected) ToggleComplete(row);
+        return;
     }
+    OpenRow(row, FALSE);
 }
 
 void CView_Agenda::OnSetFocus(HWND) { UpdateTitle(); }

@@ -294,10 +294,41 @@ TEST_F(StoreTest, FindingTheCachedOccurrenceOfADay) {
     COutlookMobileAppointment* onMonday = session.FindCachedAppointment(series, Ole(2026, 3, 9, 23), FALSE);
     ASSERT_NE(onMonday, nullptr);
     EXPECT_DOUBLE_EQ(onMonday->start, Ole(2026, 3, 9, 22));
-    // On a Tuesday both the ending and the starting night match: the second
-    // is the one that starts.
+    // No night between Tuesday morning and Monday evening.
     EXPECT_EQ(session.FindCachedAppointment(series, Ole(2026, 3, 4, 12), FALSE), nullptr);
     EXPECT_EQ(session.FindCachedAppointment(0x40FFFFFF, 0, FALSE), nullptr);
+}
+
+TEST_F(StoreTest, TheSecondMatchIsTheOccurrenceThatStartsThatDay) {
+    // A nightly shift: each day holds the end of last night's and the start
+    // of tonight's; the first day only the start.
+    auto night = Create<IAppointment>(olAppointmentItem, IID_IAppointment);
+    CBstr subject(u"Night shift");
+    night->put_Subject(subject.Get());
+    night->put_Start(Ole(2026, 3, 2, 22));
+    night->put_End(Ole(2026, 3, 3, 6));
+    CComRef<IRecurrencePattern> pattern;
+    ASSERT_EQ(night->GetRecurrencePattern(pattern.Out()), S_OK);
+    pattern->put_RecurrenceType(olRecursDaily);
+    pattern->put_Interval(1);
+    pattern->put_PatternStartDate(Ole(2026, 3, 2));
+    pattern->put_Occurrences(5);
+    ASSERT_EQ(night->Save(), S_OK);
+    CEOID series = 0;
+    night->get_Oid(&series);
+    LoadDays(Ole(2026, 3, 1), Ole(2026, 3, 10));
+
+    const COutlookMobileAppointment* tonight = session.FindCachedAppointment(series, Ole(2026, 3, 4), TRUE);
+    ASSERT_NE(tonight, nullptr);
+    EXPECT_DOUBLE_EQ(tonight->start, Ole(2026, 3, 4, 22));
+    const COutlookMobileAppointment* lastNight = session.FindCachedAppointment(series, Ole(2026, 3, 4), FALSE);
+    ASSERT_NE(lastNight, nullptr);
+    EXPECT_DOUBLE_EQ(lastNight->start, Ole(2026, 3, 3, 22));
+    // One match only: no second one; the first is the night that starts.
+    EXPECT_EQ(session.FindCachedAppointment(series, Ole(2026, 3, 2), TRUE), nullptr);
+    const COutlookMobileAppointment* first = session.FindCachedAppointment(series, Ole(2026, 3, 2), FALSE);
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->start, Ole(2026, 3, 2, 22));
 }
 
 TEST_F(StoreTest, TheStoreGoesWhileItsLoaderWorks) {

@@ -3,9 +3,11 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,46 @@ HICON MakeIcon(int size) {
     DeleteObject(color);
     DeleteObject(mask);
     return icon;
+}
+
+// An .ico file of plain 32-bit images, one of each size.
+std::string IcoFile(std::initializer_list<int> sizes) {
+    auto put = [](std::string& out, size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::string out(6 + 16 * sizes.size(), '\0');
+    put(out, 2, 1, 2);
+    put(out, 4, static_cast<uint32_t>(sizes.size()), 2);
+    size_t entry = 6;
+    for (const int size : sizes) {
+        const size_t side = static_cast<size_t>(size);
+        const size_t maskStride = (side + 31) / 32 * 4;
+        std::string image(40 + side * side * 4 + maskStride * side, '\0');
+        put(image, 0, 40, 4);
+        put(image, 4, static_cast<uint32_t>(size), 4);
+        put(image, 8, static_cast<uint32_t>(2 * size), 4);
+        put(image, 12, 1, 2);
+        put(image, 14, 32, 2);
+        for (size_t pixel = 0; pixel < side * side; ++pixel) put(image, 40 + 4 * pixel, 0xFF0000FFu, 4);
+        out[entry] = out[entry + 1] = static_cast<char>(size);
+        put(out, entry + 4, 1, 2);
+        put(out, entry + 6, 32, 2);
+        put(out, entry + 8, static_cast<uint32_t>(image.size()), 4);
+        put(out, entry + 12, static_cast<uint32_t>(out.size()), 4);
+        out += image;
+        entry += 16;
+    }
+    return out;
+}
+
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
 }
 
 class CategoryTableTest : public pal::testing::DeviceTest {
@@ -430,6 +472,34 @@ TEST_F(CategoryTableTest, IconsAreLoadedOnceAndAgainAfterAChange) {
     EXPECT_EQ(table.GetSpecialIcon(2, 16, nullptr), nullptr);
     EXPECT_EQ(table.GetIconAt(5, 16, nullptr), nullptr);
     EXPECT_EQ(table.GetEntryIcon(TRUE, -1, 16, nullptr), nullptr);
+}
+
+TEST_F(CategoryTableTest, IconsAreKeptBySizeClassAndTheSmallestAreShrunkTo7) {
+    AddCategoryRecord(u"Work");
+    table.Load(nullptr, kFolder, FALSE);
+    int loads = 0;
+    table.SetIconLoader([&loads](const WCHAR* path, int size, int* actual) {
+        ++loads;
+        return LoadCategoryIconFile(path, size, actual);
+    });
+    device_.WriteHostFile("icons/work.ico", IcoFile({9, 16}));
+    ASSERT_TRUE(table.SetCategoryIcon(u"Work", u"\\icons\\work.ico"));
+
+    struct Case {
+        int asked;
+        int reported;
+        int loadsAfter;  // one load per size class
+    };
+    const Case cases[] = {{8, 7, 1}, {3, 7, 1}, {16, 16, 2}, {21, 16, 2}, {9, 9, 3}, {11, 9, 3}};
+    for (const Case& c : cases) {
+        int size = 0;
+        HICON icon = table.GetIconAt(0, c.asked, &size);
+        ASSERT_NE(icon, nullptr) << c.asked;
+        EXPECT_EQ(size, c.reported) << c.asked;
+        EXPECT_EQ(IconWidth(icon), c.reported) << c.asked;
+        EXPECT_EQ(table.GetIconAt(0, c.reported < 9 ? 8 : c.reported, nullptr), icon) << c.asked;
+        EXPECT_EQ(loads, c.loadsAfter) << c.asked;
+    }
 }
 
 }  // namespace

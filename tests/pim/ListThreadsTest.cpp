@@ -145,6 +145,32 @@ TEST_F(UnreadableStore, AFailedLoadStillPostsItsCompletion) {
     EXPECT_FALSE(tasks.IsLoaded());
 }
 
+// A task list whose volume lacks the tasks database.
+class ListWithoutItsDatabase : public COutlookMobileTaskList {
+public:
+    using COutlookMobileTaskList::COutlookMobileTaskList;
+    ~ListWithoutItsDatabase() override { StopLoader(TRUE); }
+
+protected:
+    int GetTasksDatabase() const override { return -1; }
+};
+
+TEST_F(ListThreads, AMissingTasksDatabaseStillMakesALoadedListThatChangesFill) {
+    ListWithoutItsDatabase tasks(&session);
+    ASSERT_TRUE(tasks.UsesDatabaseLoader());
+    tasks.Load(TRUE, Window(1), kTasksReady);
+    const auto seen = posts.WaitForEach({kTasksReady});
+    EXPECT_EQ(seen[0], (Posted{Window(1), kTasksReady, 0, 0}));
+    EXPECT_TRUE(tasks.IsLoaded());
+
+    const CEOID added = NewTask(u"Added later", Ole(2026, 3, 6));
+    tasks.OnItemChanged(added, PIMCHANGE_CREATED_LOCAL);
+    CPtrList day;
+    ASSERT_EQ(tasks.GetDayTasks(DayNumber(Ole(2026, 3, 6)), &day, FALSE, FALSE, FALSE, FALSE, nullptr, CATFILTER_NONE),
+              1);
+    EXPECT_EQ(day.GetAt(0)->oid, added);
+}
+
 // A list whose load stops its own loader and waits for it: the loader
 // would wait for its own end for ever.
 class SelfStoppingList : public COutlookMobilePIMItemList {

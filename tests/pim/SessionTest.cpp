@@ -2,13 +2,19 @@
 // the change notifications with their queue, pause and skip.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <thread>
 
 #include "PoomFixture.h"
 #include "pim/AppointmentStore.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/CategoryTable.h"
+#include "pim/DayItems.h"
+#include "pim/DayQuery.h"
+#include "pim/OutlookMobileContact.h"
 #include "pim/OutlookMobileContactList.h"
+#include "pim/OutlookMobileTask.h"
 #include "pim/OutlookMobileTaskList.h"
 #include "pim/PimDefs.h"
 #include "pim/PoomNotifyWindow.h"
@@ -76,6 +82,33 @@ TEST_F(SessionTest, CopiesTakeTheNotesAlong) {
     EXPECT_NE(session.DuplicateItem(contact), 0u);
     EXPECT_EQ(session.DuplicateItem(0xC0FFFFFF), 0u);
     EXPECT_EQ(session.BeamItem(contact), E_FAIL);  // no infrared port
+}
+
+TEST_F(SessionTest, FillDayMarksTheNotesOfTasksAndContactEventsToo) {
+    const DATE day = Ole(2026, 3, 4);
+    NewTask(u"With notes", day, nullptr, u"Bring the contract");
+    NewTask(u"Without", day);
+    const CEOID born = NewContact(u"Ann", Ole(1990, 3, 4));
+    auto contact = Get<IContact>(born, IID_IContact);
+    CBstr body(u"Likes tulips, not roses");
+    contact->put_Body(body.Get());
+    ASSERT_EQ(contact->Save(), S_OK);
+    NewContact(u"Bob", Ole(1985, 3, 4));
+    session.GetTaskList()->Load(FALSE, nullptr, 0);
+    session.GetContactList()->Load(FALSE, nullptr, 0);
+
+    CDayQuery query;
+    query.kinds = DAYKIND_TASKS | DAYKIND_CONTACTS;
+    query.markNotes = TRUE;
+    CDayItems items;
+    ASSERT_EQ(session.FillDay(static_cast<DWORD>(day), &items, &query), 4);
+    std::map<std::u16string, bool> marked;
+    for (int i = 0; i < items.GetTaskCount(); ++i)
+        marked[std::u16string(items.GetTaskAt(i)->subject)] = items.GetTaskAt(i)->HasNotes() != FALSE;
+    for (int i = 0; i < items.GetContactCount(); ++i)
+        marked[std::u16string(items.GetContactAt(i)->fileAs)] = items.GetContactAt(i)->HasNotes() != FALSE;
+    EXPECT_EQ(marked, (std::map<std::u16string, bool>{
+                          {u"With notes", true}, {u"Without", false}, {u"Ann", true}, {u"Bob", false}}));
 }
 
 TEST_F(SessionTest, TheQueueAndOneMessagePerChange) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PoomFixture.h"
@@ -43,6 +44,49 @@ TEST(TaskWrapper, CompletionFromTheStoresValues) {
         task.ApplyProps(c.values.data(), static_cast<int>(c.values.size()));
         EXPECT_EQ(task.IsComplete() != FALSE, c.complete) << c.edge;
     }
+}
+
+TEST(TaskWrapper, DueAndCompletedDateTexts) {
+    // Shown on Wednesday 4 March 2026, in the afternoon.
+    const DATE shown = Ole(2026, 3, 4, 15);
+    struct Case {
+        const char* edge;
+        WORD dueDay;  // of March 2026; 0: none
+        DATE completed;
+        std::u16string dueText;
+        std::u16string completedText;
+    };
+    const Case cases[] = {
+        {"both on the shown day, at other hours", 4, Ole(2026, 3, 4, 9), u"Today", u"Today"},
+        {"both on other days: the short date", 6, Ole(2026, 3, 2, 18), u"3/6/2026", u"3/2/2026"},
+        {"neither date", 0, DATE_NONE, u"None", u""},
+    };
+    for (const Case& c : cases) {
+        COutlookMobileTask task;
+        if (c.dueDay != 0) {
+            const SYSTEMTIME due = SystemTimeOf(2026, 3, c.dueDay);
+            task.SetDueDate(&due);
+        }
+        task.completionDate = c.completed;
+        WCHAR text[64] = u"old";
+        task.FormatDueDate(shown, text, 64, FALSE, u"None", u"Today");
+        EXPECT_EQ(std::u16string(text), c.dueText) << c.edge;
+        task.FormatCompletedDate(shown, text, 64, FALSE, u"Today");
+        EXPECT_EQ(std::u16string(text), c.completedText) << c.edge;
+    }
+    // The texts are cut to the room given, and a missing text leaves none.
+    COutlookMobileTask task;
+    const SYSTEMTIME due = SystemTimeOf(2026, 3, 4);
+    task.SetDueDate(&due);
+    task.completionDate = Ole(2026, 3, 4);
+    WCHAR text[4] = u"old";
+    task.FormatDueDate(shown, text, 4, FALSE, u"None", u"Today");
+    EXPECT_EQ(std::u16string(text), u"Tod");
+    task.FormatCompletedDate(shown, text, 4, FALSE, nullptr);
+    EXPECT_EQ(std::u16string(text), u"");
+    COutlookMobileTask undated;
+    undated.FormatDueDate(shown, text, 4, FALSE, nullptr, u"Today");
+    EXPECT_EQ(std::u16string(text), u"");
 }
 
 TEST(TaskWrapper, Setters) {

@@ -356,10 +356,12 @@ TEST_F(AgendaViewTest, TappingATaskCheckBoxFirstSelectsThenToggles) {
     view->EndTap(x, y);
     EXPECT_EQ(view->GetSelectedRowInfo().index, index);
     EXPECT_FALSE(view->GetSelectedRowInfo().complete) << "the first tap only selects";
+    EXPECT_TRUE(host.previews.empty()) << "and opens nothing";
     view->BeginTap(x, y);
     view->EndTap(x, y);
     EXPECT_TRUE(view->GetSelectedRowInfo().complete) << "shown at once";
     ASSERT_TRUE(PumpUntil([&] { return TaskComplete(report); })) << "and saved through the view";
+    EXPECT_TRUE(host.previews.empty());
     // A tap that ends on another row does nothing.
     view->BeginTap(x, y);
     view->EndTap(x, RowTop(0) + 1);

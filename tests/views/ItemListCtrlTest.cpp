@@ -18,6 +18,8 @@
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
 #include "utilities/ScreenScale.h"
+#include "views/ListFonts.h"
+#include "views/TextLines.h"
 
 namespace {
 
@@ -397,6 +399,59 @@ TEST_F(ItemListTest, DayHeadingCarriesTheDaysBusyBar) {
     LayOut();
     PaintedList plain(list);
     EXPECT_EQ(plain.CountOf(RGB(255, 0, 0), 0, heading), 0);
+}
+
+TEST_F(ItemListTest, WrappedLinesArePaintedWhereTheyWereMeasured) {
+    style.wrapAppointments = TRUE;
+    LayOut();
+    const int width = list.GetMetrics().WrapWidth(0);
+    // A first word that fills the measured width to its last pixel, then a
+    // word of full blocks that fits only a line of its own: one pixel
+    // narrower the first word breaks and pushes the blocks to a third line.
+    std::u16string subject;
+    {
+        CFontCache::CPainterScope scope(*fonts);
+        const CListFonts listFonts(style);
+        CTextLines lines(window, nullptr);
+        ASSERT_TRUE(lines.IsValid());
+        lines.SetFont(listFonts.Text());
+        auto count = [&](const std::u16string& text, int at) {
+            lines.SetSize(at, 40);
+            return lines.SetText(text.c_str());
+        };
+        // A word of two letters, some of the one and then some of the other,
+        // that fits the measured width but not one pixel less.
+        auto find = [&]() -> std::u16string {
+            for (const WCHAR wide : std::u16string(u"nmoeaxuh")) {
+                for (const WCHAR narrow : std::u16string(u"iltrfj.")) {
+                    std::u16string most;
+                    while (count(most + wide, width) == 1) most += wide;
+                    for (size_t k = most.size(); k + 4 >= most.size() && k > 0; --k) {
+                        for (std::u16string first(k, wide); count(first, width) == 1; first += narrow) {
+                            if (count(first, width - 1) == 1) continue;
+                            std::u16string blocks;
+                            while (count(first + u" " + blocks + u'\u2588', width) == 2) blocks += u'\u2588';
+                            if (!blocks.empty() && count(first + u" " + blocks, width - 1) > 2)
+                                return first + u" " + blocks;
+                        }
+                    }
+                }
+            }
+            return {};
+        };
+        subject = find();
+    }
+    ASSERT_FALSE(subject.empty()) << "no text breaks in the last pixel";
+    rows.Append(VNODE_APPOINTMENT, Appointment(subject), kDay);
+    LayOut();
+    ASSERT_EQ(rows.GetAt(0)->lineCount, 2);
+    PaintedList painted(list);
+    const int line = list.GetMetrics().textLineHeight;
+    const int top = Padding() + line;
+    // The row is selected: what is neither background is text.
+    const int inked = kWidth * line - painted.CountOf(style.background, top, top + line) -
+                      painted.CountOf(style.highlightBackground, top, top + line);
+    EXPECT_GT(inked, width * line / 2) << "the blocks fill the second line";
 }
 
 TEST_F(ItemListTest, NothingIsPaintedBeforeTheFirstLayout) {

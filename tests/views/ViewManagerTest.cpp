@@ -14,6 +14,7 @@
 #include "FrozenClock.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
+#include "pim/CategoryRecord.h"
 #include "pim/PimDefs.h"
 #include "platform/crt.h"
 #include "utilities/DateTime.h"
@@ -57,6 +58,7 @@ public:
     void OnCurrentDateChanged(DATE date) override { dates.push_back(date); }
     void Refresh(int force) override { refreshes.push_back(force); }
     void UpdateTitle() override { ++titles; }
+    void OnCategoryFilterChanged() override { ++filterChanges; }
 
     BOOL IsShown() const { return GetHandle() != nullptr && IsWindowVisible(GetHandle()); }
 
@@ -68,6 +70,7 @@ public:
     BOOL failShow = FALSE;
     int shows = 0;
     int titles = 0;
+    int filterChanges = 0;
     std::vector<Change> changes;
     std::vector<DATE> dates;
     std::vector<int> refreshes;
@@ -420,6 +423,27 @@ TEST_F(ViewManagerTest, AtMidnightTheCurrentDateJumpsToTheNewDay) {
     manager.OnClockTick(At(5, 0, 2));
     EXPECT_EQ(View(VIEW_TODAY)->titles, 1);
     EXPECT_EQ(View(VIEW_AGENDA)->titles, 0);
+}
+
+TEST_F(ViewManagerTest, OnTheHourTheCurrentViewAppliesTheTimeFiltersAgain) {
+    RegisterSeven();
+    ASSERT_TRUE(manager.SwitchTo(VIEW_AGENDA, TRUE));
+    FakeView* agenda = View(VIEW_AGENDA);
+    const int before = agenda->filterChanges;
+    manager.OnClockTick(At(4, 9, 0));
+    EXPECT_EQ(agenda->filterChanges, before) << "no category has a time filter";
+
+    env.categories.Add(u"Night", FALSE);
+    CCategoryTimeFilter night;
+    night.enabled = 1;
+    night.weekdayOn = 1;
+    night.weekdayEnd = 60;
+    env.categories.SetTimeFilter(u"Night", &night);
+    manager.OnClockTick(At(4, 9, 30));
+    EXPECT_EQ(agenda->filterChanges, before) << "not between the hours";
+    manager.OnClockTick(At(4, 10, 0));
+    EXPECT_EQ(agenda->filterChanges, before + 1);
+    EXPECT_EQ(View(VIEW_WEEK)->filterChanges, 0) << "only the current view";
 }
 
 TEST_F(ViewManagerTest, CurrentDateIsAlwaysAWholeDay) {

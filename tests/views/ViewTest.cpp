@@ -1,0 +1,102 @@
+// The view base: its icon at the size buckets the view selector draws, and
+// the filter status window's icon for a name filter and a time filter.
+#include "views/View.h"
+
+#include <gtest/gtest.h>
+
+#include "FrozenClock.h"
+#include "ViewsTesting.h"
+#include "pim/CategoryRecord.h"
+#include "ui/ImageCache.h"
+#include "utilities/ResourceIds.h"
+
+namespace {
+
+// A view with an empty window of its own and the base's behaviour.
+class BaseView : public CView {
+public:
+    explicit BaseView(int icons) { iconGroup = icons; }
+    ~BaseView() override { StopWorkers(); }
+
+    BOOL Open(HWND parent) {
+        return Create(u"Test.BaseView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 240, 268, parent, nullptr, nullptr,
+                      nullptr, nullptr);
+    }
+    void FilterOnNames(const WCHAR* names) { categoryFilter.Parse(names); }
+    int FilterIcon() const { return filterStatus.GetIcon(); }
+    BOOL FilterShown() const {
+        return filterStatus.GetHandle() != nullptr && IsWindowVisible(filterStatus.GetHandle());
+    }
+};
+
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+class ViewTest : public viewstest::ViewsTest {};
+
+TEST_F(ViewTest, TheIconComesAtTheBucketThatHoldsTheSize) {
+    BaseView view(IDI_VIEW_AGENDA);
+    struct Case {
+        int asked;
+        int bucket;
+    };
+    const Case cases[] = {{1, 16}, {16, 16}, {17, 22}, {20, 22}, {22, 22}, {23, 32}, {44, 44}, {64, 64}};
+    for (const Case& c : cases) {
+        HICON icon = view.GetIcon(c.asked);
+        ASSERT_NE(icon, nullptr) << c.asked;
+        EXPECT_EQ(IconWidth(icon), c.bucket) << c.asked;
+    }
+    EXPECT_EQ(view.GetIcon(20), view.GetIcon(22)) << "one handle per bucket";
+    EXPECT_NE(view.GetIcon(16), view.GetIcon(17));
+    EXPECT_EQ(view.GetIcon(65), nullptr) << "nothing above the largest bucket";
+    EXPECT_EQ(BaseView(0).GetIcon(16), nullptr) << "no icon group";
+}
+
+TEST_F(ViewTest, TheFilterStatusShowsTheFilterIconForNamesAndTheClockForTimes) {
+    // Wednesday 08:00: a category filtered to the first hour of weekdays is
+    // hidden now.
+    pal::testing::FrozenClock clock("2026-03-04T08:00:00");
+    CImageCache images;
+    env.services.images = &images;
+    SetViewServices(env.services);
+    const HWND main = viewstest::MakeMainWindow(MainProc);
+    ASSERT_NE(main, nullptr);
+    BaseView view(IDI_VIEW_AGENDA);
+    ASSERT_TRUE(view.Open(main));
+
+    view.UpdateFilterStatus(0);
+    EXPECT_FALSE(view.FilterShown()) << "no filter";
+    view.FilterOnNames(u"Work");
+    view.UpdateFilterStatus(0);
+    EXPECT_TRUE(view.FilterShown());
+    EXPECT_EQ(view.FilterIcon(), NAMEDICON_FILTER);
+
+    view.FilterOnNames(u"");
+    env.categories.Add(u"Night", FALSE);
+    CCategoryTimeFilter night;
+    night.enabled = 1;
+    night.weekdayOn = 1;
+    night.weekdayEnd = 60;
+    env.categories.SetTimeFilter(u"Night", &night);
+    view.UpdateTimeFilter(0);
+    view.UpdateFilterStatus(0);
+    EXPECT_TRUE(view.FilterShown());
+    EXPECT_EQ(view.FilterIcon(), NAMEDICON_CLOCK);
+    // A name filter wins over the time filter.
+    view.UpdateFilterStatus(1);
+    EXPECT_EQ(view.FilterIcon(), NAMEDICON_FILTER);
+    DestroyWindow(main);
+}
+
+}  // namespace
