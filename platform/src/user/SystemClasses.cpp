@@ -1,6 +1,7 @@
 #include "user/SystemClasses.h"
 
 #include "platform/crt.h"
+#include "user/DialogClass.h"
 #include "user/EditControl.h"
 
 namespace pal {
@@ -14,6 +15,7 @@ struct SystemClass {
 
 constexpr SystemClass kSystemClasses[] = {
     {u"EDIT", &EditControl::RegisterEditClass},
+    {u"Dialog", &RegisterDialogClass},
 };
 
 }  // namespace
