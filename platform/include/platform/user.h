@@ -770,6 +770,74 @@ constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 
 // ---------------------------------------------------------------------------
+// The button and static controls: the window classes "BUTTON" and "STATIC",
+// there without registering them. They paint with colours their parent
+// chooses when it is on the same thread (WM_CTLCOLORBTN for a push button,
+// WM_CTLCOLORSTATIC for a check box and a static), and notify it with
+// WM_COMMAND, wParam MAKEWPARAM(control id, code) and lParam the control.
+// ---------------------------------------------------------------------------
+constexpr DWORD BS_PUSHBUTTON = 0x0000;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;  // the push button Enter presses: drawn with a heavier frame
+constexpr DWORD BS_CHECKBOX = 0x0002;       // the program sets the check (BM_SETCHECK)
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;   // a click also toggles the check
+// The parent draws the button on WM_DRAWITEM (a DRAWITEMSTRUCT with
+// CtlType ODT_BUTTON); it behaves as a push button.
+constexpr DWORD BS_OWNERDRAW = 0x000B;
+constexpr DWORD BS_TYPEMASK = 0x000F;
+constexpr DWORD BS_LEFT = 0x0100;
+constexpr DWORD BS_RIGHT = 0x0200;
+constexpr DWORD BS_CENTER = 0x0300;
+
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr UINT BM_GETSTATE = 0x00F2;
+constexpr UINT BM_SETSTATE = 0x00F3;  // wParam TRUE: drawn pushed
+constexpr UINT BM_CLICK = 0x00F5;     // as if tapped: a check box toggles, BN_CLICKED goes out
+constexpr WPARAM BST_UNCHECKED = 0x0000;
+constexpr WPARAM BST_CHECKED = 0x0001;
+constexpr LRESULT BST_PUSHED = 0x0004;
+constexpr LRESULT BST_FOCUS = 0x0008;
+constexpr WORD BN_CLICKED = 0;
+
+constexpr DWORD SS_LEFT = 0x0000;  // wraps at words
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
+constexpr DWORD SS_TYPEMASK = 0x001F;
+constexpr DWORD SS_NOPREFIX = 0x0080;     // '&' is shown, not taken for an underline
+constexpr DWORD SS_NOTIFY = 0x0100;       // a tap sends STN_CLICKED
+constexpr DWORD SS_CENTERIMAGE = 0x0200;  // one line centred vertically
+constexpr WORD STN_CLICKED = 0;
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;  // pushed
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+
+// WM_DRAWITEM: wParam the control id, lParam this; the answer TRUE.
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;  // the control's client area
+    ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+typedef DRAWITEMSTRUCT* PDRAWITEMSTRUCT;
+
+// ---------------------------------------------------------------------------
 // Cursors (a Pocket PC shows no pointer: its wait cursor is the busy
 // indicator; the cursor set is a state of the process)
 // ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The window classes the device has without the program registering them
-// ("EDIT", "Dialog"). Each is registered in the process
+// ("EDIT", "BUTTON", "STATIC", "Dialog"). Each is registered in the process
 // the first time its name is looked for.
 #pragma once
 
