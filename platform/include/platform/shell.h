@@ -100,6 +100,33 @@ enum SIPSTATE { SIP_UP = 0, SIP_DOWN, SIP_FORCEDOWN, SIP_UNCHANGED, SIP_INPUTDIA
 BOOL SHSipPreference(HWND window, SIPSTATE state);
 
 // ---------------------------------------------------------------------------
+// Dialogs
+// ---------------------------------------------------------------------------
+constexpr DWORD SHIDIM_FLAGS = 0x0001;  // dwFlags is given
+// The shell's top bar shows an "ok" button for the dialog, which posts it
+// WM_COMMAND IDOK (WS_EX_CAPTIONOKBTN).
+constexpr DWORD SHIDIF_DONEBUTTON = 0x0001;
+// The dialog fills the work area: from below the top bar to above the menu
+// bar (the input panel covers nothing, so both flags size it alike).
+constexpr DWORD SHIDIF_SIZEDLG = 0x0002;
+constexpr DWORD SHIDIF_SIZEDLGFULLSCREEN = 0x0004;
+constexpr DWORD SHIDIF_SIPDOWN = 0x0008;  // the input panel goes down
+// From below the top bar to the bottom of the screen.
+constexpr DWORD SHIDIF_FULLSCREENNOMENUBAR = 0x0010;
+
+struct SHINITDLGINFO {
+    DWORD dwMask;  // SHIDIM_FLAGS
+    HWND hDlg;
+    DWORD dwFlags;  // SHIDIF_*
+};
+typedef SHINITDLGINFO* PSHINITDLGINFO;
+
+// Made for a dialog's WM_INITDIALOG: sizes, places and dresses the dialog as
+// its flags say. FALSE with ERROR_INVALID_PARAMETER for a null structure, a
+// mask without SHIDIM_FLAGS or a window that is not one of this process.
+BOOL SHInitDialog(PSHINITDLGINFO info);
+
+// ---------------------------------------------------------------------------
 // Keys and gestures
 // ---------------------------------------------------------------------------
 // Hands a Back key that a window received as WM_HOTKEY (message, wParam and

@@ -770,6 +770,74 @@ constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 
 // ---------------------------------------------------------------------------
+// The button and static controls: the window classes "BUTTON" and "STATIC",
+// there without registering them. They paint with colours their parent
+// chooses when it is on the same thread (WM_CTLCOLORBTN for a push button,
+// WM_CTLCOLORSTATIC for a check box and a static), and notify it with
+// WM_COMMAND, wParam MAKEWPARAM(control id, code) and lParam the control.
+// ---------------------------------------------------------------------------
+constexpr DWORD BS_PUSHBUTTON = 0x0000;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;  // the push button Enter presses: drawn with a heavier frame
+constexpr DWORD BS_CHECKBOX = 0x0002;       // the program sets the check (BM_SETCHECK)
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;   // a click also toggles the check
+// The parent draws the button on WM_DRAWITEM (a DRAWITEMSTRUCT with
+// CtlType ODT_BUTTON); it behaves as a push button.
+constexpr DWORD BS_OWNERDRAW = 0x000B;
+constexpr DWORD BS_TYPEMASK = 0x000F;
+constexpr DWORD BS_LEFT = 0x0100;
+constexpr DWORD BS_RIGHT = 0x0200;
+constexpr DWORD BS_CENTER = 0x0300;
+
+constexpr UINT BM_GETCHECK = 0x00F0;
+constexpr UINT BM_SETCHECK = 0x00F1;
+constexpr UINT BM_GETSTATE = 0x00F2;
+constexpr UINT BM_SETSTATE = 0x00F3;  // wParam TRUE: drawn pushed
+constexpr UINT BM_CLICK = 0x00F5;     // as if tapped: a check box toggles, BN_CLICKED goes out
+constexpr WPARAM BST_UNCHECKED = 0x0000;
+constexpr WPARAM BST_CHECKED = 0x0001;
+constexpr LRESULT BST_PUSHED = 0x0004;
+constexpr LRESULT BST_FOCUS = 0x0008;
+constexpr WORD BN_CLICKED = 0;
+
+constexpr DWORD SS_LEFT = 0x0000;  // wraps at words
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
+constexpr DWORD SS_TYPEMASK = 0x001F;
+constexpr DWORD SS_NOPREFIX = 0x0080;     // '&' is shown, not taken for an underline
+constexpr DWORD SS_NOTIFY = 0x0100;       // a tap sends STN_CLICKED
+constexpr DWORD SS_CENTERIMAGE = 0x0200;  // one line centred vertically
+constexpr WORD STN_CLICKED = 0;
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;  // pushed
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+
+// WM_DRAWITEM: wParam the control id, lParam this; the answer TRUE.
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;  // the control's client area
+    ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+typedef DRAWITEMSTRUCT* PDRAWITEMSTRUCT;
+
+// ---------------------------------------------------------------------------
 // Cursors (a Pocket PC shows no pointer: its wait cursor is the busy
 // indicator; the cursor set is a state of the process)
 // ---------------------------------------------------------------------------
@@ -1009,6 +1077,115 @@ typedef TPMPARAMS* LPTPMPARAMS;
 // on the thread: ERROR_POPUP_ALREADY_ACTIVE).
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
+// ---------------------------------------------------------------------------
+// Dialogs: windows made from an in-memory template, run modally on the
+// calling thread. A dialog is a window of the class "Dialog" (DefDlgProcW
+// is its procedure, DLGWINDOWEXTRA its window data), whose dialog procedure
+// sees every message first: it returns FALSE to leave one to the dialog
+// manager, or TRUE with the message's result in DWL_MSGRESULT (set with
+// SetWindowLong). WM_INITDIALOG and WM_CTLCOLOR* return their result
+// directly (a brush for WM_CTLCOLOR*; 0 leaves the colours to the manager).
+// ---------------------------------------------------------------------------
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+constexpr DWORD DS_ABSALIGN = 0x0001;  // x and y are screen coordinates, not the owner's client ones
+constexpr DWORD DS_SETFONT = 0x0040;   // the template names the dialog's font after its title
+constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_SETFOREGROUND = 0x0200;
+constexpr DWORD DS_CONTROL = 0x0400;
+constexpr DWORD DS_CENTER = 0x0800;  // centred in the work area
+
+// A template is a DLGTEMPLATE, then three WORD-aligned fields: the menu, the
+// window class and the title, each a terminated UTF-16 text, 0x0000 for
+// none, or 0xFFFF and an ordinal (menu, class); with DS_SETFONT a WORD point
+// size and the terminated face name. Then `cdit` items, each DWORD-aligned:
+// a DLGITEMTEMPLATE, its class (a text, or 0xFFFF and 0x0080 button, 0x0081
+// edit, 0x0082 static), its text (or 0xFFFF and a resource ordinal), and a
+// WORD count of creation-data bytes that follow (passed in WM_CREATE's
+// lpCreateParams). Positions and sizes are in dialog units: a quarter of the
+// font's average character width across, an eighth of its height down.
+#pragma pack(push, 2)
+struct DLGTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;  // the number of items
+    short x;
+    short y;
+    short cx;
+    short cy;
+};
+struct DLGITEMTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    short x;
+    short y;
+    short cx;
+    short cy;
+    WORD id;
+};
+#pragma pack(pop)
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATE;
+typedef DLGTEMPLATE* LPDLGTEMPLATE;
+typedef const DLGITEMTEMPLATE* LPCDLGITEMTEMPLATE;
+
+// Makes the dialog and its controls, sends WM_SETFONT (DS_SETFONT) and
+// WM_INITDIALOG (wParam the first control that takes the focus, lParam
+// `initParam`; TRUE gives that control the focus), shows the dialog unless
+// it was ended already, and runs its loop until EndDialog. The owner's
+// top-level window is disabled meanwhile and enabled and activated again
+// afterwards; the calling thread's other messages are handled as usual.
+// Returns EndDialog's result, 0 when the owner is not a window (a null
+// owner is allowed), -1 when the dialog could not be made (a bad template,
+// an unknown class: then ERROR_INVALID_PARAMETER or the creation's error).
+// WM_QUIT ends the loop unanswered (0) and is posted again.
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner, DLGPROC procedure,
+                                LPARAM initParam);
+// The same with the RT_DIALOG resource `templateName` of `instance` (null:
+// the program's); -1 with ERROR_RESOURCE_NAME_NOT_FOUND when there is none.
+INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam);
+inline constexpr auto& DialogBoxIndirectParam = DialogBoxIndirectParamW;
+inline constexpr auto& DialogBoxParam = DialogBoxParamW;
+// Ends a running dialog with `result`: from its own procedure (WM_INITDIALOG
+// included) or any code of its thread; the loop returns once the caller goes
+// back to it. FALSE for a window that is not a running dialog.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+inline constexpr auto& DefDlgProc = DefDlgProcW;
+
+// Handles a message meant for the dialog or one of its controls, and TRUE:
+// Tab and Shift+Tab move the focus along the tab stops, the arrows within a
+// group, Enter presses the default button (DM_GETDEFID, else IDOK) and
+// Escape IDCANCEL (both as WM_COMMAND to the dialog), unless the control
+// with the focus asks for the key in its answer to WM_GETDLGCODE; every
+// other message is translated and dispatched. FALSE for a message of
+// another window.
+BOOL IsDialogMessageW(HWND dialog, LPMSG message);
+inline constexpr auto& IsDialogMessage = IsDialogMessageW;
+// The next (or previous) visible, enabled control with WS_TABSTOP after
+// `control` (null: from the start), going round; `control` itself when
+// there is no other, null when there is none. Tab order is creation order.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The same within `control`'s group (from a WS_GROUP control to the next).
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int bufferMax);
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+inline constexpr auto& SetDlgItemText = SetDlgItemTextW;
+inline constexpr auto& GetDlgItemText = GetDlgItemTextW;
+inline constexpr auto& SendDlgItemMessage = SendDlgItemMessageW;
+// Dialog units of the dialog's font to pixels.
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+// The system font's units: the average width in the low word, the height
+// in the high word.
+LONG GetDialogBaseUnits();
+
+constexpr UINT WM_NEXTDLGCTL = 0x0028;  // wParam the control (lParam TRUE) or TRUE for the previous one
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr UINT DM_SETDEFID = WM_USER + 1;
+constexpr WORD DC_HASDEFID = 0x534B;  // the high word of DM_GETDEFID's answer when there is a default
 
 // ---------------------------------------------------------------------------
 // Message boxes and sounds

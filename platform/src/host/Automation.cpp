@@ -10,6 +10,7 @@
 #include "host/KeyNames.h"
 #include "listview/ListViewRows.h"
 #include "shell/MenuBars.h"
+#include "user/CheckedButtons.h"
 #include "user/Idle.h"
 #include "user/InputRouter.h"
 #include "user/MenuTable.h"
@@ -94,7 +95,8 @@ DeviceBus::Payload AnswerWindows(const DeviceBus::Request&) {
     out.U32(static_cast<std::uint32_t>(all.size()));
     for (const WindowFacts& f : all) {
         const std::uint32_t flags = (f.visible ? kWindowVisible : 0) | (f.focused ? kWindowFocused : 0) |
-                                    ((f.style & WS_DISABLED) ? 0 : kWindowEnabled);
+                                    ((f.style & WS_DISABLED) ? 0 : kWindowEnabled) |
+                                    (CheckedButtons::IsChecked(f.window) ? kWindowChecked : 0);
         out.U64(HandleValue(f.window))
             .U32(f.processId)
             .U32(f.threadId)

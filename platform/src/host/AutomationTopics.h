@@ -43,6 +43,7 @@ constexpr std::uint32_t kStylusUp = 2;
 constexpr std::uint32_t kWindowVisible = 1;
 constexpr std::uint32_t kWindowFocused = 2;
 constexpr std::uint32_t kWindowEnabled = 4;
+constexpr std::uint32_t kWindowChecked = 8;  // a check box that is checked
 
 enum Status : std::uint32_t {
     kOk = 0,

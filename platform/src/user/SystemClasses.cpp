@@ -1,7 +1,10 @@
 #include "user/SystemClasses.h"
 
 #include "platform/crt.h"
+#include "user/ButtonControl.h"
+#include "user/DialogClass.h"
 #include "user/EditControl.h"
+#include "user/StaticControl.h"
 
 namespace pal {
 
@@ -14,6 +17,9 @@ struct SystemClass {
 
 constexpr SystemClass kSystemClasses[] = {
     {u"EDIT", &EditControl::RegisterEditClass},
+    {u"Dialog", &RegisterDialogClass},
+    {u"BUTTON", &ButtonControl::RegisterButtonClass},
+    {u"STATIC", &StaticControl::RegisterStaticClass},
 };
 
 }  // namespace

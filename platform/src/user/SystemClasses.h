@@ -1,6 +1,6 @@
 // The window classes the device has without the program registering them
-// ("EDIT"). Each is registered in the process the first time its name is
-// looked for.
+// ("EDIT", "BUTTON", "STATIC", "Dialog"). Each is registered in the process
+// the first time its name is looked for.
 #pragma once
 
 #include "platform/types.h"

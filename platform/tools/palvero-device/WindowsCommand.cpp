@@ -120,6 +120,7 @@ nlohmann::json ToJson(const WindowEntry& w, const std::multimap<std::uint64_t, c
                             {"visible", (w.flags & automation::kWindowVisible) != 0},
                             {"enabled", (w.flags & automation::kWindowEnabled) != 0},
                             {"focus", (w.flags & automation::kWindowFocused) != 0},
+                            {"checked", (w.flags & automation::kWindowChecked) != 0},
                             {"style", Hex(w.style)},
                             {"exStyle", Hex(w.exStyle)},
                             {"id", w.id},
@@ -160,7 +161,8 @@ void PrintTree(std::ostream& out, const WindowEntry& w,
         << OneLine(w.text) << "\" (" << w.rect[0] << "," << w.rect[1] << ")-(" << w.rect[2] << "," << w.rect[3] << ")"
         << ((w.flags & automation::kWindowVisible) ? " visible" : " hidden")
         << ((w.flags & automation::kWindowEnabled) ? " enabled" : " disabled")
-        << ((w.flags & automation::kWindowFocused) ? " focus" : "");
+        << ((w.flags & automation::kWindowFocused) ? " focus" : "")
+        << ((w.flags & automation::kWindowChecked) ? " checked" : "");
     if (w.owner) out << " owner " << Hex(w.owner);
     out << "\n";
     if (auto list = lists.find(w.handle); list != lists.end()) PrintListView(out, list->second, depth);
