@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gdi/MeasuringDc.h"
 #include "listview/ListViewRows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -12,26 +13,6 @@ namespace pal {
 namespace {
 
 ListViewControl* Of(HWND window) { return reinterpret_cast<ListViewControl*>(GetWindowLongPtrW(window, 0)); }
-
-// A memory DC with a font selected, for measuring.
-class MeasuringDc {
-public:
-    explicit MeasuringDc(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
-        if (dc_) previous_ = SelectObject(dc_, font);
-    }
-    ~MeasuringDc() {
-        if (!dc_) return;
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-    }
-    MeasuringDc(const MeasuringDc&) = delete;
-    MeasuringDc& operator=(const MeasuringDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
-};
 
 constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 

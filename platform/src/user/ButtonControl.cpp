@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "user/CheckedButtons.h"
+#include "user/ControlParent.h"
 
 namespace pal {
 
@@ -13,24 +14,12 @@ namespace {
 
 ButtonControl* Of(HWND window) { return reinterpret_cast<ButtonControl*>(GetWindowLongPtrW(window, 0)); }
 
-std::u16string TextOf(HWND window) {
-    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 bool Inside(HWND window, LPARAM lParam) {
     RECT client;
     GetClientRect(window, &client);
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
     return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
-}
-
-HWND ParentOnThisThread(HWND window) {
-    if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) return nullptr;
-    const HWND parent = GetParent(window);
-    return parent && GetWindowThreadProcessId(parent, nullptr) == GetCurrentThreadId() ? parent : nullptr;
 }
 
 }  // namespace
@@ -150,13 +139,6 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-HBRUSH ButtonControl::ParentBrush(HDC dc, UINT message) const {
-    const HWND parent = ParentOnThisThread(window_);
-    if (!parent) return nullptr;
-    return reinterpret_cast<HBRUSH>(
-        SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_)));
-}
-
 void ButtonControl::Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window_, &paint);
@@ -194,7 +176,7 @@ void ButtonControl::PaintOwnerDrawn(HDC dc, const RECT& client) {
 void ButtonControl::PaintPushButton(HDC dc, const RECT& client) {
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    HBRUSH around = ParentBrush(dc, WM_CTLCOLORBTN);
+    HBRUSH around = ParentControlBrush(window_, dc, WM_CTLCOLORBTN);
     if (around) FillRect(dc, &client, around);
     const bool enabled = IsWindowEnabled(window_) != 0;
     FillRect(dc, &client, GetSysColorBrush(pushed_ ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
@@ -206,7 +188,7 @@ void ButtonControl::PaintPushButton(HDC dc, const RECT& client) {
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : pushed_ ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
-    const std::u16string text = TextOf(window_);
+    const std::u16string text = WindowText(window_);
     RECT box{client.left + 3, client.top, client.right - 3, client.bottom};
     UINT align = DT_CENTER;
     const DWORD style = static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE));
@@ -218,7 +200,7 @@ void ButtonControl::PaintPushButton(HDC dc, const RECT& client) {
 void ButtonControl::PaintCheckBox(HDC dc, const RECT& client) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    HBRUSH background = ParentBrush(dc, WM_CTLCOLORSTATIC);
+    HBRUSH background = ParentControlBrush(window_, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &client, background ? background : GetSysColorBrush(COLOR_WINDOW));
     const COLORREF textColour = IsWindowEnabled(window_) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
 
@@ -243,7 +225,7 @@ void ButtonControl::PaintCheckBox(HDC dc, const RECT& client) {
     RECT text{box.right + side / 2, client.top, client.right, client.bottom};
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColour);
-    const std::u16string label = TextOf(window_);
+    const std::u16string label = WindowText(window_);
     DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (GetFocus() == window_ && !label.empty()) {
         RECT measured = text;

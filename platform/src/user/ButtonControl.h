@@ -38,9 +38,6 @@ private:
     void PaintPushButton(HDC dc, const RECT& client);
     void PaintCheckBox(HDC dc, const RECT& client);
     void PaintOwnerDrawn(HDC dc, const RECT& client);
-    // The parent's brush for the background (null: none given), with its
-    // text colour set into `dc`.
-    HBRUSH ParentBrush(HDC dc, UINT message) const;
 
     const HWND window_;
     bool checked_ = false;

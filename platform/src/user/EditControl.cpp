@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "gdi/MeasuringDc.h"
 #include "gdi/TextBreaking.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "user/ControlParent.h"
 
 namespace pal {
 
@@ -42,26 +44,6 @@ private:
 EditControl* Of(HWND window) { return reinterpret_cast<EditControl*>(GetWindowLongPtrW(window, 0)); }
 
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// A memory DC with a font selected, for measuring.
-class MeasuringDc {
-public:
-    explicit MeasuringDc(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
-        if (dc_) previous_ = SelectObject(dc_, font);
-    }
-    ~MeasuringDc() {
-        if (!dc_) return;
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-    }
-    MeasuringDc(const MeasuringDc&) = delete;
-    MeasuringDc& operator=(const MeasuringDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_ = nullptr;
-};
 
 }  // namespace
 
@@ -454,12 +436,7 @@ void EditControl::Paint() {
     SetTextColor(dc, GetSysColor((style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     HBRUSH background = GetSysColorBrush(COLOR_WINDOW);
-    const HWND parent = (style & WS_CHILD) ? GetParent(window_) : nullptr;
-    if (parent && GetWindowThreadProcessId(parent, nullptr) == GetCurrentThreadId()) {
-        const LRESULT brush = SendMessageW(parent, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
-                                           reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_));
-        if (brush) background = reinterpret_cast<HBRUSH>(brush);
-    }
+    if (HBRUSH brush = ParentControlBrush(window_, dc, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT)) background = brush;
     FillRect(dc, &client, background);
     const COLORREF textColour = GetTextColor(dc);
 

@@ -5,6 +5,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "user/ControlParent.h"
 
 namespace pal {
 
@@ -36,18 +37,11 @@ void Paint(HWND window) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     HBRUSH background = GetSysColorBrush(COLOR_WINDOW);
-    // The parent chooses the colours when it runs on this thread.
-    const HWND parent = (style & WS_CHILD) ? GetParent(window) : nullptr;
-    if (parent && GetWindowThreadProcessId(parent, nullptr) == GetCurrentThreadId()) {
-        const LRESULT brush =
-            SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
-        if (brush) background = reinterpret_cast<HBRUSH>(brush);
-    }
+    if (HBRUSH brush = ParentControlBrush(window, dc, WM_CTLCOLORSTATIC)) background = brush;
     FillRect(dc, &client, background);
     if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(dc, TRANSPARENT);
-    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    const std::u16string text = WindowText(window);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, DrawFlags(style));
     RestoreDC(dc, saved);
     EndPaint(window, &paint);
