@@ -100,6 +100,26 @@ void CViewWorker::RequestRepaint() {
     SetEvent(paintEvent.Get());
 }
 
+BOOL CViewWorker::TryLockToPaint() {
+    const std::lock_guard<std::mutex> gate(paintOwedGate);
+    const BOOL got = TryLock();
+    paintOwed = !got;
+    return got;
+}
+
+void CViewWorker::Unlock() {
+    LeaveCriticalSection(&lock);
+    BOOL owed = FALSE;
+    {
+        const std::lock_guard<std::mutex> gate(paintOwedGate);
+        owed = paintOwed;
+        paintOwed = FALSE;
+    }
+    // An inner level's release may ask too early: the painter then finds
+    // the lock still held and owes the paint again to the outer release.
+    if (owed) RequestRepaint();
+}
+
 void CViewWorker::ClearTaken() {
     if (GetState() != State::running) return;
     loadTaken.store(FALSE, std::memory_order_relaxed);

@@ -25,10 +25,13 @@
 // any thread. The view lock is a
 // recursive critical section: the loader holds it for a whole rebuild, the
 // UI thread takes it around relayouts and row reads, the painter only tries
-// it and gives the paint up when it is busy.
+// it and gives the paint up when it is busy. A paint given up is owed: the
+// holder's next Unlock asks for it again, so the last state a holder left
+// behind is always painted, whichever thread held the lock.
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/kernel.h"
 #include "utilities/ScopedHandle.h"
@@ -85,7 +88,10 @@ public:
 
     void Lock() { EnterCriticalSection(&lock); }
     BOOL TryLock() { return TryEnterCriticalSection(&lock); }
-    void Unlock() { LeaveCriticalSection(&lock); }
+    // The painter's try: when the lock is busy the paint is owed.
+    BOOL TryLockToPaint();
+    // Releases one level of the lock, then asks for an owed paint.
+    void Unlock();
 
     // The view lock held for a scope.
     class CLockGuard {
@@ -98,10 +104,11 @@ public:
     private:
         CViewWorker& worker_;
     };
-    // The view lock tried for a scope; owns() tells whether it was had.
+    // The painter's try of the view lock for a scope; owns() tells whether
+    // it was had (when not, the paint is owed).
     class CTryLockGuard {
     public:
-        explicit CTryLockGuard(CViewWorker& worker) : worker_(worker), owns_(worker.TryLock() != FALSE) {}
+        explicit CTryLockGuard(CViewWorker& worker) : worker_(worker), owns_(worker.TryLockToPaint() != FALSE) {}
         ~CTryLockGuard() {
             if (owns_) worker_.Unlock();
         }
@@ -146,4 +153,9 @@ private:
     std::atomic<BOOL> loadTaken{FALSE};   // the loader took a request; cleared by a new one and on hide
     std::atomic<BOOL> painting{FALSE};    // the painter draws
     std::atomic<BOOL> paintTaken{FALSE};  // the painter took a request
+
+    // The painter's failed try and a holder's release pass through the
+    // gate, so a paint given up just as the holder lets go is still seen.
+    std::mutex paintOwedGate;
+    BOOL paintOwed = FALSE;  // under paintOwedGate
 };

@@ -361,7 +361,7 @@ BOOL CView_Agenda::Hide() {
 int CView_Agenda::PaintInBackground(CDCState* dc) {
     if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;
     CViewWorker::CTryLockGuard guard(GetWorker());
-    if (!guard.owns()) return 1;  // the rebuild's invalidation paints again
+    if (!guard.owns()) return 1;  // owed: the holder asks again when it lets go
     list.Paint(*dc, nullptr);
     return 1;
 }
