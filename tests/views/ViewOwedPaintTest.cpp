@@ -1,5 +1,6 @@
-// A paint the painter gives up because the UI thread holds the view lock is
-// done once the lock is let go, and shows the data the UI thread left.
+// A paint the painter gives up because the view lock is busy is done once
+// the lock is let go, and shows the data its holder left: the UI thread's,
+// through an inner and an outer level, or another thread's.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -125,6 +126,20 @@ TEST_F(ViewOwedPaintTest, AnInnerReleaseLeavesThePaintOwedToTheOuterOne) {
     }
     ASSERT_TRUE(WaitUntil([&] { return view.painted.load() == 3; }));
     EXPECT_EQ(ShownColor(), NumberView::Shade(3));
+}
+
+TEST_F(ViewOwedPaintTest, APaintGivenUpForAnotherThreadsLockIsDoneAfterItsRelease) {
+    std::thread holder([&] {
+        CViewWorker::CLockGuard guard(view.GetWorker());
+        view.SetNumber(4);
+        view.RequestRepaint();
+        if (!WaitUntil([&] { return view.givenUp.load() == 1; })) return;
+        view.SetNumber(5);
+    });
+    holder.join();
+    ASSERT_EQ(view.givenUp.load(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return view.painted.load() == 5; }));
+    EXPECT_EQ(ShownColor(), NumberView::Shade(5));
 }
 
 }  // namespace
