@@ -9,6 +9,7 @@
 #include "platform/commctrl.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "ui/RemindSelCtrl.h"
 #include "ui/TimeSelCtrl.h"
 #include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
@@ -114,6 +115,7 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
     RegisterViews();
     // The dialogs make their selector controls by class name.
     CTimeSelCtrl::RegisterWindowClass(TRUE, appInstance);
+    CRemindSelCtrl::RegisterWindowClass(TRUE, appInstance);
     LoadSettings();
     if (!CreateMainWindow(showCommand)) {
         MessageBeep(MB_ICONHAND);
