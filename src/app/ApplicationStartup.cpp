@@ -10,6 +10,8 @@
 #include "platform/crt.h"
 #include "platform/kernel.h"
 #include "ui/DlgTitleBar.h"
+#include "ui/RemindSelCtrl.h"
+#include "ui/TimeSelCtrl.h"
 #include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
@@ -112,6 +114,9 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         return 0;
     }
     RegisterViews();
+    // The dialogs make their selector controls by class name.
+    CTimeSelCtrl::RegisterWindowClass(TRUE, appInstance);
+    CRemindSelCtrl::RegisterWindowClass(TRUE, appInstance);
     LoadSettings();
     if (!CreateMainWindow(showCommand)) {
         MessageBeep(MB_ICONHAND);
