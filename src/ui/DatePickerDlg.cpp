@@ -3,6 +3,7 @@
 #include "options/Option.h"
 #include "platform/shell.h"
 #include "ui/DatePicker.h"
+#include "ui/DialogCommands.h"
 #include "ui/MonthDayPick.h"
 #include "ui/MonthYearSel.h"
 #include "ui/UiServices.h"
@@ -12,37 +13,20 @@
 
 namespace {
 
-// The soft keys' commands: "done" and "cancel" as in every dialog, "none"
-// in place of "cancel" when the caller allows no date.
-constexpr WORD kCommandDone = 11004;
-constexpr WORD kCommandCancel = 11005;
-constexpr WORD kCommandNone = 11008;
-
-SHACTIVATEINFO g_activateInfo{};
-
 const WCHAR* Text(UINT id) { return LoadModuleString(UiServices().languageModule, id); }
 
-void MakeMenuBar(HWND dialog, BOOL allowNone) {
+// "done" on the left soft key; "none" on the right one when the caller
+// allows no date, else "cancel".
+HMENU MakeSoftKeyMenu(BOOL allowNone) {
     HMENU menu = CreateMenu();
-    if (menu == nullptr) return;
-    AppendMenuW(menu, MF_STRING, kCommandDone, Text(IDS_SOFTKEY_DONE));
+    if (menu == nullptr) return nullptr;
+    AppendMenuW(menu, MF_STRING, CMD_DONE, Text(IDS_SOFTKEY_DONE));
     if (allowNone) {
-        AppendMenuW(menu, MF_STRING, kCommandNone, Text(IDS_NONE));
+        AppendMenuW(menu, MF_STRING, CMD_CHOOSE_NONE, Text(IDS_NONE));
     } else {
-        AppendMenuW(menu, MF_STRING, kCommandCancel, Text(IDS_SOFTKEY_CANCEL));
+        AppendMenuW(menu, MF_STRING, CMD_CANCEL, Text(IDS_SOFTKEY_CANCEL));
     }
-    SHMENUBARINFO info{};
-    info.cbSize = sizeof info;
-    info.hwndParent = dialog;
-    info.dwFlags = SHCMBF_HMENU | SHCMBF_HIDESIPBUTTON;
-    info.nToolBarId = reinterpret_cast<UINT_PTR>(menu);
-    if (!SHCreateMenuBar(&info)) {
-        DestroyMenu(menu);
-        return;
-    }
-    // Back reaches the dialog as a hot key instead of leaving the program.
-    SendMessageW(info.hwndMB, SHCMBM_OVERRIDEKEY, VK_ESCAPE,
-                 MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY));
+    return menu;
 }
 
 }  // namespace
@@ -65,8 +49,8 @@ int RunDatePickerDialog(HWND parent, HINSTANCE instance, int templateId, const W
     CMonthDayPick::RegisterWindowClass(TRUE, instance);
     CMonthYearSel::RegisterWindowClass(TRUE, instance);
 
-    const INT_PTR ended =
-        DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), parent, CDatePickerDlg::DialogProc, 0);
+    CDatePickerDlg dialog;
+    const INT_PTR ended = dialog.DoModal(parent, instance, templateId, nullptr, FALSE, 0);
     int result = DATEPICK_CANCELLED;
     if (ended == DATEPICK_CHOSEN) {
         *date = state.selected;
@@ -98,19 +82,18 @@ void CDatePickerDlg::CreateControls(HWND dialog) {
         SendMessageW(state.selector, WM_SETFONT, reinterpret_cast<WPARAM>(state.headerFont), 0);
 }
 
-void CDatePickerDlg::LayoutControls(HWND dialog) {
+void CDatePickerDlg::LayoutControls(const RECT& area) {
     const CDatePickerState& state = CDatePicker::State();
     if (state.grid == nullptr || state.selector == nullptr) return;
-    RECT client{};
-    GetClientRect(dialog, &client);
     const LRESULT ideal = SendMessageW(state.selector, MSM_GETIDEALSIZE, 0, 0);
     const int width = LOWORD(ideal);
     const int height = HIWORD(ideal);
-    const int top = ScaledY(1);
-    MoveWindow(state.selector, (client.right - width) / 2, top, width, height, TRUE);
+    const int top = area.top + ScaledY(1);
+    MoveWindow(state.selector, area.left + (area.right - area.left - width) / 2, top, width, height, TRUE);
     const int gridTop = top + height + ScaledY(2);
     const int side = ScaledX(5);
-    MoveWindow(state.grid, side, gridTop, client.right - 2 * side, client.bottom - ScaledY(1) - gridTop, TRUE);
+    MoveWindow(state.grid, area.left + side, gridTop, area.right - area.left - 2 * side,
+               area.bottom - ScaledY(1) - gridTop, TRUE);
 }
 
 void CDatePickerDlg::OnSelectorNotify(WORD code) {
@@ -130,64 +113,64 @@ void CDatePickerDlg::OnSelectorNotify(WORD code) {
     }
 }
 
-BOOL CDatePickerDlg::OnInitDialog(HWND dialog) {
+BOOL CDatePickerDlg::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD) {
     CDatePickerState& state = CDatePicker::State();
-    g_activateInfo = SHACTIVATEINFO{};
-    g_activateInfo.cbSize = sizeof g_activateInfo;
     CreateControls(dialog);
-    LayoutControls(dialog);
-
-    SHINITDLGINFO init{};
-    init.dwMask = SHIDIM_FLAGS;
-    init.hDlg = dialog;
-    init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN;
-    SHInitDialog(&init);
-    MakeMenuBar(dialog, state.allowNone);
+    RECT area{};
+    GetClientRect(dialog, &area);
+    Layout(dialog, area);
+    CDialogWnd::OnInitDialog(dialog, wParam, lParam, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN);
+    if (HMENU menu = MakeSoftKeyMenu(state.allowNone)) {
+        if (CreateMenuBar(dialog, nullptr, reinterpret_cast<UINT_PTR>(menu), FALSE,
+                          SHCMBF_HMENU | SHCMBF_HIDESIPBUTTON) == nullptr)
+            DestroyMenu(menu);
+    }
 
     CDatePicker::Select(state.start);
     if (!state.title.empty()) SetWindowTextW(dialog, state.title.c_str());
+    // Back reaches the dialog as a hot key instead of leaving the program.
+    OverrideKeys(VK_TBACK, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
     HWND focus = state.focusGrid ? state.grid : state.selector;
     if (focus != nullptr) SetFocus(focus);
     return FALSE;  // the focus is set
 }
 
-void CDatePickerDlg::OnCommand(HWND dialog, WORD id, WORD code) {
+void CDatePickerDlg::OnSize(HWND dialog, UINT type, int width, int height) {
+    CDialogWnd::OnSize(dialog, type, width, height);
+    SHHandleWMSettingChange(dialog, type, MAKELPARAM(width, height), &activateInfo);
+}
+
+void CDatePickerDlg::Layout(HWND, const RECT& area) { LayoutControls(area); }
+
+void CDatePickerDlg::OnCommand(HWND, int id, HWND, UINT code) {
     switch (id) {
         case IDOK:
-        case kCommandDone: EndDialog(dialog, DATEPICK_CHOSEN); break;
+        case CMD_DONE: EndModal(DATEPICK_CHOSEN); break;
         case IDCANCEL:
-        case kCommandCancel: EndDialog(dialog, DATEPICK_CANCELLED); break;
-        case kCommandNone: EndDialog(dialog, DATEPICK_NONE); break;
-        case kDatePickSelectorId: OnSelectorNotify(code); break;
+        case CMD_CANCEL: EndModal(DATEPICK_CANCELLED); break;
+        case CMD_CHOOSE_NONE: EndModal(DATEPICK_NONE); break;
+        case kDatePickSelectorId: OnSelectorNotify(static_cast<WORD>(code)); break;
         default: break;
     }
 }
 
-void CDatePickerDlg::OnHotKey(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(lParam) != VK_ESCAPE) return;
+void CDatePickerDlg::OnHotKey(HWND dialog, int id, UINT modifiers, UINT virtualKey) {
+    if (virtualKey != VK_TBACK) return;
     const CDatePickerState& state = CDatePicker::State();
     HWND focus = GetFocus();
     if (focus == state.grid || focus == state.selector) {
         // Neither control edits text, so Back is no Backspace for them: its
         // release cancels the dialog, as Escape does on the grid.
-        if ((LOWORD(lParam) & MOD_KEYUP) != 0) PostMessageW(dialog, DPM_CANCEL, 0, 0);
+        if ((modifiers & MOD_KEYUP) != 0) PostMessageW(dialog, DPM_CANCEL, 0, 0);
         return;
     }
-    SHSendBackToFocusWindow(WM_HOTKEY, wParam, lParam);
+    SHSendBackToFocusWindow(WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(modifiers, virtualKey));
 }
 
-INT_PTR CALLBACK CDatePickerDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CDatePickerDlg::OnMessage(HWND, UINT message, WPARAM, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: return OnInitDialog(dialog);
-        case WM_SIZE:
-            LayoutControls(dialog);
-            SHHandleWMSettingChange(dialog, wParam, lParam, &g_activateInfo);
-            return TRUE;
-        case WM_SETTINGCHANGE: SHHandleWMSettingChange(dialog, wParam, lParam, &g_activateInfo); return TRUE;
-        case WM_COMMAND: OnCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-        case WM_HOTKEY: OnHotKey(dialog, wParam, lParam); return TRUE;
-        case DPM_ACCEPT: EndDialog(dialog, DATEPICK_CHOSEN); return TRUE;
-        case DPM_CANCEL: EndDialog(dialog, DATEPICK_CANCELLED); return TRUE;
+        case DPM_ACCEPT: EndModal(DATEPICK_CHOSEN); return TRUE;
+        case DPM_CANCEL: EndModal(DATEPICK_CANCELLED); return TRUE;
         default: return FALSE;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "ui/DialogWnd.h"
 
 constexpr int kDatePickGridId = 1000;
 constexpr int kDatePickSelectorId = 1001;
@@ -27,22 +28,22 @@ int RunDatePickerDialog(HWND parent, HINSTANCE instance, int templateId, const W
                         int reserved, BOOL allowNone, BOOL focusGrid, int weekRule, int firstDay, HFONT gridFont,
                         HFONT headerFont);
 
-class CDatePickerDlg {
+class CDatePickerDlg : public CDialogWnd {
 public:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD flags) override;
+    void OnSize(HWND dialog, UINT type, int width, int height) override;
+    void Layout(HWND dialog, const RECT& area) override;
+    void OnHotKey(HWND dialog, int id, UINT modifiers, UINT virtualKey) override;
+    void OnCommand(HWND dialog, int id, HWND control, UINT code) override;
+    LRESULT OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The grid and the selector as children of `dialog`, recorded in the
     // picker's state.
     static void CreateControls(HWND dialog);
-    // The selector centred at the top, the grid below it down to the
-    // bottom.
-    static void LayoutControls(HWND dialog);
+    // The selector centred at the top of `area`, the grid below it down to
+    // the bottom.
+    static void LayoutControls(const RECT& area);
     // What the dialog does when the selector tells it MSN_CHANGED or
     // MSN_TODAY.
     static void OnSelectorNotify(WORD code);
-
-private:
-    static BOOL OnInitDialog(HWND dialog);
-    static void OnCommand(HWND dialog, WORD id, WORD code);
-    static void OnHotKey(HWND dialog, WPARAM wParam, LPARAM lParam);
 };

@@ -3,11 +3,11 @@
 #include "platform/crt.h"
 #include "platform/gdi.h"
 #include "ui/DatePicker.h"
+#include "ui/SelectorField.h"
 #include "ui/UiServices.h"
 #include "utilities/DCState.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
-#include "utilities/DeviceInfo.h"
 #include "utilities/ScreenScale.h"
 #include "utilities/SelectGuard.h"
 
@@ -32,55 +32,6 @@ bool Contains(const RECT& rect, int x, int y) {
 
 const RECT& FocusedRect() {
     return g_selector.field == CMonthYearSel::FIELD_MONTH ? g_selector.monthRect : g_selector.yearRect;
-}
-
-bool OnSmartphone() {
-    const CDeviceInfo* device = UiServices().device;
-    if (device != nullptr) return device->IsSmartphone() != FALSE;
-    static const bool smartphone = CDeviceInfo().IsSmartphone() != FALSE;
-    return smartphone;
-}
-
-// The field arrows every selector control draws: an up arrow above the field
-// and a down arrow below it, both on the field's centre column.
-void DrawFieldArrows(HDC dc, RECT field) {
-    if ((field.right - field.left) % 2 == 0) field.right += 1;
-    const int x = (field.left + field.right - 1) / 2;
-    const bool small = OnSmartphone();
-    const int height = ScaledY(small ? 4 : 7);
-    const int head = ScaledY(small ? 3 : 5);
-    const int headSide = ScaledX(small ? 3 : 5);
-    const int stemSide = ScaledX(small ? 1 : 2);
-    const int stem = height - head;
-    CSelectGuard brush(dc, GetStockObject(BLACK_BRUSH));
-    CSelectGuard pen(dc, GetStockObject(BLACK_PEN));
-    for (int direction : {-1, 1}) {
-        // The base is where the stem ends, next to the field.
-        const int base = direction < 0 ? field.top - ScaledY(2) : field.bottom + ScaledY(2);
-        const int headLine = base + direction * stem;
-        const POINT points[7] = {
-            {x, base + direction * height}, {x + headSide, headLine}, {x + stemSide, headLine}, {x + stemSide, base},
-            {x - stemSide, base},           {x - stemSide, headLine}, {x - headSide, headLine},
-        };
-        Polygon(dc, points, 7);
-    }
-}
-
-void DrawField(HDC dc, const WCHAR* text, RECT rect, bool focused) {
-    if (focused) {
-        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-        ScopedBrush fill(CreateSolidBrush(highlight));
-        ScopedPen outline(CreatePen(PS_SOLID, 1, highlight));
-        CSelectGuard brush(dc, fill.Get());
-        CSelectGuard pen(dc, outline.Get());
-        const int corner = (rect.bottom - rect.top) / 3;
-        RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, corner, corner);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOW));
-    } else {
-        SetTextColor(dc, RGB(0, 0, 0));
-    }
-    DrawTextW(dc, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (focused) DrawFieldArrows(dc, rect);
 }
 
 }  // namespace
@@ -144,14 +95,14 @@ void CMonthYearSel::Paint(HWND window) {
     {
         CDCState state(dc);
         CSelectGuard font(dc, g_selector.font != nullptr ? g_selector.font : GetStockObject(SYSTEM_FONT));
-        SetBkMode(dc, TRANSPARENT);
         const bool focused = GetFocus() == window;
         WCHAR month[64]{};
         GetMonthName(g_selector.month, month, 64);
         WCHAR year[16]{};
         swprintf(year, 16, u"%d", g_selector.year);
-        DrawField(dc, month, g_selector.monthRect, focused && g_selector.field == FIELD_MONTH);
-        DrawField(dc, year, g_selector.yearRect, focused && g_selector.field == FIELD_YEAR);
+        const bool smartphone = SelectorOnSmartphone();
+        PaintSelectorField(dc, g_selector.monthRect, month, focused && g_selector.field == FIELD_MONTH, smartphone);
+        PaintSelectorField(dc, g_selector.yearRect, year, focused && g_selector.field == FIELD_YEAR, smartphone);
     }
     EndPaint(window, &paint);
 }

@@ -88,7 +88,9 @@ protected:
         selector = state.selector;
         ASSERT_NE(grid, nullptr);
         ASSERT_NE(selector, nullptr);
-        CDatePickerDlg::LayoutControls(standIn);
+        RECT area{};
+        GetClientRect(standIn, &area);
+        CDatePickerDlg::LayoutControls(area);
         CDatePicker::Select(start);
         UpdateWindow(standIn);
     }
