@@ -1,0 +1,61 @@
+// `make screens` in small: its script shoots one screen on one profile into
+// a folder of its own, with the screen's line in the index; a screen it does
+// not know fails it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "BuildPaths.h"
+#include "Picture.h"
+#include "ProgramDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace programtest;
+
+struct ScriptRun {
+    int status = -1;
+    std::string output;
+};
+
+ScriptRun RunScreens(const fs::path& out, const std::string& screens) {
+    const fs::path script = pal::testing::SourceDir() / "scripts" / "screens";
+    pal::testing::ChildProcess run(
+        "/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&1", script.string(), "--bin", BinDir().string(), "--out", out.string(),
+                    "--profiles", "pocketpc", "--screens", screens});
+    ScriptRun result;
+    while (auto line = run.ReadLine(120s)) result.output += *line + "\n";
+    if (auto status = ExitStatus(run, 120s)) result.status = *status;
+    return result;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ScreensScriptTest, OneScreenIsShotWithItsLineInTheIndex) {
+    pal::testing::TempFolder folder;
+    const fs::path out = folder.Path() / "screens";
+    const ScriptRun run = RunScreens(out, "agenda");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText(out / "index.txt"), "pocketpc-agenda.png\tthe Agenda on the demo data (pocketpc, 240x320)\n");
+    const auto picture = pal::testing::ReadPng(out / "pocketpc-agenda.png");
+    ASSERT_TRUE(picture) << "no PNG";
+    EXPECT_EQ(picture->width, 240);
+    EXPECT_EQ(picture->height, 320);
+}
+
+TEST(ScreensScriptTest, AnUnknownScreenFailsIt) {
+    pal::testing::TempFolder folder;
+    const ScriptRun run = RunScreens(folder.Path() / "screens", "no_such_screen");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("no screen \"no_such_screen\""), std::string::npos) << run.output;
+}
+
+}  // namespace
