@@ -25,9 +25,11 @@ struct ScriptRun {
 
 ScriptRun RunScreens(const fs::path& out, const std::string& screens) {
     const fs::path script = pal::testing::SourceDir() / "scripts" / "screens";
-    pal::testing::ChildProcess run(
-        "/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&1", script.string(), "--bin", BinDir().string(), "--out", out.string(),
-                    "--profiles", "pocketpc", "--screens", screens});
+    pal::testing::ChildProcess run("/bin/sh",
+                                   {"-c", "exec \"$0\" \"$@\" 2>&1", script.string(), "--bin", BinDir().string(),
+                                    "--out", out.string(), "--profiles", "pocketpc", "--screens", screens},
+                                   // The smoke test's picture need not wait for every row to load.
+                                   {"SCREENS_SETTLE_MS=200"});
     ScriptRun result;
     while (auto line = run.ReadLine(120s)) result.output += *line + "\n";
     if (auto status = ExitStatus(run, 120s)) result.status = *status;
