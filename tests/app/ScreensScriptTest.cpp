@@ -1,6 +1,7 @@
 // `make screens` in small: its script shoots one screen on one profile into
-// a folder of its own, with the screen's line in the index; a screen it does
-// not know fails it.
+// a folder of its own, with the screen's line in the index, from the program
+// or from the test program of the dialog controls; a screen it does not know
+// fails it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -41,17 +42,40 @@ std::string ReadText(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ScreensScriptTest, OneScreenIsShotWithItsLineInTheIndex) {
+// A screen of the program, and one of the test program that shows the
+// dialog controls.
+struct ScreenRow {
+    const char* screen;
+    const char* file;
+    const char* line;
+};
+
+const ScreenRow kScreenRows[] = {
+    {"agenda", "pocketpc-agenda.png", "pocketpc-agenda.png\tthe Agenda on the demo data (pocketpc, 240x320)\n"},
+    {"controls", "pocketpc-controls.png",
+     "pocketpc-controls.png\tthe time control (9:45 AM) and the reminder control (15 minutes) in a dialog with a title "
+     "bar (pocketpc, 240x320)\n"},
+};
+
+class ScreensScriptScreen : public ::testing::TestWithParam<ScreenRow> {};
+
+TEST_P(ScreensScriptScreen, IsShotWithItsLineInTheIndex) {
+    const ScreenRow& row = GetParam();
     pal::testing::TempFolder folder;
     const fs::path out = folder.Path() / "screens";
-    const ScriptRun run = RunScreens(out, "agenda");
+    const ScriptRun run = RunScreens(out, row.screen);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadText(out / "index.txt"), "pocketpc-agenda.png\tthe Agenda on the demo data (pocketpc, 240x320)\n");
-    const auto picture = pal::testing::ReadPng(out / "pocketpc-agenda.png");
+    EXPECT_EQ(ReadText(out / "index.txt"), row.line);
+    const auto picture = pal::testing::ReadPng(out / row.file);
     ASSERT_TRUE(picture) << "no PNG";
     EXPECT_EQ(picture->width, 240);
     EXPECT_EQ(picture->height, 320);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreensScriptScreen, ::testing::ValuesIn(kScreenRows),
+                         [](const ::testing::TestParamInfo<ScreenRow>& info) {
+                             return std::string(info.param.screen);
+                         });
 
 TEST(ScreensScriptTest, AnUnknownScreenFailsIt) {
     pal::testing::TempFolder folder;
