@@ -54,9 +54,11 @@ void CDatePicker::Select(const SYSTEMTIME& date) {
         chosen.wMonth = 12;
         chosen.wDay = 31;
     }
-    // Normalises the weekday, and refuses a day that is no date.
+    // A day that is no date (30 February) changes nothing; the round trip
+    // fills in the weekday.
+    const DATE chosenDate = SystemTimeToDate(chosen);
     SYSTEMTIME checked{};
-    if (!DateToSystemTime(SystemTimeToDate(chosen), checked)) return;
+    if (chosenDate == DATE_NONE || !DateToSystemTime(chosenDate, checked)) return;
     KeepTimeOfDay(checked, chosen);
     g_state.selected = checked;
     FillCells();

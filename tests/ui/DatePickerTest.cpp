@@ -95,6 +95,20 @@ TEST_P(LocaleWeekRuleTest, MapsTheLocaleValueToItsRule) {
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleWeekRuleTest, ::testing::ValuesIn(kLocaleRows),
                          [](const ::testing::TestParamInfo<LocaleRow>& info) { return info.param.name; });
 
+TEST_F(PickerFixture, ADayThatIsNoDateChangesNothing) {
+    Open(Day(2026, 2, 10, 9, 0));
+    CDatePicker::Select(Day(2026, 2, 30, 9, 0));
+    EXPECT_EQ(datepicktest::Text(CDatePicker::State().selected), "2026-02-10 09:00");
+}
+
+TEST_F(PickerFixture, DatesBeyondTheSupportedYearsAreCutToTheirEnds) {
+    Open(Day(2026, 2, 10, 9, 0));
+    CDatePicker::Select(Day(4501, 1, 1, 9, 0));
+    EXPECT_EQ(datepicktest::Text(CDatePicker::State().selected), "2999-12-31 09:00");
+    CDatePicker::Select(Day(1899, 12, 30, 9, 0));
+    EXPECT_EQ(datepicktest::Text(CDatePicker::State().selected), "1900-01-01 09:00");
+}
+
 TEST(DatePickerWeekRule, GivenRulesAreKept) {
     for (int rule : {0, 1, 2, 3, 4}) EXPECT_EQ(CDatePicker::ResolveWeekRule(rule), rule);
 }

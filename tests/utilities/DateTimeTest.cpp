@@ -156,6 +156,35 @@ TEST(DateTime, WeeksFromADayInTheDatesOwnYear) {
     for (const auto& c : cases) EXPECT_EQ(GetWeekNumber(WEEKRULE_FROMDAY, 1, c.date, c.month, c.day), c.week);
 }
 
+// Weeks counted from the one that holds 1 January, which is week 1 even
+// while most of it lies in December.
+TEST(DateTime, WeeksFromTheOneHoldingJanuary1) {
+    struct Case {
+        DATE date;
+        int firstDay;
+        int week;
+    };
+    const Case cases[] = {
+        // 1 January 2027 is a Friday.
+        {D(2026, 12, 28), 1, 1},
+        {D(2026, 12, 27), 1, 52},
+        {D(2027, 1, 3), 1, 1},
+        {D(2027, 1, 4), 1, 2},
+        {D(2027, 1, 2), 0, 1},
+        {D(2027, 1, 3), 0, 2},
+        {D(2026, 12, 26), 6, 1},
+        {D(2026, 12, 25), 6, 52},
+        {D(2027, 1, 1), 6, 1},
+        {D(2027, 1, 2), 6, 2},
+        // 1 January 2023 is a Sunday: the Saturday before ends week 53.
+        {D(2023, 1, 1), 0, 1},
+        {D(2022, 12, 31), 0, 53},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetWeekNumber(WEEKRULE_HOLDSJANUARY1, c.firstDay, c.date, 1, 1), c.week)
+            << "day " << DayNumber(c.date) << ", first day " << c.firstDay;
+}
+
 TEST(DateTime, MakeDate) {
     EXPECT_EQ(MakeDate(2, 0, 2008, 0, 0), D(2008, 2, 29));
     EXPECT_EQ(MakeDate(12, 31, 2008, 22, 15), D(2008, 12, 31, 22, 15));
