@@ -9,7 +9,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 # one checkout then share their cache.
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test deps build build-asan build-tsan bench clean format format-check
+.PHONY: run test deps build build-asan build-tsan bench screens clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,11 @@ build-tsan: deps
 
 run: build
 	@scripts/run-demo "$(DEVICE)" "$(PROFILE)"
+
+# A picture of every screen built so far on each device profile, with an
+# index, in build/screens/ (scripts/screens); not part of `make test`.
+screens: build
+	@scripts/screens
 
 # Builds and runs each configuration in turn; ends with one line each and the
 # whole run's wall time (scripts/run-tests).

@@ -6,6 +6,33 @@
 
 namespace pal::testing {
 
+namespace {
+
+bool AddProperties(pid_t process, std::chrono::milliseconds timeout, std::vector<AutomationWindow>& windows) {
+    const BusReply reply = DeviceBus::Instance().Send(process, automation::kProperties, {}, timeout);
+    if (reply.status != BusStatus::Ok) return false;
+    BusPayloadReader in(reply.payload);
+    std::uint32_t count = 0;
+    if (!in.U32(&count)) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t handle = 0;
+        std::uint32_t properties = 0;
+        if (!in.U64(&handle) || !in.U32(&properties)) return false;
+        std::map<std::u16string, std::u16string> read;
+        for (std::uint32_t p = 0; p < properties; ++p) {
+            std::u16string name, value;
+            if (!in.Wide(&name) || !in.Wide(&value)) return false;
+            read[name] = value;
+        }
+        // A window made after the list was read has no entry there yet.
+        for (AutomationWindow& w : windows)
+            if (w.handle == handle) w.properties = read;
+    }
+    return in.Finished();
+}
+
+}  // namespace
+
 std::optional<std::vector<AutomationWindow>> ProgramWindows(pid_t process, std::chrono::milliseconds timeout) {
     const BusReply reply = DeviceBus::Instance().Send(process, automation::kWindows, {}, timeout);
     if (reply.status != BusStatus::Ok) return std::nullopt;
@@ -26,6 +53,7 @@ std::optional<std::vector<AutomationWindow>> ProgramWindows(pid_t process, std::
         w.enabled = (flags & automation::kWindowEnabled) != 0;
         windows.push_back(std::move(w));
     }
+    if (!AddProperties(process, timeout, windows)) return std::nullopt;
     return windows;
 }
 

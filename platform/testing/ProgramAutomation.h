@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,14 @@ struct AutomationWindow {
     std::uint64_t parent = 0;  // 0 for a top-level window
     std::uint64_t owner = 0;
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;  // screen coordinates
+    // What the program gave the window through SetWindowAutomationProperty,
+    // by name.
+    std::map<std::u16string, std::u16string> properties;
 };
 
-// The process's windows, parents before their children, topmost first;
-// nothing when it did not answer within `timeout`.
+// The process's windows, parents before their children, topmost first, with
+// their automation properties; nothing when it did not answer within
+// `timeout`.
 std::optional<std::vector<AutomationWindow>> ProgramWindows(
     pid_t process, std::chrono::milliseconds timeout = std::chrono::seconds(1));
 

@@ -1,11 +1,16 @@
 // The rows of a list view as plain text, one line per row, for the view
-// window's text: tools that read window texts (accessibility aids, the
-// device's automation) learn from it what the view shows.
+// window's automation property kRowsProperty: the view draws its rows
+// itself, and tools that read windows (the device's automation, tests)
+// learn from it what the view shows. The window keeps its own name.
 #pragma once
 
 #include "utilities/CeString.h"
 
 class CViewNodeList;
+
+// The name of the automation property (SetWindowAutomationProperty) that
+// holds a view's rows as DescribeRows writes them.
+inline constexpr const WCHAR* kRowsProperty = u"rows";
 
 // A day heading: its short date. An appointment: its time text, its subject
 // and its location in parentheses. A task: "[x]" (completed) or "[ ]" and its

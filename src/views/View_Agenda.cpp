@@ -10,6 +10,7 @@
 #include "pim/PimActions.h"
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
+#include "platform/automation.h"
 #include "platform/crt.h"
 #include "platform/shell.h"
 #include "utilities/DateText.h"
@@ -580,12 +581,8 @@ void CView_Agenda::OnSetFocus(HWND) { UpdateTitle(); }
 
 void CView_Agenda::OnPaint(CDCState& dc, const PAINTSTRUCT& paint) {
     if (rowsTextChanged.exchange(FALSE, std::memory_order_acq_rel) && GetHandle() != nullptr) {
-        CeString text;
-        {
-            CViewWorker::CLockGuard guard(GetWorker());
-            text = CeString(rowsText.c_str());  // a block of its own: the loader refills the other
-        }
-        SetWindowText(GetHandle(), text.c_str());
+        CViewWorker::CLockGuard guard(GetWorker());  // the loader refills the text
+        SetWindowAutomationProperty(GetHandle(), kRowsProperty, rowsText.c_str());
     }
     CView::OnPaint(dc, paint);
 }

@@ -90,7 +90,7 @@ protected:
     void OnLButtonUp(UINT keys, int x, int y, POINT screen) override;
     void OnSetFocus(HWND losing) override;
     void OnContextMenu(HWND window, int screenX, int screenY, int clientX, int clientY, BOOL fromKeyboard) override;
-    // Wakes the painter; the window's text follows a rebuild's rows.
+    // Wakes the painter; the rows automation reads follow a rebuild's rows.
     void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override;
 
 private:
@@ -114,7 +114,7 @@ private:
     CViewNodeList rows;
     CItemListCtrl list;
     // The rows as text (RowsText.h), made by each rebuild under the view
-    // lock; the UI thread makes it the window's text when it next paints.
+    // lock; the UI thread gives it to automation when it next paints.
     CeString rowsText;
     std::atomic<BOOL> rowsTextChanged{FALSE};
 

@@ -1,7 +1,8 @@
 // The first view on screen, end to end: `palvero` on a device with known
 // PIM data shows the Agenda's rows; items imported and deleted while it runs
 // come and go without a restart; and it ends cleanly while its views work.
-// The Agenda's window text lists its rows, one per line, as it shows them.
+// The Agenda's window keeps its name; its automation property "rows" lists
+// its rows, one per line, as it shows them.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -58,8 +59,11 @@ const char* const kKnownRows =
     "[ ] File taxes\n"
     "3/8/2026\n";
 
-std::string g_expected;
-bool IsExpected(const std::string& text) { return text == g_expected; }
+// The rows a window lists through automation; empty when it lists none.
+std::string RowsOf(const Window& window) {
+    const auto rows = window.properties.find("rows");
+    return rows != window.properties.end() ? rows->second : std::string();
+}
 
 class AgendaProgramTest : public ::testing::Test {
 protected:
@@ -68,10 +72,9 @@ protected:
         const ToolRun imported = device.Import(kKnownData);
         ASSERT_EQ(imported.status, 0) << imported.out;
     }
-    // The Agenda's window once its text is `expected` (or the last seen).
+    // The Agenda's window once its rows are `expected` (or the last seen).
     std::optional<Window> WaitForRows(const std::string& expected, std::chrono::milliseconds timeout = 30s) {
-        g_expected = expected;
-        return WaitForWindow(device.Root(), "PV:Agenda", IsExpected, timeout);
+        return WaitForProperty(device.Root(), "PV:Agenda", "rows", expected, timeout);
     }
 
     ProgramDevice device;
@@ -81,7 +84,7 @@ TEST_F(AgendaProgramTest, AStartShowsTheRowsOfTheDaysFromTodayUnderTheirHeadings
     Program program(device.Root(), {}, kClock);
     const auto agenda = WaitForRows(kKnownRows);
     ASSERT_TRUE(agenda) << "no Agenda shown";
-    EXPECT_EQ(agenda->text, kKnownRows);
+    EXPECT_EQ(RowsOf(*agenda), kKnownRows);
     // The view fills the main window's client area, which ends at the menu
     // bar, and the first, empty bar of start-up gave way to the view's own.
     const auto main = MainWindows(device.Root());
@@ -101,6 +104,25 @@ TEST_F(AgendaProgramTest, AStartShowsTheRowsOfTheDaysFromTodayUnderTheirHeadings
     EXPECT_EQ(program.Close(), 0);
     // The view shown last is remembered.
     EXPECT_NE(ReadAsciiUtf16(device.ProgramFolder() / "palvero.dat").find("App.ViewLast=1\r\n"), std::string::npos);
+}
+
+TEST_F(AgendaProgramTest, TheWindowKeepsItsNameWhileItsRowsChange) {
+    Program program(device.Root(), {}, kClock);
+    auto agenda = WaitForRows(kKnownRows);
+    ASSERT_TRUE(agenda) << "no Agenda shown";
+    EXPECT_EQ(agenda->text, "Agenda View");
+    ASSERT_EQ(Tool(device.Root(), {"key", "right"}).status, 0);
+    agenda = WaitForRows("3/9/2026\n3/10/2026\n3/11/2026\n3/12/2026\n3/13/2026\n", 15s);
+    ASSERT_TRUE(agenda);
+    EXPECT_EQ(agenda->text, "Agenda View");
+    // palvero-device prints the rows beside the window's name.
+    const ToolRun windows = Tool(device.Root(), {"windows"});
+    ASSERT_EQ(windows.status, 0);
+    EXPECT_NE(windows.out.find(" PV:Agenda \"Agenda View\" "), std::string::npos) << windows.out;
+    EXPECT_NE(windows.out.find(" rows=\"3/9/2026\\n3/10/2026\\n3/11/2026\\n3/12/2026\\n3/13/2026\\n\""),
+              std::string::npos)
+        << windows.out;
+    EXPECT_EQ(program.Close(), 0);
 }
 
 // The whole first frame, pixel for pixel: the top bar, the day headings with
@@ -142,12 +164,12 @@ TEST_F(AgendaProgramTest, AnAppointmentImportedWhileItRunsAppearsAndGoesWhenDele
     withIt.insert(withIt.find(after) + after.size(), "11:30a-12:00p Call the plumber\n");
     const auto shown = WaitForRows(withIt, 15s);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, withIt) << "the new appointment did not appear";
+    EXPECT_EQ(RowsOf(*shown), withIt) << "the new appointment did not appear";
 
     ASSERT_EQ(Tool(device.Root(), {"delete", oid}).status, 0);
     const auto gone = WaitForRows(kKnownRows, 15s);
     ASSERT_TRUE(gone);
-    EXPECT_EQ(gone->text, kKnownRows) << "the deleted appointment did not go";
+    EXPECT_EQ(RowsOf(*gone), kKnownRows) << "the deleted appointment did not go";
     EXPECT_EQ(program.Close(), 0);
 }
 
@@ -158,13 +180,13 @@ TEST_F(AgendaProgramTest, ThePagingKeysMoveTheDaysAndTheStarKeyComesBackToToday)
     const std::string nextDays = "3/9/2026\n3/10/2026\n3/11/2026\n3/12/2026\n3/13/2026\n";
     auto shown = WaitForRows(nextDays, 15s);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, nextDays);
+    EXPECT_EQ(RowsOf(*shown), nextDays);
     // The star key asks the main window for today, which the view hands back
     // to the application as a shared command.
     ASSERT_EQ(Tool(device.Root(), {"key", "star"}).status, 0);
     shown = WaitForRows(kKnownRows, 15s);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, kKnownRows);
+    EXPECT_EQ(RowsOf(*shown), kKnownRows);
     EXPECT_EQ(program.Close(), 0);
 }
 

@@ -34,8 +34,11 @@ const char* const kTwelfthOfMarch = "3/12/2026\n10:00a-11:00a Dentist\n3/13/2026
 const char* const kEleventhOfApril =
     "4/11/2026\n9:00a-10:00a Easter trip\n4/12/2026\n4/13/2026\n4/14/2026\n4/15/2026\n";
 
-std::string g_expected;
-bool IsExpected(const std::string& text) { return text == g_expected; }
+// The rows the Agenda lists through automation; empty when it lists none.
+std::string RowsOf(const Window& window) {
+    const auto rows = window.properties.find("rows");
+    return rows != window.properties.end() ? rows->second : std::string();
+}
 
 // The first window that `match` takes, once one shows.
 std::optional<Window> WaitFor(const fs::path& root, const std::function<bool(const Window&)>& match,
@@ -71,8 +74,7 @@ protected:
         ASSERT_EQ(imported.status, 0) << imported.out;
     }
     std::optional<Window> WaitForRows(const std::string& expected, std::chrono::milliseconds timeout = 30s) {
-        g_expected = expected;
-        return WaitForWindow(device.Root(), "PV:Agenda", IsExpected, timeout);
+        return WaitForProperty(device.Root(), "PV:Agenda", "rows", expected, timeout);
     }
     void Key(const std::string& name) { ASSERT_EQ(Tool(device.Root(), {"key", name}).status, 0) << name; }
     void Tap(int x, int y) { ASSERT_EQ(Tool(device.Root(), {"tap", std::to_string(x), std::to_string(y)}).status, 0); }
@@ -123,7 +125,7 @@ TEST_F(GoToDateProgramTest, OpensWithItsTitleControlsAndSoftKeysAndADayChosenByK
     ASSERT_TRUE(DialogGone()) << "the dialog did not end";
     const auto shown = WaitForRows(kTwelfthOfMarch, 15s);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, kTwelfthOfMarch);
+    EXPECT_EQ(RowsOf(*shown), kTwelfthOfMarch);
     EXPECT_EQ(program.Close(), 0);
 }
 
@@ -147,7 +149,7 @@ TEST_F(GoToDateProgramTest, ADayOfTheNextMonthTappedOnTheGridIsShown) {
     ASSERT_TRUE(DialogGone()) << "the tap did not end the dialog";
     const auto shown = WaitForRows(kEleventhOfApril, 15s);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, kEleventhOfApril);
+    EXPECT_EQ(RowsOf(*shown), kEleventhOfApril);
     EXPECT_EQ(program.Close(), 0);
 }
 
@@ -161,7 +163,7 @@ TEST_F(GoToDateProgramTest, BackAndCancelLeaveTheAgendaWhereItWas) {
     ASSERT_TRUE(DialogGone()) << "Back did not end the dialog";
     auto shown = WaitForRows(kToday, 15s);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, kToday);
+    EXPECT_EQ(RowsOf(*shown), kToday);
 
     ASSERT_TRUE(OpenDialog()) << "no date dialog the second time";
     Key("up");  // April on the selector
@@ -170,7 +172,7 @@ TEST_F(GoToDateProgramTest, BackAndCancelLeaveTheAgendaWhereItWas) {
     ASSERT_EQ(Tool(device.Root(), {"wait-idle"}).status, 0);
     shown = WaitForRows(kToday, 15s);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, kToday);
+    EXPECT_EQ(RowsOf(*shown), kToday);
     EXPECT_EQ(program.Close(), 0);
 }
 

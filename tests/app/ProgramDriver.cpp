@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Eventually.h"
+#include "ProgramAutomation.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 
@@ -52,6 +53,7 @@ void AddWindows(const nlohmann::json& list, int pid, const std::string& parent, 
         window.pid = pid;
         window.visible = w["visible"].get<bool>();
         window.rect = w["rect"].get<std::vector<int>>();
+        if (w.contains("properties")) window.properties = w["properties"].get<std::map<std::string, std::string>>();
         out.push_back(window);
         AddWindows(w["children"], pid, window.handle, out);
     }
@@ -158,6 +160,38 @@ std::optional<Window> WaitForWindow(const fs::path& root, const std::string& cla
             if (w.className != className || !w.visible) continue;
             last = w;
             if (!accept || accept(w.text)) return w;
+        }
+    } while (std::chrono::steady_clock::now() < deadline);
+    return last;
+}
+
+std::optional<Window> WaitForProperty(const fs::path& root, const std::string& className, const std::string& name,
+                                      const std::string& value, std::chrono::milliseconds timeout) {
+    LookAt(root);
+    const std::u16string wideClass = Utf16(className), wideName = Utf16(name), wideValue = Utf16(value);
+    auto shows = [&] {
+        const HWND view = GetWindow(FindWindowW(u"Corv.Palvero", nullptr), GW_CHILD);
+        if (!view || !IsWindowVisible(view) || ClassOf(view) != className) return false;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(view, &pid);
+        const auto windows = pal::testing::ProgramWindows(static_cast<pid_t>(pid));
+        if (!windows) return false;
+        for (const pal::testing::AutomationWindow& w : *windows) {
+            if (w.className != wideClass || !w.visible) continue;
+            const auto property = w.properties.find(wideName);
+            if (property != w.properties.end() && property->second == wideValue) return true;
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::optional<Window> last;
+    do {
+        pal::testing::Eventually(shows, Left(deadline), kLookInterval);
+        for (const Window& w : Windows(root)) {
+            if (w.className != className || !w.visible) continue;
+            last = w;
+            const auto property = w.properties.find(name);
+            if (property != w.properties.end() && property->second == value) return w;
         }
     } while (std::chrono::steady_clock::now() < deadline);
     return last;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct Window {
     int pid = 0;
     bool visible = false;
     std::vector<int> rect;
+    // What the program gave the window for automation, by name (the
+    // Agenda's "rows").
+    std::map<std::string, std::string> properties;
 };
 
 std::vector<Window> Windows(const std::filesystem::path& root);
@@ -58,6 +62,12 @@ std::optional<Window> WaitForMainWindow(const std::filesystem::path& root, const
 // the class seen when the time is up.
 std::optional<Window> WaitForWindow(const std::filesystem::path& root, const std::string& className,
                                     bool (*accept)(const std::string& text), std::chrono::milliseconds timeout = 30s);
+// Until a view of the class (the topmost child of the main window) shows
+// whose automation property `name` is `value`; the last window of the class
+// seen when the time is up.
+std::optional<Window> WaitForProperty(const std::filesystem::path& root, const std::string& className,
+                                      const std::string& name, const std::string& value,
+                                      std::chrono::milliseconds timeout = 30s);
 // Until a message box shows: palvero-device's "msgbox --json" of it (a
 // non-zero status when none showed in time).
 ToolRun WaitForMessageBox(const std::filesystem::path& root, std::chrono::milliseconds timeout = 30s);

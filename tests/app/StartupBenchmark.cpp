@@ -88,9 +88,10 @@ private:
     bool grown = false;
 };
 
-// The Agenda window's text and place, when the process shows one.
+// The Agenda window's rows (its automation property) and place, when the
+// process shows one.
 struct AgendaWindow {
-    std::string text;
+    std::string rows;
     std::int64_t top = 0;
     std::int64_t bottom = 0;
 };
@@ -99,8 +100,11 @@ std::optional<AgendaWindow> FindAgenda(pid_t pid) {
     const auto windows = pal::testing::ProgramWindows(pid, 1000ms);
     if (!windows) return std::nullopt;
     for (const pal::testing::AutomationWindow& w : *windows)
-        if (w.className == u"PV:Agenda" && w.visible)
-            return AgendaWindow{pal::testing::ToUtf8(w.text), w.top, w.bottom};
+        if (w.className == u"PV:Agenda" && w.visible) {
+            const auto rows = w.properties.find(u"rows");
+            return AgendaWindow{rows != w.properties.end() ? pal::testing::ToUtf8(rows->second) : std::string(), w.top,
+                                w.bottom};
+        }
     return std::nullopt;
 }
 
@@ -122,7 +126,7 @@ void Stop(ChildProcess& program) {
     program.Wait(30s);
 }
 
-// The Agenda's rows once everything has loaded: its text when it has not
+// The Agenda's rows once everything has loaded: its rows when they have not
 // changed for three seconds; nothing when no Agenda came within 60 s.
 std::optional<std::string> SettledRows(const fs::path& root) {
     ChildProcess program(BinDir() / "palvero", {"--headless", "--device", root.string()}, kClock);
@@ -132,8 +136,8 @@ std::optional<std::string> SettledRows(const fs::path& root) {
     while (std::chrono::steady_clock::now() < deadline) {
         const auto agenda = FindAgenda(program.Pid());
         const auto now = std::chrono::steady_clock::now();
-        if (agenda && agenda->text != last) {
-            last = agenda->text;
+        if (agenda && agenda->rows != last) {
+            last = agenda->rows;
             since = now;
         } else if (!last.empty() && Lines(last) > kDaysShown && now - since > 3s) {
             Stop(program);
@@ -155,7 +159,7 @@ std::optional<double> StartOnce(const fs::path& root, const std::string& rows) {
     const auto deadline = started + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         const auto agenda = FindAgenda(program.Pid());
-        if (agenda && (rows.empty() ? Lines(agenda->text) > kDaysShown : agenda->text == rows)) {
+        if (agenda && (rows.empty() ? Lines(agenda->rows) > kDaysShown : agenda->rows == rows)) {
             const auto pixel = ScreenPixel(program.Pid(), 0, static_cast<int>((agenda->top + agenda->bottom) / 2));
             if (pixel && *pixel == kListBkgd) {
                 seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -10,6 +10,7 @@
 #include "host/KeyNames.h"
 #include "listview/ListViewRows.h"
 #include "shell/MenuBars.h"
+#include "user/AutomationProperties.h"
 #include "user/CheckedButtons.h"
 #include "user/Idle.h"
 #include "user/InputRouter.h"
@@ -130,6 +131,17 @@ DeviceBus::Payload AnswerListViews(const DeviceBus::Request&) {
     return out.Take();
 }
 
+DeviceBus::Payload AnswerProperties(const DeviceBus::Request&) {
+    const auto windows = AutomationProperties::All();
+    BusPayloadWriter out;
+    out.U32(static_cast<std::uint32_t>(windows.size()));
+    for (const auto& [window, properties] : windows) {
+        out.U64(HandleValue(window)).U32(static_cast<std::uint32_t>(properties.size()));
+        for (const auto& [name, value] : properties) out.Wide(name).Wide(value);
+    }
+    return out.Take();
+}
+
 DeviceBus::Payload AnswerIdle(const DeviceBus::Request&) { return Reply(IsProcessIdle() ? 1 : 0); }
 
 DeviceBus::Payload AnswerMessageBoxes(const DeviceBus::Request&) {
@@ -167,6 +179,7 @@ void Automation::Serve() {
         bus.SetHandler(kSoftKey, AnswerSoftKey);
         bus.SetHandler(kWindows, AnswerWindows);
         bus.SetHandler(kListViews, AnswerListViews);
+        bus.SetHandler(kProperties, AnswerProperties);
         bus.SetHandler(kIdle, AnswerIdle);
         bus.SetHandler(kMessageBoxes, AnswerMessageBoxes);
         bus.SetHandler(kAnswerMessageBox, AnswerMessageBox);

@@ -28,6 +28,10 @@ constexpr const char* kWindows = "auto.windows";
 //    selected item, U32 rows, Wide each row (its sub-items' texts joined by
 //    tabs; the first 500 items only)
 constexpr const char* kListViews = "auto.listviews";
+// -> U32 count, then per window that has automation properties
+//    (SetWindowAutomationProperty): U64 handle, U32 property count, then
+//    Wide name and Wide value of each, by name
+constexpr const char* kProperties = "auto.properties";
 // -> U32 1 when the process has nothing left to do (Idle.h), else 0
 constexpr const char* kIdle = "auto.idle";
 // -> U32 count, then per open message box, oldest first: U64 box, Wide

@@ -6,6 +6,7 @@
 #include "platform/kernel.h"
 #include "runtime/Result.h"
 #include "user/Activation.h"
+#include "user/AutomationProperties.h"
 #include "user/ClassTable.h"
 #include "user/InputState.h"
 #include "user/MessagePump.h"
@@ -108,6 +109,7 @@ void DestroyOwned(const std::shared_ptr<Window>& window, bool withParent) {
         tree.Remove(window.get());
     }
     if (auto queue = window->queue.lock()) queue->ForgetWindow(handle);
+    AutomationProperties::Forget(handle);
     ClassTable::Instance().WindowDestroyed(*window->windowClass);
     if (reactivate) ChangeActive(reactivate, WA_ACTIVE, ForegroundClaim::OnlyOwnProcess);
     WaitHub::Notify();

@@ -72,7 +72,9 @@ const std::vector<ToolCommand>& ToolCommands() {
          "Presses a soft key of the menu bar in front; fails when it has none there.", RunSoftKey},
         {"windows", "windows [--json]",
          "Prints the window tree of every program on the device: handle, class,\n"
-         "text, rectangle on the screen, visible, enabled and focus.",
+         "text, rectangle on the screen, visible, enabled, focus and checked, the\n"
+         "properties a program gave a window for automation (rows=\"...\") and the\n"
+         "rows of each list view.",
          RunWindows},
         {"wait-idle", "wait-idle [--timeout MS]",
          "Waits until no program on the device has messages, paints or loads left\n"

@@ -1,5 +1,6 @@
 // palvero-device windows [--json]: the window tree of every process of the
-// device, with the rows of each list view.
+// device, with the rows of each list view and the automation properties a
+// program gave its windows.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -88,6 +89,32 @@ bool ReadListViews(const DeviceBus::Payload& payload, ListViews* out) {
     return in.Finished();
 }
 
+// A window's automation properties by name, by window.
+using Properties = std::map<std::uint64_t, std::map<std::string, std::string>>;
+
+bool ReadProperties(const DeviceBus::Payload& payload, Properties* out) {
+    BusPayloadReader in(payload);
+    std::uint32_t windows = 0;
+    if (!in.U32(&windows)) return false;
+    for (std::uint32_t i = 0; i < windows; ++i) {
+        std::uint64_t handle = 0;
+        std::uint32_t count = 0;
+        if (!in.U64(&handle) || !in.U32(&count)) return false;
+        for (std::uint32_t p = 0; p < count; ++p) {
+            std::u16string name, value;
+            if (!in.Wide(&name) || !in.Wide(&value)) return false;
+            (*out)[handle][ToUtf8(name)] = ToUtf8(value);
+        }
+    }
+    return in.Finished();
+}
+
+// What the tool learned of a process's windows besides the window list.
+struct Extras {
+    ListViews lists;
+    Properties properties;
+};
+
 bool IsSelected(const ListViewEntry& list, std::int64_t item) {
     return std::find(list.selected.begin(), list.selected.end(), item) != list.selected.end();
 }
@@ -107,10 +134,13 @@ std::string Hex(std::uint64_t value) {
 }
 
 nlohmann::json ToJson(const WindowEntry& w, const std::multimap<std::uint64_t, const WindowEntry*>& children,
-                      const ListViews& lists) {
+                      const Extras& extras) {
     nlohmann::json kids = nlohmann::json::array();
     auto range = children.equal_range(w.handle);
-    for (auto it = range.first; it != range.second; ++it) kids.push_back(ToJson(*it->second, children, lists));
+    for (auto it = range.first; it != range.second; ++it) kids.push_back(ToJson(*it->second, children, extras));
+    nlohmann::json properties = nlohmann::json::object();
+    if (auto own = extras.properties.find(w.handle); own != extras.properties.end())
+        for (const auto& [name, value] : own->second) properties[name] = value;
     nlohmann::json entry = {{"handle", Hex(w.handle)},
                             {"process", w.process},
                             {"thread", w.thread},
@@ -125,8 +155,10 @@ nlohmann::json ToJson(const WindowEntry& w, const std::multimap<std::uint64_t, c
                             {"exStyle", Hex(w.exStyle)},
                             {"id", w.id},
                             {"owner", w.owner ? nlohmann::json(Hex(w.owner)) : nlohmann::json(nullptr)},
+                            {"properties", properties},
                             {"children", kids}};
-    if (auto list = lists.find(w.handle); list != lists.end()) entry["listView"] = ListViewJson(list->second);
+    if (auto list = extras.lists.find(w.handle); list != extras.lists.end())
+        entry["listView"] = ListViewJson(list->second);
     return entry;
 }
 
@@ -156,7 +188,7 @@ void PrintListView(std::ostream& out, const ListViewEntry& list, int depth) {
 }
 
 void PrintTree(std::ostream& out, const WindowEntry& w,
-               const std::multimap<std::uint64_t, const WindowEntry*>& children, const ListViews& lists, int depth) {
+               const std::multimap<std::uint64_t, const WindowEntry*>& children, const Extras& extras, int depth) {
     out << std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') << Hex(w.handle) << " " << w.className << " \""
         << OneLine(w.text) << "\" (" << w.rect[0] << "," << w.rect[1] << ")-(" << w.rect[2] << "," << w.rect[3] << ")"
         << ((w.flags & automation::kWindowVisible) ? " visible" : " hidden")
@@ -164,10 +196,12 @@ void PrintTree(std::ostream& out, const WindowEntry& w,
         << ((w.flags & automation::kWindowFocused) ? " focus" : "")
         << ((w.flags & automation::kWindowChecked) ? " checked" : "");
     if (w.owner) out << " owner " << Hex(w.owner);
+    if (auto own = extras.properties.find(w.handle); own != extras.properties.end())
+        for (const auto& [name, value] : own->second) out << " " << name << "=\"" << OneLine(value) << "\"";
     out << "\n";
-    if (auto list = lists.find(w.handle); list != lists.end()) PrintListView(out, list->second, depth);
+    if (auto list = extras.lists.find(w.handle); list != extras.lists.end()) PrintListView(out, list->second, depth);
     auto range = children.equal_range(w.handle);
-    for (auto it = range.first; it != range.second; ++it) PrintTree(out, *it->second, children, lists, depth + 1);
+    for (auto it = range.first; it != range.second; ++it) PrintTree(out, *it->second, children, extras, depth + 1);
 }
 
 }  // namespace
@@ -192,9 +226,13 @@ int RunWindows(ToolContext& context) {
             context.err << "palvero-device: process " << reply.pid << " sent a broken window list\n";
             continue;
         }
-        // A process that does not answer this shows its list views without rows.
-        ListViews lists;
-        if (const auto shown = AutomationClient::Ask(reply.pid, automation::kListViews)) ReadListViews(*shown, &lists);
+        // A process that does not answer these shows its list views without
+        // rows and its windows without properties.
+        Extras extras;
+        if (const auto shown = AutomationClient::Ask(reply.pid, automation::kListViews))
+            ReadListViews(*shown, &extras.lists);
+        if (const auto shown = AutomationClient::Ask(reply.pid, automation::kProperties))
+            ReadProperties(*shown, &extras.properties);
         // Parents come before their children, topmost first.
         std::multimap<std::uint64_t, const WindowEntry*> children;
         std::vector<const WindowEntry*> tops;
@@ -207,11 +245,11 @@ int RunWindows(ToolContext& context) {
         }
         if (json) {
             nlohmann::json list = nlohmann::json::array();
-            for (const WindowEntry* w : tops) list.push_back(ToJson(*w, children, lists));
+            for (const WindowEntry* w : tops) list.push_back(ToJson(*w, children, extras));
             processes.push_back({{"pid", reply.pid}, {"windows", list}});
         } else {
             context.out << "process " << reply.pid << "\n";
-            for (const WindowEntry* w : tops) PrintTree(context.out, *w, children, lists, 0);
+            for (const WindowEntry* w : tops) PrintTree(context.out, *w, children, extras, 0);
         }
     }
     if (json) context.out << nlohmann::json{{"processes", processes}}.dump(2) << "\n";
