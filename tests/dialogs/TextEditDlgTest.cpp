@@ -169,6 +169,25 @@ TEST_P(TextEditDlgScreenTest, BackDeletesACharacterAndLeavesTheEditorOpen) {
     EXPECT_EQ(std::u16string(text.c_str()), u"Lunc");
 }
 
+TEST_P(TextEditDlgScreenTest, OnASmartphoneTheEditTypesTextWhenItGetsTheFocus) {
+    Open(GetParam().profile);
+    LRESULT mode = -1;
+    HWND focus = nullptr;
+    Later([&] {
+        SendMessageW(Edit(), EM_SETINPUTMODE, 0, EIM_NUMBERS);
+        // The dialog hands the focus on to the edit.
+        SetFocus(Dialog());
+        focus = GetFocus();
+        mode = SendMessageW(Edit(), EM_GETINPUTMODE, 0, FALSE) & EIM_MODE_MASK;
+        SoftKey(1);
+    });
+    CeString text(u"Lunch");
+    editor.Run(owner, text, u"Subject", FALSE);
+    const bool smartphone = std::string(GetParam().profile) == "smartphone";
+    EXPECT_EQ(mode, smartphone ? EIM_TEXT : EIM_NUMBERS);
+    EXPECT_NE(focus, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, TextEditDlgScreenTest,
                          ::testing::Values(ScreenRow{"pocketpc", 1}, ScreenRow{"pocketpc-vga", 2},
                                            ScreenRow{"smartphone", 1}),
