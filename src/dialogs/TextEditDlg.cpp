@@ -5,6 +5,8 @@
 #include "options/AppOptions.h"
 #include "platform/commctrl.h"
 #include "platform/crt.h"
+#include "platform/ole.h"
+#include "platform/poom.h"
 #include "ui/UiServices.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
@@ -200,8 +202,32 @@ void CTextEditDlg::OnCommand(HWND, int id, HWND, UINT) {
     }
 }
 
-void CTextEditDlg::InsertContact(BOOL) {
-    // Waits for the platform's contact chooser.
+void CTextEditDlg::InsertContact(BOOL withDetail) {
+    static const CEPROPID kAnyNumberOrAddress[] = {PIMPR_ALL_COMMUNICATION_METHODS};
+    CHOOSECONTACT choose{};
+    choose.cbSize = sizeof choose;
+    choose.hwndOwner = window;
+    choose.dwFlags = CCF_HIDENEW | CCF_RETURNCONTACTNAME | CCF_RETURNPROPERTYVALUE;
+    if (withDetail) {
+        choose.cRequiredProperties = 1;
+        choose.rgpropidRequiredProperties = kAnyNumberOrAddress;
+    } else {
+        choose.dwFlags |= CCF_CHOOSECONTACTONLY;
+    }
+    const HRESULT result = ChooseContact(&choose);
+    const CeString name(choose.bstrContactName);
+    const CeString value(withDetail ? choose.bstrPropertyValueSelected : nullptr);
+    if (SUCCEEDED(result) && (!name.IsEmpty() || !value.IsEmpty())) {
+        CeString insertion(name);
+        if (withDetail) {
+            insertion.Append(u" ");
+            insertion.Append(value.c_str());
+        }
+        insertion.Append(u" ");
+        InsertAtCaret(insertion.c_str());
+    }
+    SysFreeString(choose.bstrContactName);
+    SysFreeString(choose.bstrPropertyValueSelected);
 }
 
 void CTextEditDlg::OnDestroy(HWND) {

@@ -12,6 +12,7 @@
 
 #include "DialogsTesting.h"
 #include "FrozenClock.h"
+#include "PimImport.h"
 #include "dialogs/CategoryNameEditDlg.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
@@ -223,6 +224,59 @@ TEST_F(TextEditDlgTest, InsertsTheDateAndTimeAtTheCaret) {
     EXPECT_EQ(editor.Run(owner, text, u"Subject", FALSE), 1);
     // The blank after the insertion goes with the trailing blanks.
     EXPECT_EQ(std::u16string(text.c_str()), u"Call " + std::u16string(formatted));
+}
+
+// One contact with one telephone number: the chooser takes it and its
+// number at once.
+constexpr const char* kOneContact = R"({
+  "contacts": [{"FirstName": "Anne", "LastName": "Moreau", "MobileTelephoneNumber": "+1 555 0101"}]
+})";
+
+TEST_F(TextEditDlgTest, InsertsAChosenContactAtTheCaret) {
+    struct Row {
+        const char* name;
+        UINT command;
+        UINT chooserAnswer;
+        bool inserted;
+        bool withNumber;
+    };
+    const Row rows[] = {
+        {"name", CMD_INSERT_CONTACT_NAME, IDOK, true, false},
+        {"name and number", CMD_INSERT_CONTACT_DETAIL, IDOK, true, true},
+        {"cancelled", CMD_INSERT_CONTACT_NAME, IDCANCEL, false, false},
+    };
+    Open();
+    const pal::testing::PimImportResult imported = pal::testing::ImportPimJson(kOneContact);
+    ASSERT_TRUE(imported.ok) << imported.error;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::u16string after;
+        Later([&] {
+            Command(row.command);  // the chooser's loop runs the next step
+            after = EditText();
+            Command(CMD_CANCEL);
+        });
+        Later([&] {
+            const HWND chooser = GetActiveWindow();
+            ASSERT_NE(chooser, nullptr);
+            SendMessageW(chooser, WM_COMMAND, row.chooserAnswer, 0);
+        });
+        CeString text(u"Call");
+        EXPECT_EQ(editor.Run(owner, text, u"Subject", FALSE), 0);
+        if (!row.inserted) {
+            EXPECT_EQ(after, u"Call");
+            continue;
+        }
+        ASSERT_GT(after.size(), 4u);
+        EXPECT_EQ(after.substr(0, 4), u"Call");
+        EXPECT_NE(after.find(u"Anne"), std::u16string::npos);
+        EXPECT_NE(after.find(u"Moreau"), std::u16string::npos);
+        EXPECT_EQ(after.find(u"555 0101") != std::u16string::npos, row.withNumber);
+        if (row.withNumber) {
+            EXPECT_NE(after.find(u" +1 555 0101"), std::u16string::npos) << "a blank between name and number";
+        }
+        EXPECT_EQ(after.back(), u' ') << "a blank after the insertion";
+    }
 }
 
 TEST_F(TextEditDlgTest, ClearAllEmptiesTheEdit) {
