@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "device/Device.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/locale.h"
@@ -51,6 +52,9 @@ void TopBar::ArmClock(HWND window) {
 }
 
 HWND TopBar::OkTarget() {
+    // A Smartphone's dialogs end through their soft keys: its title bar has no
+    // ok button, whatever the dialog's style asks for.
+    if (Device::Current().GetProfile().IsSmartphone()) return nullptr;
     const HWND foreground = GetForegroundWindow();
     if (!foreground || !IsLocalHandle(foreground)) return nullptr;
     return (GetWindowLongW(foreground, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN) ? foreground : nullptr;

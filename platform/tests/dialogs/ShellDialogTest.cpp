@@ -5,6 +5,7 @@
 
 #include "DialogTestSupport.h"
 #include "shell/InputPanel.h"
+#include "shell/TopBar.h"
 #include "user/InputRouter.h"
 
 namespace pal::testing {
@@ -55,6 +56,36 @@ TEST_F(ShellDialogTest, InitDialogFillsTheWorkAreaWithADoneButtonAndTheInputPane
     EXPECT_EQ(placed.bottom, area.bottom);
     EXPECT_TRUE(exStyle & WS_EX_CAPTIONOKBTN);
     EXPECT_FALSE(InputPanel::IsUp());
+}
+
+class SmartphoneShellDialogTest : public ::testing::Test {
+protected:
+    TempDevice device_{"smartphone"};
+};
+
+TEST_F(SmartphoneShellDialogTest, TheTopBarShowsNoOkButtonEvenWhenTheDialogAsksForOne) {
+    HWND okTarget = HWND_BROADCAST;
+    HWND shown = nullptr;
+    LONG_PTR exStyle = 0;
+    RunDialog(TemplateBuilder(kFullScreenTemplate, 80, 89, u"Palvero").Get(), nullptr,
+              [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+                  if (message == WM_INITDIALOG) {
+                      SHINITDLGINFO info{SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN};
+                      EXPECT_TRUE(SHInitDialog(&info));
+                      PostMessageW(dialog, WM_APP, 0, 0);
+                      return TRUE;
+                  }
+                  if (message == WM_APP) {
+                      exStyle = GetWindowLongW(dialog, GWL_EXSTYLE);
+                      shown = GetForegroundWindow();
+                      okTarget = TopBar::OkTarget();
+                      EndDialog(dialog, IDCANCEL);
+                  }
+                  return FALSE;
+              });
+    EXPECT_TRUE(exStyle & WS_EX_CAPTIONOKBTN) << "the style is kept for the program to read";
+    EXPECT_NE(shown, nullptr) << "the dialog is in front";
+    EXPECT_EQ(okTarget, nullptr);
 }
 
 TEST_F(ShellDialogTest, InitDialogPlacesAsItsFlagsSay) {
