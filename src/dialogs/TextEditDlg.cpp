@@ -159,6 +159,9 @@ void CTextEditDlg::OnInitMenuPopup(HWND, HMENU menu, UINT, BOOL) {
     EnableMenuItem(menu, CMD_EDIT_CUT, MF_BYCOMMAND | selection);
     EnableMenuItem(menu, CMD_EDIT_COPY, MF_BYCOMMAND | selection);
     EnableMenuItem(menu, CMD_EDIT_DELETE, MF_BYCOMMAND | selection);
+    const bool text = IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(CF_OEMTEXT) ||
+                      IsClipboardFormatAvailable(CF_UNICODETEXT);
+    EnableMenuItem(menu, CMD_EDIT_PASTE, MF_BYCOMMAND | (text ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, CMD_EDIT_CLEAR_ALL, MF_BYCOMMAND | (GetWindowTextLengthW(edit) == 0 ? MF_GRAYED : MF_ENABLED));
 }
 

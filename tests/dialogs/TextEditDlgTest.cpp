@@ -311,6 +311,7 @@ TEST_F(TextEditDlgTest, TheMenuGreysWhatHasNothingToWorkOn) {
     States noSelection{};
     States selection{};
     States empty{};
+    States copied{};
     Later([&] {
         HMENU menu = CreatePopupMenu();
         for (UINT id : {CMD_EDIT_CUT, CMD_EDIT_COPY, CMD_EDIT_PASTE, CMD_EDIT_DELETE, CMD_EDIT_CLEAR_ALL})
@@ -320,6 +321,9 @@ TEST_F(TextEditDlgTest, TheMenuGreysWhatHasNothingToWorkOn) {
         SendMessageW(Edit(), EM_SETSEL, 0, 2);
         SendMessageW(Dialog(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
         selection = statesOf(menu);
+        SendMessageW(Edit(), WM_COPY, 0, 0);
+        SendMessageW(Dialog(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+        copied = statesOf(menu);
         Type(u"");
         SendMessageW(Dialog(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
         empty = statesOf(menu);
@@ -332,7 +336,8 @@ TEST_F(TextEditDlgTest, TheMenuGreysWhatHasNothingToWorkOn) {
     EXPECT_FALSE(noSelection.clear);
     EXPECT_FALSE(selection.cut || selection.copy || selection.del || selection.clear);
     EXPECT_TRUE(empty.clear);
-    EXPECT_FALSE(noSelection.paste || selection.paste || empty.paste);
+    EXPECT_TRUE(noSelection.paste && selection.paste) << "nothing was copied yet";
+    EXPECT_FALSE(copied.paste || empty.paste) << "a copied text can be pasted";
 }
 
 TEST_F(TextEditDlgTest, CategoryNameWithASeparatorIsRefusedAndTheEditorStays) {

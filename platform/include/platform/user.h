@@ -800,6 +800,14 @@ constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
 constexpr UINT WM_CLEAR = 0x0303;
 
+// The clipboard holds what the edit controls cut and copy: text only, one
+// clipboard for every edit control of the program.
+constexpr UINT CF_TEXT = 1;
+constexpr UINT CF_OEMTEXT = 7;
+constexpr UINT CF_UNICODETEXT = 13;
+// TRUE when the clipboard holds text and `format` is one of the text formats.
+BOOL IsClipboardFormatAvailable(UINT format);
+
 // ---------------------------------------------------------------------------
 // The button and static controls: the window classes "BUTTON" and "STATIC",
 // there without registering them. They paint with colours their parent

@@ -11,6 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "user/ControlParent.h"
+#include "user/TextClipboard.h"
 
 namespace pal {
 
@@ -22,30 +23,6 @@ constexpr int kLargestLimit = 0x7FFFFFFE;
 // Back held this long empties a control with ES_EX_CLEARONBACKPRESSHOLD.
 constexpr UINT_PTR kBackHoldTimer = 0xBAC;
 constexpr UINT kBackHoldMs = 1000;
-
-// The text WM_CUT and WM_COPY leave for WM_PASTE, shared by every edit
-// control of the process.
-class TextClipboard {
-public:
-    static void Set(std::u16string_view text) {
-        std::lock_guard<std::mutex> guard(Lock());
-        Text().assign(text);
-    }
-    static std::u16string Get() {
-        std::lock_guard<std::mutex> guard(Lock());
-        return Text();
-    }
-
-private:
-    static std::mutex& Lock() {
-        static std::mutex* lock = new std::mutex;
-        return *lock;
-    }
-    static std::u16string& Text() {
-        static std::u16string* text = new std::u16string;
-        return *text;
-    }
-};
 
 EditControl* Of(HWND window) { return reinterpret_cast<EditControl*>(GetWindowLongPtrW(window, 0)); }
 

@@ -105,11 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EditRow>& info) { return std::string(info.param.name); });
 
 TEST_F(EditTypingTest, CopyAndPasteCarryTextBetweenControls) {
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT)) << "nothing copied yet in this process";
     HWND from = Make(0, u"Dentist at nine");
     HWND to = Make(ES_MULTILINE, u"Remember: ", {10, 120, 210, 220});
     SendMessageW(from, EM_SETSEL, 0, 7);
     SendMessageW(from, WM_COPY, 0, 0);
     EXPECT_EQ(TextOf(from), u"Dentist at nine") << "copying leaves the text";
+    for (UINT format : {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT}) EXPECT_TRUE(IsClipboardFormatAvailable(format)) << format;
+    EXPECT_FALSE(IsClipboardFormatAvailable(2)) << "a picture format";
     SendMessageW(to, EM_SETSEL, 10, 10);
     SendMessageW(to, WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(to), u"Remember: Dentist");
