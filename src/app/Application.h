@@ -94,6 +94,12 @@ public:
     // The first text, a line feed and the second.
     int MessageBoxTwoTexts(HWND owner, UINT firstId, UINT secondId, UINT captionId, UINT flags);
 
+    // The soft-key menu of a dialog's menu bar for a DialogMenuKind
+    // (ui/DialogCommands.h), null for another kind; the caller hands it to
+    // the bar (SHCMBF_HMENU). The dialogs reach it through their services
+    // record.
+    static HMENU BuildDialogMenu(int kind);
+
     // The program's extended date formatter (DateText.h) with the week label
     // (IDS_WEEK_LABEL), "Cal.WeekOne" and "Cal.1stDayOfWeek".
     int FormatDate(DATE date, const WCHAR* format, WCHAR* out, int size, BOOL forceWeek, BOOL weekLast);
@@ -114,6 +120,9 @@ public:
     void RegisterViews();
     void LoadSettings();
     void InitHeadless();
+    // The dialogs' title bar: 22 pixels scaled with its separator lines, in
+    // the application cache's default font.
+    void SetDialogTitleBarMetrics();
     int RunMessageLoop();
     void DeleteUpdatePackage();
     // Posts the command line's command to the running instance's main

@@ -9,6 +9,9 @@
 #include "platform/commctrl.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "ui/DlgTitleBar.h"
+#include "ui/RemindSelCtrl.h"
+#include "ui/TimeSelCtrl.h"
 #include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
@@ -111,6 +114,9 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         return 0;
     }
     RegisterViews();
+    // The dialogs make their selector controls by class name.
+    CTimeSelCtrl::RegisterWindowClass(TRUE, appInstance);
+    CRemindSelCtrl::RegisterWindowClass(TRUE, appInstance);
     LoadSettings();
     if (!CreateMainWindow(showCommand)) {
         MessageBeep(MB_ICONHAND);
@@ -217,7 +223,11 @@ void CApplication::DeleteUpdatePackage() { folders.DeleteUpdatePackage(); }
 void CApplication::InitHeadless() {
     LoadSettings();
     session.Logon(nullptr);
-    // Waits for the dialog title bar: its metrics are set here.
+    SetDialogTitleBarMetrics();
+}
+
+void CApplication::SetDialogTitleBarMetrics() {
+    CDlgTitleBar::SetMetrics(CDlgTitleBar::DefaultHeight(), GetAppFontCache().GetDefaultFont());
 }
 
 BOOL CApplication::CreateMainWindow(int showCommand) {
@@ -240,9 +250,7 @@ BOOL CApplication::CreateMainWindow(int showCommand) {
     WCHAR title[MAX_PATH];
     swprintf(title, MAX_PATH, u"%s %s", kProductName, GetVersionText());
     SetTitle(title);
-    // Waits for the dialog title bar: its height (22 pixels scaled, less 1,
-    // or 2 above 131 dpi) and the application cache's default font are set
-    // here.
+    SetDialogTitleBarMetrics();
 
     // Back arrives as WM_HOTKEY, and the shell does nothing else with it.
     const WORD backFlags = SHMBOF_NODEFAULT | SHMBOF_NOTIFY;
@@ -371,6 +379,7 @@ void CApplication::SetUpViewServices() {
     services.languageModule = languageModule;
     services.mainWindow = mainWindow;
     services.productName = kProductName;
+    services.buildDialogMenu = &CApplication::BuildDialogMenu;
     SetViewServices(services);
 }
 

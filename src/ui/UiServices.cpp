@@ -22,3 +22,8 @@ HINSTANCE ProgramModule() {
     HINSTANCE module = UiServices().instance;
     return module ? module : GetModuleHandleW(nullptr);
 }
+
+HMENU BuildDialogMenu(int kind) {
+    const auto build = UiServices().buildDialogMenu;
+    return build != nullptr ? build(kind) : nullptr;
+}

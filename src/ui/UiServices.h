@@ -28,6 +28,10 @@ struct CUiServices {
     HINSTANCE instance = nullptr;        // the program's module: its resources and window classes
     HINSTANCE languageModule = nullptr;  // the numbered texts
     const WCHAR* productName = u"Palvero";
+    // The soft-key menu of a dialog's menu bar for a DialogMenuKind
+    // (DialogCommands.h), texts from the language module; the application's.
+    // Null, or a null menu: the dialog gets an empty bar.
+    HMENU (*buildDialogMenu)(int kind) = nullptr;
 };
 
 // Replaces the record's contents (start-up and tests only: no worker may
@@ -41,3 +45,5 @@ void PlaceUiServices(CUiServices& record);
 
 // The program's module: the record's, else the process's own.
 HINSTANCE ProgramModule();
+// The record's buildDialogMenu of `kind`; null without one.
+HMENU BuildDialogMenu(int kind);
