@@ -1,113 +1,131 @@
 // What the tests of the dialogs share: a device of a given profile and dpi
-// with the program's language module, the widgets' shared objects (the
-// system font cache the settings list draws with) as their services, and a
-// few options of different kinds to put on a page.
+// with the US English texts, the dialogs' shared objects handed over as
+// their services, the title bar's metrics and the time control's class as
+// start-up sets them, a visible owner window, and steps that run once the
+// dialog's modal loop (or a message box's inside it) takes the thread's
+// messages.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../support/LanguageModule.h"
+#include "BuildPaths.h"
 #include "TempDevice.h"
 #include "options/ColorScheme.h"
-#include "options/Option.h"
-#include "options/OptionColor.h"
-#include "options/OptionDate.h"
-#include "options/OptionDuration.h"
-#include "options/OptionDword.h"
-#include "options/OptionText.h"
-#include "options/OptionTime.h"
-#include "options/OptionYesNo.h"
+#include "platform/kernel.h"
+#include "platform/shell.h"
 #include "platform/user.h"
-#include "ui/ImageCache.h"
+#include "ui/DlgTitleBar.h"
+#include "ui/TimeSelCtrl.h"
 #include "ui/UiServices.h"
+#include "utilities/DeviceInfo.h"
 #include "utilities/FontCache.h"
 
-namespace dialogstest {
+namespace dlgtest {
 
-// A screen to test on: a profile and, when not 0, a dpi set over it.
-struct Screen {
-    const char* name;
-    const char* profile;
-    int dpi;
-};
-
-inline const Screen kScreens[] = {
-    {"PocketPc96", "pocketpc", 0},
-    {"PocketPc192", "pocketpc-vga", 0},
-    {"Smartphone", "smartphone", 0},
-};
-
-// The touch screens alone, for what only a stylus does.
-inline const Screen kTouchScreens[] = {kScreens[0], kScreens[1]};
-
-inline void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
-
-inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
-
-constexpr COptionChoice kSizes[] = {{1, 0, u"Small"}, {2, 0, u"Medium"}, {3, 0, u"Large"}};
-
-// One option of each kind a page shows, with short labels.
-struct SampleOptions {
-    COptionYesNo weekNumbers;
-    COptionDword textSize;     // three choices, shown in the row when they fit
-    COptionDword plainChoice;  // three choices, never in the row
-    COptionColor background;
-    COptionDate startDate;
-    COptionTime dayStart;
-    COptionDuration reminder;
-    COptionText signature;
-
-    SampleOptions() {
-        weekNumbers.Init(nullptr, FALSE, 1, u"Test.WeekNumbers", u"Week numbers", 0, FALSE);
-        textSize.Init(nullptr, FALSE, 2, u"Test.TextSize", u"Text size", 3, kSizes, 2, TRUE);
-        plainChoice.Init(nullptr, FALSE, 3, u"Test.Plain", u"Plain", 3, kSizes, 1, FALSE);
-        background.Init(nullptr, FALSE, 4, u"Test.Background", 453, RGB(0x20, 0x40, 0xC0), 0);
-        startDate.Init(nullptr, FALSE, 5, u"Test.Start", 405, 46000.0, nullptr, TRUE, nullptr, nullptr);
-        startDate.SetTexts(u"Start", nullptr);
-        dayStart.Init(nullptr, FALSE, 6, u"Test.DayStart", u"Day starts", 8 * 60, nullptr, TRUE, u"Day start");
-        reminder.Init(nullptr, FALSE, 7, u"Test.Reminder", 441, 15, nullptr, TRUE, u"Reminder", 60 * 24 * 7);
-        reminder.SetTexts(u"Reminder", nullptr);
-        signature.Init(nullptr, FALSE, 8, u"Test.Signature", u"Signature", u"Regards", FALSE, FALSE);
-    }
-};
-
-// A device with the language module and the services the dialogs read.
-class DeviceFixture {
-public:
-    void OpenDevice(const Screen& screen) {
+class DialogFixture : public ::testing::Test {
+protected:
+    void Open(const std::string& profile = "pocketpc", int dpi = 0) {
         device = std::make_unique<pal::testing::TempDevice>(
-            screen.profile, screen.dpi != 0 ? pal::testing::ProfileFacts{{"Dpi", std::to_string(screen.dpi)}}
-                                            : pal::testing::ProfileFacts{});
-        language = programtest::InstallLanguageModule(*device);
-        SetOptionLanguageModule(language);
-        shared = std::make_unique<Shared>();
+            profile,
+            dpi != 0 ? pal::testing::ProfileFacts{{"Dpi", std::to_string(dpi)}} : pal::testing::ProfileFacts{});
+        std::ifstream in(pal::testing::LanguageModulePath(), std::ios::binary);
+        const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        device->WriteHostFile("Program Files/Palvero/Palvero.exe.0409.mui", module);
+        texts = LoadLibraryW(u"Palvero.exe.0409.mui");
+        ASSERT_NE(texts, nullptr);
+        shared = std::make_unique<SharedObjects>();
         CUiServices services;
         services.colors = &shared->colors;
-        services.images = &shared->images;
+        services.device = &shared->deviceInfo;
         services.appFonts = &shared->appFonts;
         services.systemFonts = &shared->systemFonts;
-        services.languageModule = language;
+        services.languageModule = texts;
         SetUiServices(services);
+        CDlgTitleBar::SetMetrics(CDlgTitleBar::DefaultHeight(), shared->appFonts.GetDefaultFont());
+        ASSERT_TRUE(CTimeSelCtrl::RegisterWindowClass(TRUE, GetModuleHandleW(nullptr)));
+
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = StepProc;
+        wc.lpszClassName = u"DialogsTest.Steps";
+        RegisterClassW(&wc);
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = u"DialogsTest.Owner";
+        RegisterClassW(&wc);
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        owner = CreateWindowExW(0, u"DialogsTest.Owner", u"Owner", WS_VISIBLE, work.left, work.top,
+                                work.right - work.left, work.bottom - work.top, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(owner, nullptr);
+        stepWindow = CreateWindowExW(0, u"DialogsTest.Steps", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(stepWindow, nullptr);
     }
-    void CloseDevice() {
+    void TearDown() override {
+        if (stepWindow != nullptr) DestroyWindow(stepWindow);
+        if (owner != nullptr && IsWindow(owner)) DestroyWindow(owner);
+        Steps().clear();
         SetUiServices(CUiServices());
-        SetOptionLanguageModule(nullptr);
         shared.reset();
+        if (texts != nullptr) FreeLibrary(texts);
     }
 
-    struct Shared {
+    // Runs `step` once the thread takes its messages again: inside the next
+    // modal loop. Steps run in the order they were given.
+    void Later(std::function<void()> step) {
+        Steps().push_back(std::move(step));
+        PostMessageW(stepWindow, WM_APP, Steps().size() - 1, 0);
+    }
+
+    // The running dialog: the active window, once it is not the owner.
+    static HWND Dialog() {
+        HWND active = GetActiveWindow();
+        EXPECT_NE(active, nullptr);
+        return active;
+    }
+    static void Command(UINT id) { SendMessageW(Dialog(), WM_COMMAND, id, 0); }
+    // Presses the left (1) or right (2) soft key of the dialog's bar.
+    static void SoftKey(int key) {
+        const HWND bar = SHFindMenuBar(Dialog());
+        ASSERT_NE(bar, nullptr);
+        const UINT vk = key == 1 ? VK_TSOFT1 : VK_TSOFT2;
+        SendMessageW(bar, WM_HOTKEY, vk, MAKELPARAM(0, vk));
+    }
+    static HWND MessageBoxWindow() { return FindWindowW(u"MessageBox", nullptr); }
+
+    struct SharedObjects {
         CColorScheme colors;
-        CImageCache images;
+        CDeviceInfo deviceInfo;
         CFontCache appFonts;
         CFontCache systemFonts;
     };
+
     std::unique_ptr<pal::testing::TempDevice> device;
-    HMODULE language = nullptr;
-    std::unique_ptr<Shared> shared;
+    std::unique_ptr<SharedObjects> shared;
+    HMODULE texts = nullptr;
+    HWND owner = nullptr;
+
+private:
+    static std::vector<std::function<void()>>& Steps() {
+        static std::vector<std::function<void()>> steps;
+        return steps;
+    }
+    static LRESULT CALLBACK StepProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_APP && wParam < Steps().size()) {
+            auto step = std::move(Steps()[wParam]);
+            if (step) step();
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    HWND stepWindow = nullptr;
 };
 
-}  // namespace dialogstest
+}  // namespace dlgtest

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "DialogsTesting.h"
+#include "SettingsTesting.h"
 #include "MessagePump.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"

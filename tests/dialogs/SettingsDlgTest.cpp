@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogsTesting.h"
+#include "SettingsTesting.h"
 #include "dialogs/OptionChoiceDlg.h"
 #include "ui/DlgTitleBar.h"
 #include "utilities/AppMessages.h"

@@ -17,6 +17,13 @@ constexpr DWORD ICC_PROGRESS_CLASS = 0x00000020;
 constexpr DWORD ICC_DATE_CLASSES = 0x00000100;
 constexpr DWORD ICC_CAPEDIT_CLASS = 0x00002000;  // "CAPEDIT"
 
+// "CAPEDIT" is the edit control ("EDIT", with all its messages) that makes
+// the first letter typed at the start of the text a capital. Its own
+// messages: CEM_ENABLEUPCASE (wParam TRUE or FALSE, on at first) and
+// CEM_UPCASEALLWORDS (wParam TRUE: every word's first letter, off at first).
+constexpr UINT CEM_UPCASEALLWORDS = WM_USER + 1;
+constexpr UINT CEM_ENABLEUPCASE = WM_USER + 2;
+
 struct INITCOMMONCONTROLSEX {
     DWORD dwSize;  // sizeof(INITCOMMONCONTROLSEX)
     DWORD dwICC;   // ICC_* bits

@@ -753,6 +753,37 @@ constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 constexpr UINT EM_POSFROMCHAR = 0x00D6;
 constexpr UINT EM_CHARFROMPOS = 0x00D7;
 
+// The device's own edit messages. EM_SETEXTENDEDSTYLE sets the ES_EX_*
+// bits of wParam (the mask) to those of lParam and returns the previous
+// bits; EM_GETEXTENDEDSTYLE returns them.
+constexpr UINT EM_GETINPUTMODE = 0x00DD;
+constexpr UINT EM_SETINPUTMODE = 0x00DE;
+constexpr UINT EM_SETEXTENDEDSTYLE = 0x00E0;
+constexpr UINT EM_GETEXTENDEDSTYLE = 0x00E1;
+// The Back key reaches an edit control as WM_HOTKEY with VK_TBACK in
+// lParam's high word (SHSendBackToFocusWindow hands it on as Backspace):
+// each press deletes one character. With this style, Back held down for a
+// second empties the control.
+constexpr DWORD ES_EX_CLEARONBACKPRESSHOLD = 0x00000001;
+
+// Input modes (EM_SETINPUTMODE's lParam, low word): how a phone keypad's
+// keys become text. EIM_TEXT follows the text mode the user last chose
+// (EIM_SPELL or EIM_AMBIG). The high bits set or clear the one-shot shift
+// (the next letter typed is a capital) and caps lock: IMMF_SETCLR_SHIFT says
+// the shift is given, IMMF_SHIFT that it is on.
+constexpr DWORD EIM_SPELL = 0;    // multi-tap letters
+constexpr DWORD EIM_AMBIG = 1;    // predictive text
+constexpr DWORD EIM_NUMBERS = 2;  // digits
+constexpr DWORD EIM_TEXT = 3;
+constexpr DWORD EIM_MODE_MASK = 0x0000FFFF;
+constexpr DWORD IMMF_SHIFT = 0x00010000;
+constexpr DWORD IMMF_CAPSLOCK = 0x00020000;
+constexpr DWORD IMMF_SETCLR_SHIFT = 0x01000000;
+constexpr DWORD IMMF_SETCLR_CAPSLOCK = 0x02000000;
+// EM_GETINPUTMODE: lParam TRUE asks for the mode in use (EIM_TEXT resolved),
+// FALSE for the mode as set. The result carries IMMF_SHIFT and
+// IMMF_CAPSLOCK while they are on.
+
 // EM_SETMARGINS: which margins lParam's MAKELONG(left, right) sets.
 constexpr WPARAM EC_LEFTMARGIN = 0x0001;
 constexpr WPARAM EC_RIGHTMARGIN = 0x0002;

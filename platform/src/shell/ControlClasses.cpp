@@ -7,6 +7,7 @@
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "shell/Shell.h"
+#include "user/EditControl.h"
 
 namespace {
 
@@ -17,10 +18,11 @@ struct ControlClass {
     DWORD group;
     void (*registerClass)();
 };
-// The standard controls ("EDIT", "CAPEDIT", "SysListView32") add their
-// entries here as they are built.
-constexpr std::array<ControlClass, 1> kControlClasses{{
+void RegisterCapEdit() { pal::EditControl::RegisterCapEditClass(); }
+
+constexpr std::array<ControlClass, 2> kControlClasses{{
     {ICC_LISTVIEW_CLASSES, &pal::ListViewControl::RegisterListViewClass},
+    {ICC_CAPEDIT_CLASS, &RegisterCapEdit},
 }};
 
 }  // namespace
@@ -39,5 +41,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
 BOOL SHInitExtraControls() {
     // The program calls this first, on its UI thread: the shell starts here.
     pal::Shell::Start();
+    // The shell's own controls come with it.
+    RegisterCapEdit();
     return TRUE;
 }

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "device/Device.h"
 #include "gdi/MeasuringDc.h"
 #include "gdi/TextBreaking.h"
+#include "platform/commctrl.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "user/ControlParent.h"
@@ -16,6 +18,10 @@ namespace {
 
 // EM_LIMITTEXT 0: as much as the control can hold.
 constexpr int kLargestLimit = 0x7FFFFFFE;
+
+// Back held this long empties a control with ES_EX_CLEARONBACKPRESSHOLD.
+constexpr UINT_PTR kBackHoldTimer = 0xBAC;
+constexpr UINT kBackHoldMs = 1000;
 
 // The text WM_CUT and WM_COPY leave for WM_PASTE, shared by every edit
 // control of the process.
@@ -55,9 +61,26 @@ bool EditControl::RegisterEditClass() {
     return RegisterClassW(&cls) != 0;
 }
 
+bool EditControl::RegisterCapEditClass() {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = CapEditProcedure;
+    cls.cbWndExtra = static_cast<int>(sizeof(EditControl*));
+    cls.lpszClassName = u"CAPEDIT";
+    return RegisterClassW(&cls) != 0;
+}
+
 LRESULT CALLBACK EditControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Dispatch(window, message, wParam, lParam, EditInputMode::Capitals::None);
+}
+
+LRESULT CALLBACK EditControl::CapEditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Dispatch(window, message, wParam, lParam, EditInputMode::Capitals::FirstLetter);
+}
+
+LRESULT EditControl::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              EditInputMode::Capitals capitals) {
     if (message == WM_CREATE) {
-        auto* edit = new EditControl(window);
+        auto* edit = new EditControl(window, capitals);
         SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(edit));
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) edit->text_.SetText(create->lpszName);
@@ -395,7 +418,12 @@ LRESULT EditControl::OnChar(WCHAR character) {
     }
     if (character < 0x20 || character == 0x7F) return 0;
     if ((Style() & ES_NUMBER) && (character < u'0' || character > u'9')) return 0;
-    const char16_t typed[1] = {static_cast<char16_t>(character)};
+    // The input mode decides what a phone keypad types; a keyboard types
+    // what it shows.
+    if (Device::Current().GetProfile().IsSmartphone() && !input_.Accepts(character)) return 0;
+    const int start = SelectionStart();
+    const WCHAR before = start > 0 ? text_.Text()[static_cast<size_t>(start) - 1] : 0;
+    const char16_t typed[1] = {static_cast<char16_t>(input_.Shape(character, before))};
     ReplaceSelection(std::u16string_view(typed, 1));
     return 0;
 }
@@ -420,6 +448,26 @@ LRESULT EditControl::OnVScroll(WORD code) {
         default: break;
     }
     return 0;
+}
+
+void EditControl::BackPressed() {
+    if (!ReadOnly()) OnChar(VK_BACK);
+    if (backDown_) return;  // a press repeated while the key is held
+    backDown_ = true;
+    if (extendedStyle_ & ES_EX_CLEARONBACKPRESSHOLD) SetTimer(window_, kBackHoldTimer, kBackHoldMs, nullptr);
+}
+
+void EditControl::BackReleased() {
+    backDown_ = false;
+    KillTimer(window_, kBackHoldTimer);
+}
+
+void EditControl::BackHeld() {
+    KillTimer(window_, kBackHoldTimer);
+    if (!backDown_ || ReadOnly() || text_.Length() == 0) return;
+    anchor_ = 0;
+    caret_ = text_.Length();
+    ReplaceSelection(u"");
 }
 
 void EditControl::Paint() {
@@ -535,8 +583,33 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (MultiLine()) code |= DLGC_WANTALLKEYS;
             return code;
         }
-        case WM_KEYDOWN: return OnKeyDown(static_cast<UINT>(wParam));
+        case WM_KEYDOWN:
+            // Backspace deletes by its WM_CHAR; here only its hold starts.
+            if (wParam == VK_BACK) {
+                if (!backDown_) {
+                    backDown_ = true;
+                    if (extendedStyle_ & ES_EX_CLEARONBACKPRESSHOLD)
+                        SetTimer(window_, kBackHoldTimer, kBackHoldMs, nullptr);
+                }
+                return 0;
+            }
+            return OnKeyDown(static_cast<UINT>(wParam));
+        case WM_KEYUP:
+            if (wParam == VK_BACK) BackReleased();
+            return 0;
         case WM_CHAR: return OnChar(static_cast<WCHAR>(wParam));
+        case WM_HOTKEY:
+            // The Back key handed on by the window that got it.
+            if (HIWORD(lParam) != VK_TBACK) return 0;
+            if (LOWORD(lParam) & MOD_KEYUP) {
+                BackReleased();
+            } else {
+                BackPressed();
+            }
+            return 0;
+        case WM_TIMER:
+            if (wParam == kBackHoldTimer) BackHeld();
+            return 0;
         case WM_LBUTTONDOWN: {
             if (GetFocus() != window_) SetFocus(window_);
             const int index = IndexAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -650,6 +723,24 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(MAKELONG(index, text_.LineFromChar(index)));
         }
 
+        case EM_SETEXTENDEDSTYLE: {
+            const DWORD previous = extendedStyle_;
+            const auto mask = static_cast<DWORD>(wParam);
+            extendedStyle_ = (extendedStyle_ & ~mask) | (static_cast<DWORD>(lParam) & mask);
+            return static_cast<LRESULT>(previous);
+        }
+        case EM_GETEXTENDEDSTYLE: return static_cast<LRESULT>(extendedStyle_);
+        case EM_SETINPUTMODE: return input_.Set(static_cast<DWORD>(lParam)) ? TRUE : FALSE;
+        case EM_GETINPUTMODE: return static_cast<LRESULT>(input_.Get(lParam != 0));
+        case CEM_ENABLEUPCASE:
+            if (!capEdit_) break;
+            input_.EnableUpcase(wParam != 0);
+            return TRUE;
+        case CEM_UPCASEALLWORDS:
+            if (!capEdit_) break;
+            input_.UpcaseAllWords(wParam != 0);
+            return TRUE;
+
         case WM_CUT:
         case WM_COPY:
             if (anchor_ == caret_) return 0;
@@ -664,8 +755,9 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLEAR:
             if (!ReadOnly() && anchor_ != caret_) ReplaceSelection(u"");
             return 0;
-        default: return DefWindowProcW(window_, message, wParam, lParam);
+        default: break;
     }
+    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 }  // namespace pal

@@ -1,4 +1,5 @@
-// The "EDIT" window class: single-line and multi-line edit controls.
+// The "EDIT" window class: single-line and multi-line edit controls, and
+// "CAPEDIT", the same control making a capital of the first letter typed.
 //
 // One EditControl per window, made at WM_CREATE and freed at WM_NCDESTROY,
 // kept in the window's first data slot; only the window's own thread (its
@@ -19,6 +20,7 @@
 #include <string_view>
 
 #include "platform/user.h"
+#include "user/EditInputMode.h"
 #include "user/EditText.h"
 
 namespace pal {
@@ -28,13 +30,18 @@ public:
     // Registers the class "EDIT" in the process (the window manager calls it
     // the first time the name is asked for).
     static bool RegisterEditClass();
+    // Registers "CAPEDIT" (InitCommonControlsEx and SHInitExtraControls do).
+    static bool RegisterCapEditClass();
 
     EditControl(const EditControl&) = delete;
     EditControl& operator=(const EditControl&) = delete;
 
 private:
-    explicit EditControl(HWND window) : window_(window) {}
+    EditControl(HWND window, EditInputMode::Capitals capitals)
+        : window_(window), capEdit_(capitals == EditInputMode::Capitals::FirstLetter), input_(capitals) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK CapEditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, EditInputMode::Capitals capitals);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     DWORD Style() const;
@@ -81,6 +88,11 @@ private:
     LRESULT OnKeyDown(UINT key);
     LRESULT OnChar(WCHAR character);
     LRESULT OnVScroll(WORD code);
+    // The Back key: each press deletes a character; held with
+    // ES_EX_CLEARONBACKPRESSHOLD, it empties the control.
+    void BackPressed();
+    void BackReleased();
+    void BackHeld();
 
     const HWND window_;
     HFONT font_ = nullptr;  // WM_SETFONT; null: the system font
@@ -99,6 +111,10 @@ private:
     static constexpr int kDefaultLimit = 32767;
     int limit_ = kDefaultLimit;  // characters typing and pasting may bring the text to
     bool selecting_ = false;     // the stylus is down and selects
+    const bool capEdit_;         // the window is a "CAPEDIT"
+    EditInputMode input_;
+    DWORD extendedStyle_ = 0;  // ES_EX_*
+    bool backDown_ = false;    // between the Back key's press and its release
 };
 
 }  // namespace pal
