@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "SettingsTesting.h"
 #include "MessagePump.h"
+#include "SettingsTesting.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"

@@ -17,6 +17,8 @@
 #include "SettingsTesting.h"
 #include "dialogs/OptionChoiceDlg.h"
 #include "ui/DlgTitleBar.h"
+#include "ui/SelectorMessages.h"
+#include "ui/TimeSelCtrl.h"
 #include "utilities/AppMessages.h"
 #include "utilities/ResourceIds.h"
 
@@ -147,6 +149,7 @@ public:
     void SetUp() override {
         OpenDevice(GetParam());
         CDlgTitleBar::SetMetrics(CDlgTitleBar::DefaultHeight(), shared->appFonts.GetDefaultFont());
+        ASSERT_TRUE(CTimeSelCtrl::RegisterWindowClass(TRUE, GetModuleHandleW(nullptr)));
         options = std::make_unique<SampleOptions>();
         page = std::make_unique<TestPage>(*options);
         WNDCLASSW wc{};
@@ -359,6 +362,58 @@ TEST_P(SettingsDlgTest, TheChoiceListsDoneNeedsASelectedRowAndCancelChangesNothi
     EXPECT_TRUE(openAfterDone);
     EXPECT_EQ(options->plainChoice.GetCurrent(), 1u);
     EXPECT_EQ(page->changed, (std::vector<Heard>{{kPlainRow, kPlainId, 0}})) << "the page hears of it either way";
+}
+
+// The time picker, confirmed with a time or with None, or cancelled.
+struct TimeRow {
+    const char* name;
+    DWORD before;
+    BOOL noneBefore;
+    int picked;         // minutes set in the picker; -1: None; -2: Cancel
+    int shownExpected;  // minutes the picker opened on
+    DWORD after;
+    BOOL noneAfter;
+    bool heard;
+};
+
+TEST_P(SettingsDlgTest, ATimeRowIsEditedWithTheTimePicker) {
+    const TimeRow cases[] = {
+        {"a time is kept", 8 * 60, FALSE, 9 * 60 + 30, 8 * 60, 9 * 60 + 30, FALSE, true},
+        {"None keeps the default", 10 * 60, FALSE, -1, 10 * 60, 8 * 60, TRUE, true},
+        {"with none set it opens on the default", 8 * 60, TRUE, 7 * 60, 8 * 60, 7 * 60, FALSE, true},
+        {"Cancel changes nothing", 10 * 60, FALSE, -2, 10 * 60, 10 * 60, FALSE, false},
+    };
+    for (const TimeRow& c : cases) {
+        SCOPED_TRACE(c.name);
+        options->dayStart.SetCurrent(c.before);
+        options->dayStart.SetNone(c.noneBefore);
+        if (c.noneBefore) options->dayStart.SetCurrent(8 * 60);
+        page = std::make_unique<TestPage>(*options);
+        int shown = -1;
+        std::u16string title;
+        SelectRow(kTimeRow);
+        Then([&] { Key(VK_RETURN); });
+        Then([&] {
+            const HWND picker = FocusedDialog();
+            title = TitleOf(picker);
+            SYSTEMTIME time{};
+            SendMessageW(GetFocus(), SELM_GETVALUE, reinterpret_cast<WPARAM>(&time), 0);
+            shown = time.wHour * 60 + time.wMinute;
+            if (c.picked == -2) return static_cast<void>(SendMessageW(picker, WM_COMMAND, CMD_CANCEL, 0));
+            if (c.picked == -1) return static_cast<void>(SendMessageW(picker, WM_COMMAND, CMD_CHOOSE_NONE, 0));
+            time.wHour = static_cast<WORD>(c.picked / 60);
+            time.wMinute = static_cast<WORD>(c.picked % 60);
+            SendMessageW(GetFocus(), SELM_SETVALUE, reinterpret_cast<WPARAM>(&time), 0);
+            SendMessageW(picker, WM_COMMAND, CMD_DONE, 0);
+        });
+        Then([&] { Command(CMD_DONE); });
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(title, u"Day start") << "titled with the description";
+        EXPECT_EQ(shown, c.shownExpected);
+        EXPECT_EQ(options->dayStart.GetCurrent(), c.after);
+        EXPECT_EQ(options->dayStart.IsNoneSet(), c.noneAfter);
+        EXPECT_EQ(page->changed.size(), c.heard ? 1u : 0u);
+    }
 }
 
 TEST_P(SettingsDlgTest, RowsWithoutAPickerYetOpenNothing) {
