@@ -2,7 +2,11 @@
 // carry out itself, and the main window those that arrive before a view
 // shows.
 #include "app/Application.h"
+#include "options/Option.h"
+#include "ui/DatePickerDlg.h"
 #include "utilities/DateTime.h"
+#include "utilities/FontCache.h"
+#include "utilities/ResourceIds.h"
 #include "views/View.h"
 #include "views/ViewCommands.h"
 #include "views/ViewIdTable.h"
@@ -39,10 +43,7 @@ int CApplication::OnCommand(int id, BOOL* handled) {
                 viewManager.SetCurrentDate(SystemTimeToDate(today), TRUE);
                 break;
             }
-            case CMD_GOTO_DATE:
-                // Waits for the date picker: its date, when it ends with one,
-                // becomes the current date and the current view is told.
-                break;
+            case CMD_GOTO_DATE: GoToDate(); break;
             case CMD_SELECT_VIEW: {
                 const int chosen = viewManager.PickView(nullptr);
                 if (chosen != VIEW_NONE && chosen != viewManager.GetCurrentId()) SwitchView(chosen);
@@ -62,6 +63,18 @@ int CApplication::OnCommand(int id, BOOL* handled) {
     }
     if (handled) *handled = known;
     return result;
+}
+
+void CApplication::GoToDate() {
+    SYSTEMTIME date{};
+    if (!DateToSystemTime(viewManager.GetCurrentDate(), date)) GetToday(date);
+    CFontCache& fonts = GetSystemFontCache();
+    const int result = RunDatePickerDialog(mainWindow, appInstance, IDD_FULL_SCREEN,
+                                           LoadModuleString(languageModule, IDS_GO_TO_DATE_TITLE), &date, 0, FALSE,
+                                           FALSE, static_cast<int>(options.cal.weekOne.GetCurrent()),
+                                           static_cast<int>(options.cal.firstDayOfWeek.GetCurrent()),
+                                           fonts.GetFont(9, FONTSTYLE_REGULAR), fonts.GetFont(9, FONTSTYLE_BOLD));
+    if (result == DATEPICK_CHOSEN) viewManager.SetCurrentDate(SystemTimeToDate(date), TRUE);
 }
 
 BOOL CApplication::OnSharedCommand(HWND, int id, HWND, int) {

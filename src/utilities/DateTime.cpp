@@ -255,6 +255,13 @@ int GetWeekNumber(int rule, int firstDay, DATE date, int month, int day) {
             if (dayNumber < start) start = FirstFullWeekStart(year - 1, firstDay);
             return static_cast<int>((dayNumber - start + 7) / 7);
         }
+        case WEEKRULE_HOLDSJANUARY1: {
+            const int year = YearOf(date);
+            auto weekOne = [&](int y) { return DayNumber(StartOfWeek(DayStart(DayOf(y, 1, 1)), firstDay)); };
+            // The last days of December share their week with next 1 January.
+            if (dayNumber >= static_cast<long long>(weekOne(year + 1))) return 1;
+            return static_cast<int>((dayNumber - static_cast<long long>(weekOne(year))) / 7 + 1);
+        }
         case WEEKRULE_FROMDAY: {
             // The reference in the date's own year (or the year before), with
             // signed day counts: any date gives a week of 1 to 53.

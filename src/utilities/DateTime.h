@@ -73,6 +73,9 @@ constexpr int WEEKRULE_JANUARY1 = 1;
 constexpr int WEEKRULE_ISO_FOURDAYS = 2;
 constexpr int WEEKRULE_FIRSTFULLWEEK = 3;
 constexpr int WEEKRULE_FROMDAY = 4;
+// Weeks that start on `firstDay`, week 1 being the one that holds 1 January:
+// what a locale means by its first-week value 0. No option chooses it.
+constexpr int WEEKRULE_HOLDSJANUARY1 = 5;
 
 // The Monday of the week that holds 4 January of `year`.
 DATE GetIsoWeek1Monday(int year);
@@ -83,6 +86,8 @@ int GetIsoWeekNumber(DATE date);
 // Saturday counted with the Monday after it when weeks start on Saturday),
 // 1 blocks of seven days from 1 January, 3 weeks starting on the first
 // `firstDay` on or after 1 January, 4 blocks of seven days from `month`/`day`
-// in the date's own year (or the year before when the date comes earlier);
+// in the date's own year (or the year before when the date comes earlier),
+// 5 weeks starting on `firstDay` counted from the one that holds 1 January
+// (a week that holds the next 1 January is week 1 already);
 // 0 for another rule.
 int GetWeekNumber(int rule, int firstDay, DATE date, int month, int day);
