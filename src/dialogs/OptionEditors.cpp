@@ -4,8 +4,15 @@
 
 #include "dialogs/OptionChoiceDlg.h"
 #include "dialogs/TimeSelectDlg.h"
+#include "options/AppOptions.h"
 #include "options/Option.h"
+#include "options/OptionDate.h"
 #include "options/OptionTime.h"
+#include "ui/DatePickerDlg.h"
+#include "ui/UiServices.h"
+#include "utilities/DateTime.h"
+#include "utilities/FontCache.h"
+#include "utilities/ResourceIds.h"
 
 namespace {
 
@@ -36,9 +43,39 @@ OptionEdit PickTime(HWND owner, COption& option) {
     return OptionEdit::Changed;
 }
 
+// The date picker follows the user's calendar options (where the program's
+// options are there: tests may run without) and draws in the system font.
+OptionEdit PickDate(HWND owner, COption& option) {
+    auto& date = static_cast<COptionDate&>(option);
+    const CUiServices& services = UiServices();
+    BOOL focusGrid = FALSE;
+    int weekRule = -1;
+    int firstDay = 0;
+    if (services.options != nullptr) {
+        focusGrid = services.options->app.datePickFocus.IsOn();
+        weekRule = static_cast<int>(services.options->cal.weekOne.GetCurrent());
+        firstDay = static_cast<int>(services.options->cal.firstDayOfWeek.GetCurrent());
+    }
+    HFONT regular = nullptr;
+    HFONT bold = nullptr;
+    if (services.systemFonts != nullptr) {
+        regular = services.systemFonts->GetFont(9, FONTSTYLE_REGULAR);
+        bold = services.systemFonts->GetFont(9, FONTSTYLE_BOLD);
+    }
+    SYSTEMTIME picked{};
+    if (date.IsNone() || !DateToSystemTime(date.GetCurrent(), picked)) GetLocalTime(&picked);
+    const int result = RunDatePickerDialog(owner, ProgramModule(), IDD_FULL_SCREEN, date.GetLabel(), &picked, 0,
+                                           date.AllowsNone(), focusGrid, weekRule, firstDay, regular, bold);
+    switch (result) {
+        case DATEPICK_CHOSEN: date.SetCurrent(SystemTimeToDate(picked)); return OptionEdit::Changed;
+        case DATEPICK_NONE: date.SetCurrent(DATE_NONE); return OptionEdit::Changed;
+        default: return OptionEdit::Unchanged;
+    }
+}
+
 // Kinds whose picker is not part of the program yet (the palette chooser,
-// the reminder lead-time picker, and until their dialogs come the text
-// editor and the date picker): their rows open nothing.
+// the reminder lead-time picker, and until its dialog comes the text
+// editor): their rows open nothing.
 OptionEdit NotYetEditable(HWND /*owner*/, COption& /*option*/) { return OptionEdit::Unchanged; }
 
 struct EditorEntry {
@@ -48,7 +85,7 @@ struct EditorEntry {
 
 const EditorEntry kEditors[] = {
     {OPTKIND_COLOR, NotYetEditable}, {OPTKIND_TEXT, NotYetEditable}, {OPTKIND_TEXT_MULTILINE, NotYetEditable},
-    {OPTKIND_DATE, NotYetEditable},  {OPTKIND_TIME, PickTime},       {OPTKIND_DURATION, NotYetEditable},
+    {OPTKIND_DATE, PickDate},        {OPTKIND_TIME, PickTime},       {OPTKIND_DURATION, NotYetEditable},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/SelectorMessages.h"
 #include "ui/TimeSelCtrl.h"
 #include "utilities/AppMessages.h"
+#include "utilities/DateTime.h"
 #include "utilities/ResourceIds.h"
 
 namespace {
@@ -412,6 +413,43 @@ TEST_P(SettingsDlgTest, ATimeRowIsEditedWithTheTimePicker) {
         EXPECT_EQ(shown, c.shownExpected);
         EXPECT_EQ(options->dayStart.GetCurrent(), c.after);
         EXPECT_EQ(options->dayStart.IsNoneSet(), c.noneAfter);
+        EXPECT_EQ(page->changed.size(), c.heard ? 1u : 0u);
+    }
+}
+
+// The date picker, confirmed, with None, or cancelled.
+struct DateRow {
+    const char* name;
+    UINT command;
+    DATE after;
+    bool heard;
+};
+
+TEST_P(SettingsDlgTest, ADateRowIsEditedWithTheDatePicker) {
+    const DateRow cases[] = {
+        {"Done keeps the day shown", CMD_DONE, 46000.0, true},
+        {"None clears it", CMD_CHOOSE_NONE, DATE_NONE, true},
+        {"Cancel changes nothing", CMD_CANCEL, 46000.0, false},
+    };
+    for (const DateRow& c : cases) {
+        SCOPED_TRACE(c.name);
+        options->startDate.SetCurrent(46000.0);
+        page = std::make_unique<TestPage>(*options);
+        std::u16string title;
+        SelectRow(kDateRow);
+        Then([&] { Key(VK_RETURN); });
+        Then([&] {
+            const HWND picker = GetActiveWindow();
+            ASSERT_NE(picker, page->GetHandle());
+            WCHAR text[64] = {};
+            GetWindowTextW(picker, text, 64);
+            title = text;
+            SendMessageW(picker, WM_COMMAND, c.command, 0);
+        });
+        Then([&] { Command(CMD_DONE); });
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(title, u"Start");
+        EXPECT_EQ(options->startDate.GetCurrent(), c.after);
         EXPECT_EQ(page->changed.size(), c.heard ? 1u : 0u);
     }
 }
