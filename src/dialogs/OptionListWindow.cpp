@@ -21,8 +21,6 @@
 namespace {
 
 constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
-// The list asks whether it may turn a held tap into gestures of its own.
-constexpr UINT kGestureQuery = static_cast<UINT>(-50);
 // Every item's own text: long enough that the list never measures an item
 // narrower than its row, and never shown (rows are drawn over it).
 constexpr WCHAR kPlaceholder[] =
@@ -399,7 +397,8 @@ LRESULT COptionListWindow::OnNotify(const NMHDR* header) {
         case LVN_ITEMACTIVATE: Activate(reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem); return 0;
         case LVN_ITEMCHANGED: OnItemChanged(*reinterpret_cast<const NMLISTVIEW*>(header)); return 0;
         case LVN_ITEMCHANGING: return OnItemChanging(*reinterpret_cast<const NMLISTVIEW*>(header));
-        case kGestureQuery: return !gestureOff;
+        // The list asks whether a held tap may become a context menu.
+        case NM_RECOGNIZEGESTURE: return !gestureOff;
         case NM_CUSTOMDRAW: return DrawRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header)));
         default: return 0;
     }

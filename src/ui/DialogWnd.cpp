@@ -66,6 +66,12 @@ void CDialogWnd::OnSize(HWND dialog, UINT, int, int) {
     Layout(dialog, area);
 }
 
+void CDialogWnd::LayoutNow() {
+    RECT client{};
+    GetClientRect(window, &client);
+    OnSize(window, SIZE_RESTORED, client.right - client.left, client.bottom - client.top);
+}
+
 void CDialogWnd::Layout(HWND, const RECT&) {}
 void CDialogWnd::OnKillFocus(HWND) {}
 void CDialogWnd::OnSetFocus(HWND) {}

@@ -98,6 +98,10 @@ public:
     BOOL HasTitleBar() const { return titleBar; }
 
 protected:
+    // Lays the controls out as WM_SIZE does, for controls made after the
+    // shell sized the dialog (SHInitDialog sizes it before they exist).
+    void LayoutNow();
+
     HWND window = nullptr;  // set at WM_INITDIALOG, kept after the dialog ended
     SHACTIVATEINFO activateInfo{};
     HWND menuBar = nullptr;

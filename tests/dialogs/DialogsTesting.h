@@ -3,7 +3,7 @@
 // their services, the title bar's metrics and the time control's class as
 // start-up sets them, a visible owner window, and steps that run once the
 // dialog's modal loop (or a message box's inside it) takes the thread's
-// messages.
+// messages. The time control's class and "CAPEDIT" are registered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "BuildPaths.h"
 #include "TempDevice.h"
 #include "options/ColorScheme.h"
+#include "platform/commctrl.h"
 #include "platform/kernel.h"
 #include "platform/shell.h"
 #include "platform/user.h"
@@ -51,6 +52,11 @@ protected:
         SetUiServices(services);
         CDlgTitleBar::SetMetrics(CDlgTitleBar::DefaultHeight(), shared->appFonts.GetDefaultFont());
         ASSERT_TRUE(CTimeSelCtrl::RegisterWindowClass(TRUE, GetModuleHandleW(nullptr)));
+        // As start-up does: the shell's and the common controls, "CAPEDIT"
+        // among them.
+        SHInitExtraControls();
+        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_CAPEDIT_CLASS};
+        InitCommonControlsEx(&controls);
 
         WNDCLASSW wc{};
         wc.lpfnWndProc = StepProc;

@@ -430,7 +430,7 @@ TEST_P(OptionListTest, NotificationAnswers) {
     const HWND window = Show();
     NMHDR header{window, COptionListWindow::kControlId, LVN_ODFINDITEM};
     EXPECT_EQ(list.OnNotify(&header), -1);
-    header.code = static_cast<UINT>(-50);
+    header.code = NM_RECOGNIZEGESTURE;
     EXPECT_EQ(list.OnNotify(&header), TRUE) << "gestures allowed";
     header.code = GN_CONTEXTMENU;
     EXPECT_EQ(list.OnNotify(&header), 0);

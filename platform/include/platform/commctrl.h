@@ -276,6 +276,14 @@ constexpr UINT NM_RETURN = NM_FIRST - 4;
 constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
 constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;  // NMLVCUSTOMDRAW from a list view
+// NMRGINFO (shell.h) with ptAction in the control's client coordinates and
+// dwItemSpec the item under the stylus (-1: none), sent when the stylus
+// goes down on a list view: the parent answers TRUE when it wants no
+// tap-and-hold there. Otherwise a hold is recognised (SHRecognizeGesture):
+// the parent gets GN_CONTEXTMENU from the list (ptAction on the screen,
+// dwItemSpec the item) and, when it answers 0, WM_CONTEXTMENU; the hold's
+// release never reaches the list, so it neither clicks nor activates.
+constexpr UINT NM_RECOGNIZEGESTURE = NM_FIRST - 50;
 
 constexpr UINT LVN_FIRST = 0u - 100u;
 // NMLISTVIEW, before an item's state changes: TRUE refuses the change.

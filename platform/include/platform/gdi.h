@@ -124,7 +124,8 @@ constexpr int RC_PALETTE = 0x100;
 constexpr int RC_DIBTODEV = 0x200;
 constexpr int RC_STRETCHBLT = 0x800;
 constexpr int RC_STRETCHDIB = 0x2000;
-// The emulated screen's facts, from the device profile, for any DC.
+// The emulated screen's facts, from the device profile, for any DC and for
+// a null one (the screen); 0 for a DC that does not exist.
 int GetDeviceCaps(HDC dc, int index);
 
 // ---------------------------------------------------------------------------

@@ -605,3 +605,47 @@ protected:
 // HRESULT_FROM_WIN32(ERROR_NOT_FOUND) when none does.
 HRESULT FindMatchingContact(IPOutlookApp* application, LPCWSTR text, DWORD flags, IItem** contact,
                             CEPROPID* matchedProperty);
+
+// ---------------------------------------------------------------------------
+// The contact chooser
+// ---------------------------------------------------------------------------
+// Required properties that stand for a group of a contact's properties.
+constexpr CEPROPID PIMPR_ALL_EMAIL = 0x1801001F;  // the three e-mail addresses
+// The telephone numbers, e-mail and instant-message addresses.
+constexpr CEPROPID PIMPR_ALL_COMMUNICATION_METHODS = 0x1804001F;
+
+constexpr DWORD CCF_HIDENEW = 0x00000001;              // no "new contact" entry (the chooser never has one)
+constexpr DWORD CCF_CHOOSECONTACTONLY = 0x00000002;    // a contact is chosen, never one of its values
+constexpr DWORD CCF_RETURNCONTACTNAME = 0x00000008;    // bstrContactName is filled in
+constexpr DWORD CCF_RETURNPROPERTYVALUE = 0x00000010;  // bstrPropertyValueSelected is filled in
+// Contacts without the required properties are not listed; without this
+// flag they are listed and refused when chosen.
+constexpr DWORD CCF_FILTERREQUIREDPROPERTIES = 0x00000020;
+constexpr DWORD CCF_ENABLEGAL = 0x00000100;  // also the global address list (the device has none)
+
+struct CHOOSECONTACT {
+    UINT cbSize;  // sizeof(CHOOSECONTACT)
+    HWND hwndOwner;
+    DWORD dwFlags;                    // CCF_*
+    LPCWSTR lpstrTitle;               // null: "Choose Contact"
+    LPCWSTR lpstrChoosePropertyText;  // the prompt over a contact's values; null: a default
+    LPCWSTR lpstrRestrictContacts;    // not supported: must be null
+    LPCWSTR lpstrIncrementalFilter;   // the search text to start with, or null
+    UINT cRequiredProperties;
+    const CEPROPID* rgpropidRequiredProperties;  // contact properties or PIMPR_ALL_*
+    // Out:
+    CEOID oidContactID;
+    BSTR bstrContactName;  // SysFreeString by the caller
+    CEPROPID propidSelected;
+    BSTR bstrPropertyValueSelected;  // SysFreeString by the caller
+};
+typedef CHOOSECONTACT* LPCHOOSECONTACT;
+
+// Shows the device's contact chooser as a modal dialog over hwndOwner and
+// fills in the out fields with the contact chosen: its name and, unless
+// CCF_CHOOSECONTACTONLY, the value of the required properties the user
+// picked (at once when the contact has one). A contact without any of
+// them is not listed with CCF_FILTERREQUIREDPROPERTIES and refused when
+// chosen otherwise. HRESULT_FROM_WIN32(ERROR_CANCELLED) when the user
+// cancels; E_INVALIDARG for a wrong size or a bad property list.
+HRESULT ChooseContact(LPCHOOSECONTACT choose);

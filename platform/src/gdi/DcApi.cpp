@@ -251,7 +251,8 @@ BOOL GetViewportOrgEx(HDC handle, LPPOINT origin) {
 }
 
 int GetDeviceCaps(HDC handle, int index) {
-    if (!ObjectTable::Get<DeviceContext>(handle)) return 0;
+    // A null DC asks about the screen.
+    if (handle && !ObjectTable::Get<DeviceContext>(handle)) return 0;
     const pal::Profile& p = pal::Device::Current().GetProfile();
     bool palette = p.colorBits <= 8;
     int dpi = p.dpi > 0 ? p.dpi : 96;

@@ -7,6 +7,8 @@
 #include "listview/ListViewRows.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/shell.h"
+#include "user/InputState.h"
 
 namespace pal {
 
@@ -580,7 +582,36 @@ LRESULT ListViewControl::OnButtonDown(POINT at) {
         MoveTo(pressed_);
     else
         SetState(-1, 0, LVIS_SELECTED);
+    if (Gone()) return 0;
+    if (RecognizeHold(at, pressed_) && !Gone()) {
+        tracking_ = false;
+        if (GetCapture() == window_) ReleaseCapture();
+    }
     return 0;
+}
+
+bool ListViewControl::RecognizeHold(POINT at, int item) {
+    // A press a program sent, with no stylus behind it, is never held.
+    MSG release;
+    const bool stylus = InputState::Instance().IsPhysicallyDown(VK_LBUTTON) ||
+                        PeekMessageW(&release, window_, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE);
+    if (!stylus) return false;
+    NMRGINFO query{};
+    query.ptAction = at;
+    query.dwItemSpec = static_cast<DWORD>(item);
+    if (Notify(query.hdr, NM_RECOGNIZEGESTURE) || Gone()) return false;
+    SHRGINFO info{sizeof(SHRGINFO), window_, at, SHRG_RETURNCMD};
+    if (SHRecognizeGesture(&info) != GN_CONTEXTMENU || Gone()) return false;
+    NMRGINFO held{};
+    held.ptAction = at;
+    ClientToScreen(window_, &held.ptAction);
+    held.dwItemSpec = static_cast<DWORD>(item);
+    const POINT screen = held.ptAction;
+    if (!Notify(held.hdr, GN_CONTEXTMENU) && !Gone()) {
+        if (HWND parent = GetParent(window_))
+            SendMessageW(parent, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window_), MAKELPARAM(screen.x, screen.y));
+    }
+    return true;
 }
 
 LRESULT ListViewControl::OnButtonUp(POINT at) {

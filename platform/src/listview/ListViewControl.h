@@ -85,6 +85,9 @@ private:
 
     LRESULT OnKeyDown(UINT key);
     LRESULT OnButtonDown(POINT at);
+    // Asks the parent, then waits for a tap-and-hold on the item; true when
+    // one was recognised (the parent has been told).
+    bool RecognizeHold(POINT at, int item);
     LRESULT OnButtonUp(POINT at);
     LRESULT OnVScroll(WORD code);
 

@@ -1,49 +1,17 @@
 // What automation lists of a running dialog: the dialog and its controls
 // with their classes, texts and states (checked, enabled, focus), asked over
 // the device bus while the dialog's loop runs.
-#include <unistd.h>
-
 #include <map>
 #include <thread>
 
 #include "DialogTestSupport.h"
-#include "device/BusPayloadReader.h"
-#include "device/DeviceBus.h"
 #include "host/AutomationTopics.h"
-#include "user/WindowHandle.h"
 
 namespace pal::testing {
 namespace {
 
 using DialogAutomationTest = DialogTest;
 using namespace automation;
-
-struct Listed {
-    std::u16string className;
-    std::u16string text;
-    std::uint32_t flags = 0;
-};
-
-std::map<HWND, Listed> ListWindows() {
-    BusReply reply = DeviceBus::Instance().Send(getpid(), kWindows, {}, std::chrono::seconds(5));
-    EXPECT_EQ(reply.status, BusStatus::Ok);
-    BusPayloadReader in(reply.payload);
-    std::uint32_t count = 0;
-    std::map<HWND, Listed> windows;
-    if (!in.U32(&count)) return windows;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint64_t handle = 0, parent = 0, owner = 0;
-        std::uint32_t process = 0, thread = 0, style = 0, exStyle = 0;
-        std::int64_t id = 0, l = 0, t = 0, r = 0, b = 0;
-        Listed w;
-        if (!(in.U64(&handle) && in.U32(&process) && in.U32(&thread) && in.Wide(&w.className) && in.Wide(&w.text) &&
-              in.U32(&style) && in.U32(&exStyle) && in.I64(&id) && in.U32(&w.flags) && in.U64(&parent) &&
-              in.U64(&owner) && in.I64(&l) && in.I64(&t) && in.I64(&r) && in.I64(&b)))
-            break;
-        windows[HandleFromValue(handle)] = w;
-    }
-    return windows;
-}
 
 TEST_F(DialogAutomationTest, TheDialogAndItsControlsAreListedWithTheirStates) {
     HWND main = MakeOwnerWindow();

@@ -1,6 +1,13 @@
 #include "DialogTestSupport.h"
 
+#include <unistd.h>
+
 #include <cstring>
+
+#include "device/BusPayloadReader.h"
+#include "device/DeviceBus.h"
+#include "host/AutomationTopics.h"
+#include "user/WindowHandle.h"
 
 #include "user/InputRouter.h"
 #include "user/OpenDialogs.h"
@@ -106,6 +113,27 @@ HWND WaitForShownDialog(std::size_t depth) {
         return dialog && IsWindowVisible(dialog);
     });
     return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
+std::map<HWND, Listed> ListWindows() {
+    BusReply reply = DeviceBus::Instance().Send(getpid(), automation::kWindows, {}, std::chrono::seconds(5));
+    EXPECT_EQ(reply.status, BusStatus::Ok);
+    BusPayloadReader in(reply.payload);
+    std::uint32_t count = 0;
+    std::map<HWND, Listed> windows;
+    if (!in.U32(&count)) return windows;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t handle = 0, parent = 0, owner = 0;
+        std::uint32_t process = 0, thread = 0, style = 0, exStyle = 0;
+        std::int64_t id = 0, l = 0, t = 0, r = 0, b = 0;
+        Listed w;
+        if (!(in.U64(&handle) && in.U32(&process) && in.U32(&thread) && in.Wide(&w.className) && in.Wide(&w.text) &&
+              in.U32(&style) && in.U32(&exStyle) && in.I64(&id) && in.U32(&w.flags) && in.U64(&parent) &&
+              in.U64(&owner) && in.I64(&l) && in.I64(&t) && in.I64(&r) && in.I64(&b)))
+            break;
+        windows[HandleFromValue(handle)] = w;
+    }
+    return windows;
 }
 
 void PressDialogKey(UINT virtualKey, WCHAR character) {

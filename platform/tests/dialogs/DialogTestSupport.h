@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,15 @@ HWND MakeOwnerWindow();
 
 // The dialog running in front, once it is shown; null when none comes.
 HWND WaitForShownDialog(std::size_t depth = 1);
+
+// A window as automation lists it (palvero-device windows), asked over the
+// device bus: its class, text and automation::kWindow* flags.
+struct Listed {
+    std::u16string className;
+    std::u16string text;
+    std::uint32_t flags = 0;
+};
+std::map<HWND, Listed> ListWindows();
 
 // Presses and releases a key as the host would.
 void PressDialogKey(UINT virtualKey, WCHAR character = 0);

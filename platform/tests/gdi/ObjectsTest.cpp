@@ -289,7 +289,16 @@ TEST_P(DeviceCaps, ReportTheDeviceProfile) {
     RECT box;
     EXPECT_EQ(GetClipBox(screen, &box), SIMPLEREGION);
     EXPECT_EQ(box.right, k.width);
-    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), 0);
+    // No DC is the screen, as programs ask before they take one.
+    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), k.dpi);
+    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), k.dpi);
+    EXPECT_EQ(GetDeviceCaps(nullptr, HORZRES), k.width);
+    EXPECT_EQ(GetDeviceCaps(nullptr, VERTRES), k.height);
+    EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 16);
+    // A DC that is gone answers nothing.
+    HDC gone = CreateCompatibleDC(screen);
+    DeleteDC(gone);
+    EXPECT_EQ(GetDeviceCaps(gone, LOGPIXELSX), 0);
     ReleaseDC(nullptr, screen);
 }
 

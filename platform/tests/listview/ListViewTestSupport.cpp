@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LogFont.h"
+#include "platform/shell.h"
 
 namespace pal::testing {
 
@@ -45,6 +46,12 @@ ListParent& Parent() {
 }
 
 LRESULT CALLBACK ListParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CONTEXTMENU) {
+        ListNotification n{WM_CONTEXTMENU};
+        n.at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        Parent().received.push_back(n);
+        return 0;
+    }
     if (message != WM_NOTIFY) return DefWindowProcW(window, message, wParam, lParam);
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     ListNotification n{header->code};
@@ -70,6 +77,13 @@ LRESULT CALLBACK ListParentProc(HWND window, UINT message, WPARAM wParam, LPARAM
             n.subItem = activate->iSubItem;
             n.param = activate->lParam;
             n.at = activate->ptAction;
+            break;
+        }
+        case NM_RECOGNIZEGESTURE:
+        case GN_CONTEXTMENU: {
+            const auto* gesture = reinterpret_cast<const NMRGINFO*>(header);
+            n.item = static_cast<int>(gesture->dwItemSpec);
+            n.at = gesture->ptAction;
             break;
         }
         case LVN_KEYDOWN: n.key = reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey; break;

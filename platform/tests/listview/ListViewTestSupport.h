@@ -1,5 +1,6 @@
 // List views for the tests: a parent window that records every WM_NOTIFY
-// it gets (with what matters of each kind) and answers as the test says,
+// it gets (with what matters of each kind) and WM_CONTEXTMENU (as a code of
+// its own, with its screen point) and answers as the test says,
 // and a fixture that makes a report-view list in it.
 #pragma once
 
