@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "dialogs/OptionChoiceDlg.h"
+#include "dialogs/TextEditDlg.h"
 #include "dialogs/TimeSelectDlg.h"
 #include "options/AppOptions.h"
 #include "options/Option.h"
@@ -73,9 +74,35 @@ OptionEdit PickDate(HWND owner, COption& option) {
     }
 }
 
-// Kinds whose picker is not part of the program yet (the palette chooser,
-// the reminder lead-time picker, and until its dialog comes the text
-// editor): their rows open nothing.
+// A VARIANT cleared when it goes.
+class ScopedVariant {
+public:
+    ScopedVariant() { VariantInit(&value); }
+    ~ScopedVariant() { VariantClear(&value); }
+    ScopedVariant(const ScopedVariant&) = delete;
+    ScopedVariant& operator=(const ScopedVariant&) = delete;
+    VARIANT value;
+};
+
+// The editor works on a copy; only a confirmed change is written back.
+OptionEdit EditText(HWND owner, COption& option) {
+    CeString text;
+    {
+        ScopedVariant current;
+        if (option.GetValue(&current.value) && current.value.vt == VT_BSTR) text = current.value.bstrVal;
+    }
+    CTextEditDlg editor;
+    if (editor.Run(owner, text, option.GetLabel(), option.GetKind() == OPTKIND_TEXT_MULTILINE) != 1)
+        return OptionEdit::Unchanged;
+    ScopedVariant edited;
+    edited.value.vt = VT_BSTR;
+    edited.value.bstrVal = SysAllocString(text.c_str());
+    option.SetValue(&edited.value);
+    return OptionEdit::Changed;
+}
+
+// Kinds whose picker is not part of the program yet (the palette chooser and
+// the reminder lead-time picker): their rows open nothing.
 OptionEdit NotYetEditable(HWND /*owner*/, COption& /*option*/) { return OptionEdit::Unchanged; }
 
 struct EditorEntry {
@@ -84,8 +111,8 @@ struct EditorEntry {
 };
 
 const EditorEntry kEditors[] = {
-    {OPTKIND_COLOR, NotYetEditable}, {OPTKIND_TEXT, NotYetEditable}, {OPTKIND_TEXT_MULTILINE, NotYetEditable},
-    {OPTKIND_DATE, PickDate},        {OPTKIND_TIME, PickTime},       {OPTKIND_DURATION, NotYetEditable},
+    {OPTKIND_COLOR, NotYetEditable}, {OPTKIND_TEXT, EditText}, {OPTKIND_TEXT_MULTILINE, EditText},
+    {OPTKIND_DATE, PickDate},        {OPTKIND_TIME, PickTime}, {OPTKIND_DURATION, NotYetEditable},
 };
 
 }  // namespace

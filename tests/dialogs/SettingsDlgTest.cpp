@@ -16,6 +16,7 @@
 
 #include "SettingsTesting.h"
 #include "dialogs/OptionChoiceDlg.h"
+#include "dialogs/TextEditDlg.h"
 #include "ui/DlgTitleBar.h"
 #include "ui/SelectorMessages.h"
 #include "ui/TimeSelCtrl.h"
@@ -111,8 +112,8 @@ protected:
             // A script that did not end the page fails instead of hanging.
             if (++idleTicks == kIdleTicksAllowed) {
                 ADD_FAILURE() << "the script ended and the page is still open";
-                const HWND focusedDialog = GetParent(GetFocus());
-                if (focusedDialog != nullptr && focusedDialog != dialog) EndDialog(focusedDialog, 0);
+                const HWND active = GetActiveWindow();
+                if (active != nullptr && active != dialog) EndDialog(active, 0);
                 EndModal(-2);
             }
             return;
@@ -151,6 +152,8 @@ public:
         OpenDevice(GetParam());
         CDlgTitleBar::SetMetrics(CDlgTitleBar::DefaultHeight(), shared->appFonts.GetDefaultFont());
         ASSERT_TRUE(CTimeSelCtrl::RegisterWindowClass(TRUE, GetModuleHandleW(nullptr)));
+        const INITCOMMONCONTROLSEX editClass{sizeof(INITCOMMONCONTROLSEX), ICC_CAPEDIT_CLASS};
+        InitCommonControlsEx(&editClass);
         options = std::make_unique<SampleOptions>();
         page = std::make_unique<TestPage>(*options);
         WNDCLASSW wc{};
@@ -450,6 +453,49 @@ TEST_P(SettingsDlgTest, ADateRowIsEditedWithTheDatePicker) {
         EXPECT_EQ(Run(), 1);
         EXPECT_EQ(title, u"Start");
         EXPECT_EQ(options->startDate.GetCurrent(), c.after);
+        EXPECT_EQ(page->changed.size(), c.heard ? 1u : 0u);
+    }
+}
+
+// The text editor: a change confirmed, the text left as it was, Cancel.
+struct TextRow {
+    const char* name;
+    const char16_t* typed;  // null: left as it was
+    UINT command;
+    const char16_t* after;
+    bool heard;
+};
+
+TEST_P(SettingsDlgTest, ATextRowIsEditedWithTheTextEditor) {
+    const TextRow cases[] = {
+        {"a change is kept without its trailing blanks", u"Cheers  ", CMD_DONE, u"Cheers", true},
+        {"no change is no edit", nullptr, CMD_DONE, u"Regards", false},
+        {"Cancel changes nothing", u"Cheers", CMD_CANCEL, u"Regards", false},
+    };
+    for (const TextRow& c : cases) {
+        SCOPED_TRACE(c.name);
+        options->signature.SetText(u"Regards");
+        page = std::make_unique<TestPage>(*options);
+        std::u16string shown;
+        std::u16string title;
+        SelectRow(kTextRow);
+        Then([&] { Key(VK_RETURN); });
+        Then([&] {
+            const HWND editor = GetActiveWindow();
+            ASSERT_NE(editor, page->GetHandle());
+            title = TitleOf(editor);
+            const HWND edit = GetDlgItem(editor, CTextEditDlg::kEditId);
+            WCHAR text[64] = {};
+            GetWindowTextW(edit, text, 64);
+            shown = text;
+            if (c.typed != nullptr) SetWindowTextW(edit, c.typed);
+            SendMessageW(editor, WM_COMMAND, c.command, 0);
+        });
+        Then([&] { Command(CMD_DONE); });
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(title, u"Signature");
+        EXPECT_EQ(shown, u"Regards");
+        EXPECT_EQ(std::u16string(options->signature.GetText().c_str()), c.after);
         EXPECT_EQ(page->changed.size(), c.heard ? 1u : 0u);
     }
 }
