@@ -5,6 +5,7 @@
 #include "options/OptionSet.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "utilities/SelectGuard.h"
 
 namespace {
 
@@ -84,6 +85,30 @@ int COption::CopyOut(const WCHAR* text, WCHAR* buffer, int size) {
     for (size_t i = 0; i < count; ++i) buffer[i] = text[i];
     buffer[count] = 0;
     return static_cast<int>(count);
+}
+
+BOOL COption::MeasureChoices(HDC dc, HFONT labelFont, HFONT choiceFont, int out[3]) const {
+    const int count = GetChoiceCount();
+    if (count < 2) return FALSE;
+    out[0] = 0;
+    out[1] = 0;
+    out[2] = 0;
+    {
+        CSelectGuard font(dc, choiceFont);
+        for (int index = 0; index < count; ++index) {
+            WCHAR text[128];
+            const int length = GetChoiceText(index, text, 128);
+            SIZE extent{};
+            if (length > 0 && GetTextExtentPoint32W(dc, text, length, &extent) && extent.cx > out[0])
+                out[0] = extent.cx;
+            if (length > out[1]) out[1] = length;
+        }
+    }
+    CSelectGuard font(dc, labelFont);
+    const WCHAR* text = GetLabel();
+    SIZE extent{};
+    if (text[0] != 0 && GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent)) out[2] = extent.cx;
+    return TRUE;
 }
 
 int COption::Step(int delta) {

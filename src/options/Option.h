@@ -9,6 +9,7 @@
 // sees a text that a change or a reload is freeing.
 #pragma once
 
+#include "platform/gdi.h"
 #include "platform/ole.h"
 #include "platform/types.h"
 #include "utilities/CeString.h"
@@ -69,6 +70,13 @@ public:
     // With a prefix the label becomes "prefix: text" and the description the
     // text; else the label becomes the text.
     void SetLabel(const WCHAR* text, const WCHAR* prefix);
+
+    // What the settings list sizes an option's row by: the widest choice text
+    // in pixels in `choiceFont` (out[0]), the longest in characters (out[1])
+    // and the label's width in `labelFont` (out[2]). FALSE, measuring
+    // nothing, for an option with fewer than two choices. The DC's font is
+    // as it was afterwards.
+    BOOL MeasureChoices(HDC dc, HFONT labelFont, HFONT choiceFont, int out[3]) const;
 
     // The text of a language-module string: the owner's module, else the
     // program's (SetOptionLanguageModule).

@@ -35,3 +35,12 @@ constexpr UINT APPMSG_NAV_PREV = 0x8029;
 constexpr UINT APPMSG_NAV_TODAY = 0x802A;
 constexpr UINT APPMSG_NAV_GOTODATE = 0x802B;
 constexpr UINT APPMSG_VIEW_RELOAD = 0x80C8;
+
+// From a settings list (COptionListWindow) to its dialog; wParam is always
+// the row's id.
+constexpr UINT APPMSG_ROW_ACTIVATE = 2524;   // lParam the row's index: tapped, Enter, or Right where it cannot step
+constexpr UINT APPMSG_ROW_STEPPED = 2526;    // lParam the row's index: Left or Right changed its option in place
+constexpr UINT APPMSG_ROW_CHARTYPED = 2527;  // lParam MAKELPARAM(the row's index, the character typed)
+// A dialog to itself, once its initialisation is over (wParam and lParam the
+// dialog's own).
+constexpr UINT APPMSG_DEFERRED_INIT = 3024;

@@ -1,0 +1,125 @@
+#include "dialogs/OptionEditors.h"
+
+#include <iterator>
+
+#include "dialogs/OptionChoiceDlg.h"
+#include "dialogs/TextEditDlg.h"
+#include "dialogs/TimeSelectDlg.h"
+#include "options/AppOptions.h"
+#include "options/Option.h"
+#include "options/OptionDate.h"
+#include "options/OptionTime.h"
+#include "ui/DatePickerDlg.h"
+#include "ui/UiServices.h"
+#include "utilities/DateTime.h"
+#include "utilities/FontCache.h"
+#include "utilities/ResourceIds.h"
+
+namespace {
+
+using EditorFunction = OptionEdit (*)(HWND owner, COption& option);
+
+// Every kind without an editor of its own picks from its choices.
+OptionEdit ChooseFromList(HWND owner, COption& option) {
+    COptionChoiceDlg choice;
+    choice.Show(owner, &option);
+    return OptionEdit::Changed;
+}
+
+// A time starts at the default while "none" is chosen. None keeps the
+// default as the value, so that the next edit starts there again.
+OptionEdit PickTime(HWND owner, COption& option) {
+    auto& time = static_cast<COptionTime&>(option);
+    const DWORD start = time.IsNoneSet() ? time.GetDefault() : time.GetCurrent();
+    int minutes = 0;
+    BOOL none = FALSE;
+    CTimeSelectDlg picker;
+    if (picker.Run(owner, static_cast<int>(start), time.GetDescription(), &minutes, FALSE, time.AllowsNone(), &none) !=
+        1)
+        return OptionEdit::Unchanged;
+    constexpr int kMinutesPerDay = 24 * 60;
+    constexpr DWORD kNoon = 12 * 60;
+    time.SetCurrent(minutes >= 0 && minutes < kMinutesPerDay ? static_cast<DWORD>(minutes) : kNoon);
+    time.SetNone(none);
+    return OptionEdit::Changed;
+}
+
+// The date picker follows the user's calendar options (where the program's
+// options are there: tests may run without) and draws in the system font.
+OptionEdit PickDate(HWND owner, COption& option) {
+    auto& date = static_cast<COptionDate&>(option);
+    const CUiServices& services = UiServices();
+    BOOL focusGrid = FALSE;
+    int weekRule = -1;
+    int firstDay = 0;
+    if (services.options != nullptr) {
+        focusGrid = services.options->app.datePickFocus.IsOn();
+        weekRule = static_cast<int>(services.options->cal.weekOne.GetCurrent());
+        firstDay = static_cast<int>(services.options->cal.firstDayOfWeek.GetCurrent());
+    }
+    HFONT regular = nullptr;
+    HFONT bold = nullptr;
+    if (services.systemFonts != nullptr) {
+        regular = services.systemFonts->GetFont(9, FONTSTYLE_REGULAR);
+        bold = services.systemFonts->GetFont(9, FONTSTYLE_BOLD);
+    }
+    SYSTEMTIME picked{};
+    if (date.IsNone() || !DateToSystemTime(date.GetCurrent(), picked)) GetLocalTime(&picked);
+    const int result = RunDatePickerDialog(owner, ProgramModule(), IDD_FULL_SCREEN, date.GetLabel(), &picked, 0,
+                                           date.AllowsNone(), focusGrid, weekRule, firstDay, regular, bold);
+    switch (result) {
+        case DATEPICK_CHOSEN: date.SetCurrent(SystemTimeToDate(picked)); return OptionEdit::Changed;
+        case DATEPICK_NONE: date.SetCurrent(DATE_NONE); return OptionEdit::Changed;
+        default: return OptionEdit::Unchanged;
+    }
+}
+
+// A VARIANT cleared when it goes.
+class ScopedVariant {
+public:
+    ScopedVariant() { VariantInit(&value); }
+    ~ScopedVariant() { VariantClear(&value); }
+    ScopedVariant(const ScopedVariant&) = delete;
+    ScopedVariant& operator=(const ScopedVariant&) = delete;
+    VARIANT value;
+};
+
+// The editor works on a copy; only a confirmed change is written back.
+OptionEdit EditText(HWND owner, COption& option) {
+    CeString text;
+    {
+        ScopedVariant current;
+        if (option.GetValue(&current.value) && current.value.vt == VT_BSTR) text = current.value.bstrVal;
+    }
+    CTextEditDlg editor;
+    if (editor.Run(owner, text, option.GetLabel(), option.GetKind() == OPTKIND_TEXT_MULTILINE) != 1)
+        return OptionEdit::Unchanged;
+    ScopedVariant edited;
+    edited.value.vt = VT_BSTR;
+    edited.value.bstrVal = SysAllocString(text.c_str());
+    option.SetValue(&edited.value);
+    return OptionEdit::Changed;
+}
+
+// Kinds whose picker is not part of the program yet (the palette chooser and
+// the reminder lead-time picker): their rows open nothing.
+OptionEdit NotYetEditable(HWND /*owner*/, COption& /*option*/) { return OptionEdit::Unchanged; }
+
+struct EditorEntry {
+    DWORD kind;
+    EditorFunction edit;
+};
+
+const EditorEntry kEditors[] = {
+    {OPTKIND_COLOR, NotYetEditable}, {OPTKIND_TEXT, EditText}, {OPTKIND_TEXT_MULTILINE, EditText},
+    {OPTKIND_DATE, PickDate},        {OPTKIND_TIME, PickTime}, {OPTKIND_DURATION, NotYetEditable},
+};
+
+}  // namespace
+
+OptionEdit RunOptionEditor(HWND owner, COption& option) {
+    for (const EditorEntry& entry : kEditors) {
+        if (entry.kind == option.GetKind()) return entry.edit(owner, option);
+    }
+    return ChooseFromList(owner, option);
+}
