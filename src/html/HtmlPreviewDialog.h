@@ -1,7 +1,12 @@
-// CHtmlPreviewDialog: the preview pages' shared part. For now it holds the
-// text linker, which turns plain item text into page HTML: "&", "<" and ">"
-// escaped, line ends as breaks, and web addresses, e-mail addresses and
-// phone numbers as links whose targets are only http(s), mailto or tel.
+// CHtmlPreviewDialog: the preview pages' shared part. It holds the page
+// style (colours, face, size, weights, background pictures), collects one
+// page as a style sheet and a body text, and the text linker, which turns
+// plain item text into page HTML: "&", "<" and ">" escaped, line ends as
+// breaks, and web addresses, e-mail addresses and phone numbers as links
+// whose targets are only http(s), mailto or tel.
+//
+// Item texts are appended whole, never cut at a fragment limit: a cut could
+// fall inside a link's tag or an entity and swallow the rest of the page.
 //
 // Every operation works on its own text and its own list of linked spans, so
 // the views' loader and painter threads may ask TextHasLinks while the UI
@@ -9,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -18,6 +24,34 @@ enum class PhoneLinks { No, Yes };
 
 class CHtmlPreviewDialog {
 public:
+    // A colour given as kDefaultColor takes the style's default.
+    static constexpr COLORREF kDefaultColor = 0xFFFFFFFFu;
+    static constexpr COLORREF kBlue = 0xFF0000u;  // 0x00BBGGRR
+    static constexpr size_t kFaceChars = 128;
+    static constexpr size_t kPathChars = 260;
+    static constexpr size_t kStyleSheetChars = 1024;
+
+    explicit CHtmlPreviewDialog(PhoneLinks phones);
+    virtual ~CHtmlPreviewDialog();
+    CHtmlPreviewDialog(const CHtmlPreviewDialog&) = delete;
+    CHtmlPreviewDialog& operator=(const CHtmlPreviewDialog&) = delete;
+
+    // `size` in points (below 1: 8); a null face is "Tahoma". Returns whether
+    // the background picture exists.
+    BOOL SetStyle(int size, const WCHAR* face, BOOL headerBold, BOOL textBold, BOOL subjectNormal,
+                  const WCHAR* backgroundPath, BOOL tile, COLORREF background, COLORREF header, COLORREF text,
+                  COLORREF link);
+    // Keeps the path only when the file exists; a refused path leaves the
+    // tile flag as it was.
+    BOOL SetBackgroundImage(const WCHAR* path, BOOL tile);
+    // Kept unchecked; an absent path empties it and gives FALSE.
+    BOOL SetNotesBackground(const WCHAR* path);
+
+    // The page built last: the sheet handed to the control apart, then the
+    // document.
+    const std::u16string& StyleSheet() const { return styleSheet; }
+    const std::u16string& PageText() const { return page; }
+
     // The kinds of links found, as bits.
     static constexpr int kWebLinks = 1;
     static constexpr int kEmailLinks = 2;
@@ -39,7 +73,56 @@ public:
     static BOOL TextToHtml(std::u16string& text, int* kinds, PhoneLinks phones);
     // Which kinds of links the text would get, without changing it.
     static BOOL TextHasLinks(const WCHAR* text, int* kinds, PhoneLinks phones);
+
+    // "&", "<" and ">" as entities, for texts that do not go through the
+    // linker; the attribute form also writes the double quote.
+    static std::u16string EscapeHtml(std::u16string_view text);
+    static std::u16string EscapeAttribute(std::u16string_view text);
+
+protected:
+    enum class BodyRule { WithBackground, Plain };
+
+    void Clear();
+    void AddStyle(BodyRule rule);
+    void AddText(std::u16string_view fragment) { page.append(fragment); }
+    void AddPageHead();
+    // "<tr valign="top"><td class="header">label:</td><td>text</td></tr>",
+    // with the text already made page HTML.
+    void AddLabelRow(const WCHAR* label, std::u16string_view html);
+    // The item pages' common parts: the top table with the subject, the
+    // location and time lines and up to five icons, the start of the label
+    // table, and its end with the notes.
+    void AddItemTop(const WCHAR* subject, const WCHAR* location, const WCHAR* time, const WCHAR* const* icons,
+                    int iconCount);
+    void AddLabelTableEnd(const WCHAR* notes);
+    // The recurrence row: its text with line ends as breaks.
+    void AddRecurrenceRow(const WCHAR* label, const WCHAR* recurrence);
+    // Item text through the linker; empty when it is absent.
+    std::u16string LinkedText(const WCHAR* text) const;
+    static bool Present(const WCHAR* text) { return text && *text; }
+    static std::u16string Color(COLORREF color);
+
+    PhoneLinks phones;
+    COLORREF backgroundColor;
+    COLORREF headerColor;
+    COLORREF textColor;
+    COLORREF linkColor;
+    std::u16string backgroundPath;  // empty: none; only a file that exists
+    BOOL tile = FALSE;              // the background repeats instead of stretching
+    std::u16string face;
+    BOOL subjectNormal = FALSE;
+    BOOL headerBold = FALSE;
+    BOOL textBold = FALSE;
+    int pointSize = 8;
+    std::u16string notesBackgroundPath;  // empty: none; not checked
+
+private:
+    std::u16string styleSheet;
+    std::u16string page;
 };
+
+// The COLORREF (0x00BBGGRR) as 0xRRGGBB, for "#rrggbb" in pages.
+COLORREF ColorToHtml(COLORREF color);
 
 // The characters of one run's text that already belong to a web or e-mail
 // link, markup included, as inclusive position pairs. A phone number inside
