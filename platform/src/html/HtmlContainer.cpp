@@ -1,0 +1,215 @@
+#include "html/HtmlContainer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "html/SpanLimitedCell.h"
+#include "platform/kernel.h"
+#include "runtime/Utf.h"
+
+namespace pal::html {
+
+namespace {
+
+constexpr int kDefaultPoints = 8;
+
+COLORREF ToColorRef(litehtml::web_color color) { return RGB(color.red, color.green, color.blue); }
+
+// The first family of a CSS font-family list, without quotes.
+std::u16string FirstFamily(const char* list) {
+    std::string family = list ? list : "";
+    family = family.substr(0, family.find(','));
+    auto notSpaceOrQuote = [](unsigned char c) { return !std::isspace(c) && c != '"' && c != '\''; };
+    family.erase(family.begin(), std::find_if(family.begin(), family.end(), notSpaceOrQuote));
+    family.erase(std::find_if(family.rbegin(), family.rend(), notSpaceOrQuote).base(), family.end());
+    if (family == "sans-serif" || family == "serif") return u"Tahoma";
+    if (family == "monospace") return u"Courier New";
+    return FromUtf8(family).substr(0, LF_FACESIZE - 1);
+}
+
+// A font selected into a DC for one scope.
+class SelectedFont {
+public:
+    SelectedFont(HDC dc, HFONT font) : dc_(dc), previous_(SelectObject(dc, font)) {}
+    ~SelectedFont() { SelectObject(dc_, previous_); }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+}  // namespace
+
+HtmlContainer::HtmlContainer() : measuring_(CreateCompatibleDC(nullptr)) {
+    HDC screen = GetDC(nullptr);
+    dpi_ = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    if (dpi_ <= 0) dpi_ = 96;
+}
+
+HtmlContainer::~HtmlContainer() {
+    if (measuring_) DeleteDC(measuring_);
+}
+
+void HtmlContainer::Draw(litehtml::document& page, HDC dc, int top, const RECT& clip) {
+    drawn_.clear();
+    top_ = top;
+    const litehtml::position area(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    page.draw(reinterpret_cast<litehtml::uint_ptr>(dc), 0, -top, &area);
+}
+
+litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName, int size, int weight,
+                                              litehtml::font_style italic, unsigned int decoration,
+                                              litehtml::font_metrics* fm) {
+    LOGFONTW request{};
+    request.lfHeight = -std::max(1, size);
+    request.lfWeight = weight;
+    request.lfItalic = italic == litehtml::fontStyleItalic;
+    request.lfUnderline = (decoration & litehtml::font_decoration_underline) != 0;
+    request.lfStrikeOut = (decoration & litehtml::font_decoration_linethrough) != 0;
+    request.lfCharSet = DEFAULT_CHARSET;
+    const std::u16string face = FirstFamily(faceName);
+    std::copy(face.begin(), face.end(), request.lfFaceName);
+    auto font = std::make_unique<Font>();
+    font->handle = CreateFontIndirectW(&request);
+    if (!font->handle) return 0;
+    TEXTMETRICW tm{};
+    {
+        SelectedFont selected(measuring_, font->handle);
+        GetTextMetricsW(measuring_, &tm);
+    }
+    font->metrics.height = tm.tmHeight;
+    font->metrics.ascent = tm.tmAscent;
+    font->metrics.descent = tm.tmDescent;
+    font->metrics.x_height = std::max(1, tm.tmAscent / 2);
+    font->metrics.draw_spaces = request.lfUnderline || request.lfStrikeOut;
+    if (fm) *fm = font->metrics;
+    return reinterpret_cast<litehtml::uint_ptr>(font.release());
+}
+
+void HtmlContainer::delete_font(litehtml::uint_ptr font) {
+    std::unique_ptr<Font> owned(reinterpret_cast<Font*>(font));
+    if (owned) DeleteObject(owned->handle);
+}
+
+int HtmlContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) {
+    const auto* f = reinterpret_cast<const Font*>(font);
+    if (!f || !text) return 0;
+    const std::u16string wide = FromUtf8(text);
+    SIZE extent{};
+    SelectedFont selected(measuring_, f->handle);
+    GetTextExtentPoint32W(measuring_, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    return extent.cx;
+}
+
+void HtmlContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
+                              litehtml::web_color color, const litehtml::position& pos) {
+    const auto* f = reinterpret_cast<const Font*>(font);
+    if (!f || !text) return;
+    HDC dc = reinterpret_cast<HDC>(hdc);
+    const std::u16string wide = FromUtf8(text);
+    SelectedFont selected(dc, f->handle);
+    const COLORREF ink = ToColorRef(color);
+    SetTextColor(dc, ink);
+    SetBkMode(dc, TRANSPARENT);
+    ExtTextOutW(dc, pos.x, pos.y, 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+    litehtml::position onPage = pos;
+    onPage.y += top_;
+    drawn_.push_back({text, onPage, ink});
+}
+
+int HtmlContainer::pt_to_px(int pt) const { return MulDiv(pt, dpi_, 72); }
+
+int HtmlContainer::get_default_font_size() const { return pt_to_px(kDefaultPoints); }
+
+const litehtml::tchar_t* HtmlContainer::get_default_font_name() const { return "Tahoma"; }
+
+void HtmlContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {
+    Fill(reinterpret_cast<HDC>(hdc), marker.pos, marker.color);
+}
+
+void HtmlContainer::load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) {}
+
+void HtmlContainer::get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) {
+    sz.width = 0;
+    sz.height = 0;
+}
+
+void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
+    HDC dc = reinterpret_cast<HDC>(hdc);
+    if (bg.is_root) {
+        // The page's colour reaches below short content, to the view's edges.
+        Fill(dc,
+             litehtml::position(0, 0, std::max(viewport_.cx, bg.clip_box.right()),
+                                std::max(viewport_.cy, bg.clip_box.bottom())),
+             bg.color);
+        return;
+    }
+    Fill(dc, bg.clip_box, bg.color);
+}
+
+void HtmlContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+                                 const litehtml::position& box, bool) {
+    HDC dc = reinterpret_cast<HDC>(hdc);
+    auto side = [&](const litehtml::border& b, const litehtml::position& area) {
+        if (b.width <= 0 || b.style == litehtml::border_style_none || b.style == litehtml::border_style_hidden) return;
+        Fill(dc, area, b.color);
+    };
+    side(borders.top, {box.x, box.y, box.width, borders.top.width});
+    side(borders.bottom, {box.x, box.bottom() - borders.bottom.width, box.width, borders.bottom.width});
+    side(borders.left, {box.x, box.y, borders.left.width, box.height});
+    side(borders.right, {box.right() - borders.right.width, box.y, borders.right.width, box.height});
+}
+
+void HtmlContainer::on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr&) {
+    if (onAnchor && url) onAnchor(url);
+}
+
+void HtmlContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
+    if (tt == litehtml::text_transform_uppercase)
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    else if (tt == litehtml::text_transform_lowercase)
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml::tchar_t* tag,
+                                                                 const litehtml::string_map&,
+                                                                 const std::shared_ptr<litehtml::document>& doc) {
+    if (tag && (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0))
+        return std::make_shared<SpanLimitedCell>(doc);
+    return nullptr;
+}
+
+void HtmlContainer::get_client_rect(litehtml::position& client) const {
+    client = litehtml::position(0, 0, viewport_.cx, viewport_.cy);
+}
+
+void HtmlContainer::get_media_features(litehtml::media_features& media) const {
+    media.type = litehtml::media_type_screen;
+    media.width = viewport_.cx;
+    media.height = viewport_.cy;
+    media.device_width = viewport_.cx;
+    media.device_height = viewport_.cy;
+    media.color = 8;
+    media.monochrome = 0;
+    media.color_index = 0;
+    media.resolution = dpi_;
+}
+
+void HtmlContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
+    language = "en";
+    culture = "";
+}
+
+void HtmlContainer::Fill(HDC dc, const litehtml::position& box, litehtml::web_color color) const {
+    if (color.alpha == 0 || box.width <= 0 || box.height <= 0) return;
+    HBRUSH brush = CreateSolidBrush(ToColorRef(color));
+    const RECT rect{box.x, box.y, box.right(), box.bottom()};
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+}  // namespace pal::html
