@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "html/RuleElement.h"
 #include "html/SpanLimitedCell.h"
 #include "platform/kernel.h"
 #include "runtime/Utf.h"
@@ -13,6 +14,8 @@ namespace pal::html {
 namespace {
 
 constexpr int kDefaultPoints = 8;
+// Longer than any word of running text, shorter than a web address.
+constexpr size_t kLongWord = 24;
 
 COLORREF ToColorRef(litehtml::web_color color) { return RGB(color.red, color.green, color.blue); }
 
@@ -175,11 +178,37 @@ void HtmlContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
+// litehtml never breaks inside a word, so a long one (a URL) would run past
+// the width the view promises. Handing it over a character at a time lets
+// the line break anywhere in it while the characters still sit together.
+void HtmlContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                               const std::function<void(const litehtml::tchar_t*)>& on_space) {
+    auto pieces = [&on_word](const litehtml::tchar_t* word) {
+        const std::string_view whole(word);
+        size_t characters = 0;
+        for (char c : whole)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+        if (characters <= kLongWord) {
+            on_word(word);
+            return;
+        }
+        size_t start = 0;
+        for (size_t i = 1; i <= whole.size(); ++i) {
+            if (i < whole.size() && (static_cast<unsigned char>(whole[i]) & 0xC0) == 0x80) continue;
+            const std::string piece(whole.substr(start, i - start));
+            on_word(piece.c_str());
+            start = i;
+        }
+    };
+    document_container::split_text(text, pieces, on_space);
+}
+
 std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml::tchar_t* tag,
                                                                  const litehtml::string_map&,
                                                                  const std::shared_ptr<litehtml::document>& doc) {
     if (tag && (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0))
         return std::make_shared<SpanLimitedCell>(doc);
+    if (tag && std::strcmp(tag, "hr") == 0) return std::make_shared<RuleElement>(doc);
     return nullptr;
 }
 

@@ -1,8 +1,23 @@
 #include "html/HtmlMasterStyle.h"
 
+#include <string>
+
 namespace pal::html {
 
-const char* MasterStyle() {
+namespace {
+
+// cellpadding pads the table's own cells, not those of tables inside them.
+std::string CellPaddingRules() {
+    std::string rules;
+    for (int pixels = 0; pixels <= kMaxCellPadding; ++pixels) {
+        const std::string table = "table[cellpadding=" + std::to_string(pixels) + "]";
+        rules += table + " > tbody > tr > td, " + table + " > tbody > tr > th, " + table +
+                 " > tr > td { padding: " + std::to_string(pixels) + "px; }\n";
+    }
+    return rules;
+}
+
+const char* ElementRules() {
     return R"css(
 html { display: block; position: relative; }
 head, meta, title, style, script, link, base { display: none; }
@@ -34,15 +49,19 @@ tfoot { display: table-footer-group; }
 td, th { display: table-cell; padding: 1px; vertical-align: inherit; }
 th { text-align: center; }
 caption { display: table-caption; }
-table[border] { border-style: solid; }
-table[border] td, table[border] th { border-style: solid; border-width: 1px; }
-table[border="0"] td, table[border="0"] th { border-style: none; }
 hr { display: block; margin-top: 4px; margin-bottom: 4px; border-top: 1px solid #808080; }
 img { display: inline-block; }
-img[align="middle"] { vertical-align: middle; }
-img[align="left"] { float: left; }
-img[align="right"] { float: right; }
+img[align=middle] { vertical-align: middle; }
+img[align=left] { float: left; }
+img[align=right] { float: right; }
 )css";
+}
+
+}  // namespace
+
+const std::string& MasterStyle() {
+    static const std::string sheet = std::string(ElementRules()) + CellPaddingRules();
+    return sheet;
 }
 
 }  // namespace pal::html

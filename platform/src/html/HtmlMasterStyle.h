@@ -3,8 +3,13 @@
 // presentation attributes they rely on.
 #pragma once
 
+#include <string>
+
 namespace pal::html {
 
-const char* MasterStyle();
+// Pages pad cells by up to this many pixels through cellpadding.
+constexpr int kMaxCellPadding = 16;
+
+const std::string& MasterStyle();
 
 }  // namespace pal::html

@@ -56,7 +56,9 @@ LRESULT CALLBACK HtmlViewControl::Procedure(HWND window, UINT message, WPARAM wP
     return result;
 }
 
-HtmlViewControl::HtmlViewControl(HWND window) : window_(window) { context_.load_master_stylesheet(MasterStyle()); }
+HtmlViewControl::HtmlViewControl(HWND window) : window_(window) {
+    context_.load_master_stylesheet(MasterStyle().c_str());
+}
 
 LRESULT HtmlViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
