@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
+#include "html/BackgroundPictureElement.h"
 #include "html/RuleElement.h"
 #include "html/SpanLimitedCell.h"
 #include "platform/kernel.h"
@@ -16,6 +20,8 @@ namespace {
 constexpr int kDefaultPoints = 8;
 // Longer than any word of running text, shorter than a web address.
 constexpr size_t kLongWord = 24;
+constexpr std::string_view kAliasPrefix = "palvero-picture:";
+constexpr int kMaxTiles = 4096;
 
 COLORREF ToColorRef(litehtml::web_color color) { return RGB(color.red, color.green, color.blue); }
 
@@ -54,6 +60,7 @@ HtmlContainer::HtmlContainer() : measuring_(CreateCompatibleDC(nullptr)) {
 }
 
 HtmlContainer::~HtmlContainer() {
+    ForgetPictures();
     if (measuring_) DeleteDC(measuring_);
 }
 
@@ -134,11 +141,83 @@ void HtmlContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
     Fill(reinterpret_cast<HDC>(hdc), marker.pos, marker.color);
 }
 
-void HtmlContainer::load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) {}
+void HtmlContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) {
+    if (!src || !*src) return;
+    const std::string source = Resolve(src);
+    if (pictures_.count(source)) return;
+    pictures_[source] = Picture{};
+    requests_.push_back(source);
+}
 
-void HtmlContainer::get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) {
+void HtmlContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz) {
     sz.width = 0;
     sz.height = 0;
+    if (!src) return;
+    const auto found = pictures_.find(Resolve(src));
+    if (found == pictures_.end() || !found->second.bitmap) return;
+    sz.width = found->second.size.cx;
+    sz.height = found->second.size.cy;
+}
+
+std::vector<std::string> HtmlContainer::TakeRequests() { return std::exchange(requests_, {}); }
+
+void HtmlContainer::SetPicture(const std::string& src, HBITMAP bitmap, SIZE size, bool owned) {
+    Picture& picture = pictures_[src];
+    if (picture.owned && picture.bitmap) DeleteObject(picture.bitmap);
+    picture = Picture{bitmap, size, owned, bitmap == nullptr};
+}
+
+void HtmlContainer::FailPicture(const std::string& src) { SetPicture(src, nullptr, {}, false); }
+
+void HtmlContainer::ForgetPictures() {
+    for (auto& [src, picture] : pictures_)
+        if (picture.owned && picture.bitmap) DeleteObject(picture.bitmap);
+    pictures_.clear();
+    requests_.clear();
+    aliases_.clear();
+}
+
+std::string HtmlContainer::AliasFor(const std::string& src) {
+    aliases_.push_back(src);
+    return std::string(kAliasPrefix) + std::to_string(aliases_.size() - 1);
+}
+
+std::string HtmlContainer::Resolve(const std::string& src) const {
+    if (src.rfind(kAliasPrefix, 0) != 0) return src;
+    const size_t index = std::strtoul(src.c_str() + kAliasPrefix.size(), nullptr, 10);
+    return index < aliases_.size() ? aliases_[index] : src;
+}
+
+void HtmlContainer::DrawPicture(HDC dc, const Picture& picture, const litehtml::background_paint& bg) const {
+    const int width = bg.image_size.width > 0 ? bg.image_size.width : picture.size.cx;
+    const int height = bg.image_size.height > 0 ? bg.image_size.height : picture.size.cy;
+    if (width <= 0 || height <= 0 || picture.size.cx <= 0 || picture.size.cy <= 0) return;
+    HDC source = CreateCompatibleDC(dc);
+    if (!source) return;
+    HGDIOBJ previous = SelectObject(source, picture.bitmap);
+    const int saved = SaveDC(dc);
+    const litehtml::position& clip = bg.clip_box;
+    IntersectClipRect(dc, clip.x, clip.y, clip.right(), clip.bottom());
+    int left = bg.origin_box.x + bg.position_x;
+    int top = bg.origin_box.y + bg.position_y;
+    const bool repeatX =
+        bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+    const bool repeatY =
+        bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+    if (repeatX) left -= ((left - clip.x) / width + 1) * width;
+    if (repeatY) top -= ((top - clip.y) / height + 1) * height;
+    // A tiny tile over a long page would mean millions of copies.
+    int budget = kMaxTiles;
+    for (int y = top; y < clip.bottom() && budget > 0; y += height) {
+        for (int x = left; x < clip.right() && budget > 0; x += width, --budget) {
+            StretchBlt(dc, x, y, width, height, source, 0, 0, picture.size.cx, picture.size.cy, SRCCOPY);
+            if (!repeatX) break;
+        }
+        if (!repeatY) break;
+    }
+    RestoreDC(dc, saved);
+    SelectObject(source, previous);
+    DeleteDC(source);
 }
 
 void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
@@ -149,9 +228,23 @@ void HtmlContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
              litehtml::position(0, 0, std::max(viewport_.cx, bg.clip_box.right()),
                                 std::max(viewport_.cy, bg.clip_box.bottom())),
              bg.color);
-        return;
+    } else {
+        Fill(dc, bg.clip_box, bg.color);
     }
-    Fill(dc, bg.clip_box, bg.color);
+    if (bg.image.empty()) return;
+    const auto found = pictures_.find(Resolve(bg.image));
+    if (found == pictures_.end()) return;
+    if (found->second.bitmap) {
+        DrawPicture(dc, found->second, bg);
+    } else if (found->second.failed && bg.image.rfind(kAliasPrefix, 0) != 0) {
+        // A picture that will not come shows as an empty frame.
+        const litehtml::position& box = bg.origin_box;
+        const litehtml::web_color grey(0x80, 0x80, 0x80);
+        Fill(dc, {box.x, box.y, box.width, 1}, grey);
+        Fill(dc, {box.x, box.bottom() - 1, box.width, 1}, grey);
+        Fill(dc, {box.x, box.y, 1, box.height}, grey);
+        Fill(dc, {box.right() - 1, box.y, 1, box.height}, grey);
+    }
 }
 
 void HtmlContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
@@ -209,6 +302,10 @@ std::shared_ptr<litehtml::element> HtmlContainer::create_element(const litehtml:
     if (tag && (std::strcmp(tag, "td") == 0 || std::strcmp(tag, "th") == 0))
         return std::make_shared<SpanLimitedCell>(doc);
     if (tag && std::strcmp(tag, "hr") == 0) return std::make_shared<RuleElement>(doc);
+    if (tag && std::strcmp(tag, "body") == 0)
+        return std::make_shared<BackgroundPictureElement<litehtml::el_body>>(doc, *this);
+    if (tag && std::strcmp(tag, "table") == 0)
+        return std::make_shared<BackgroundPictureElement<litehtml::el_table>>(doc, *this);
     return nullptr;
 }
 

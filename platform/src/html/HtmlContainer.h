@@ -7,6 +7,7 @@
 #include <litehtml.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,18 @@ public:
     void Draw(litehtml::document& page, HDC dc, int top, const RECT& clip);
     const std::vector<DrawnText>& Drawn() const { return drawn_; }
     void ForgetDrawn() { drawn_.clear(); }
+    // Pictures. Sources litehtml asked for since the last call, in order.
+    std::vector<std::string> TakeRequests();
+    // A picture for a source; owned ones are deleted when forgotten.
+    void SetPicture(const std::string& src, HBITMAP bitmap, SIZE size, bool owned);
+    // The picture is not coming: an img shows a placeholder.
+    void FailPicture(const std::string& src);
+    // Drops every picture (the parent's bitmaps must not be used after).
+    void ForgetPictures();
+    // A url() token for a source set in code: a path such as
+    // "file://\\x\\pic (1).bmp" cannot be written as CSS as it stands.
+    std::string AliasFor(const std::string& src);
+
     // Whoever hears of a link activated through litehtml itself.
     std::function<void(const std::string& href)> onAnchor;
 
@@ -73,6 +86,15 @@ public:
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
 private:
+    struct Picture {
+        HBITMAP bitmap = nullptr;
+        SIZE size{};
+        bool owned = false;
+        bool failed = false;
+    };
+    std::string Resolve(const std::string& src) const;
+    void DrawPicture(HDC dc, const Picture& picture, const litehtml::background_paint& bg) const;
+
     struct Font {
         HFONT handle;
         litehtml::font_metrics metrics;
@@ -84,6 +106,9 @@ private:
     SIZE viewport_{};
     int top_ = 0;
     std::vector<DrawnText> drawn_;
+    std::map<std::string, Picture> pictures_;
+    std::vector<std::string> requests_;
+    std::vector<std::string> aliases_;
 };
 
 }  // namespace pal::html

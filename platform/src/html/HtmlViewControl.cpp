@@ -1,10 +1,13 @@
 #include "html/HtmlViewControl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "html/HtmlMasterStyle.h"
 #include "html/HtmlSource.h"
+#include "platform/imaging.h"
 #include "runtime/Utf.h"
 
 namespace pal::html {
@@ -72,8 +75,8 @@ LRESULT HtmlViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case DTM_CLEAR: Clear(); return TRUE;
         case DTM_ENABLESHRINK: shrink_ = lParam != 0; return TRUE;
         case DTM_ENABLECONTEXTMENU: contextMenu_ = lParam != 0; return TRUE;
-        case DTM_SETIMAGE:
-        case DTM_IMAGEFAIL: return TRUE;
+        case DTM_SETIMAGE: OnSetImage(reinterpret_cast<const INLINEIMAGEINFO*>(lParam)); return TRUE;
+        case DTM_IMAGEFAIL: OnImageFail(static_cast<DWORD>(lParam)); return TRUE;
         case WM_SIZE: Layout(); return 0;
         case WM_PAINT: Paint(); return 0;
         case WM_ERASEBKGND: return 1;
@@ -98,6 +101,10 @@ LRESULT HtmlViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void HtmlViewControl::Clear() {
+    ++generation_;
+    cookies_.clear();
+    page_.reset();
+    container_.ForgetPictures();
     source_.clear();
     style_.clear();
     links_.clear();
@@ -119,7 +126,12 @@ void HtmlViewControl::EndOfSource() {
     pressedLink_.reset();
     focusedLink_ = -1;
     scrollTop_ = 0;
+    ++generation_;
+    cookies_.clear();
+    page_.reset();
+    container_.ForgetPictures();
     page_ = litehtml::document::createFromUTF8(html.c_str(), &container_, &context_);
+    if (!FetchPictures()) return;
     if (page_) {
         for (const auto& anchor : page_->root()->select_all(litehtml::tstring("a")))
             if (IsLink(anchor)) links_.push_back(anchor);
@@ -303,6 +315,63 @@ void HtmlViewControl::Activate(const litehtml::element::ptr& link) {
     note.szData = u"";
     HWND parent = GetParent(window_);
     if (parent) SendMessageW(parent, WM_NOTIFY, note.hdr.idFrom, reinterpret_cast<LPARAM>(&note));
+}
+
+bool HtmlViewControl::FetchPictures() {
+    const unsigned generation = generation_;
+    for (const std::string& src : container_.TakeRequests()) {
+        const DWORD cookie = ++nextCookie_;
+        cookies_[cookie] = src;
+        const std::u16string target = FromUtf8(src);
+        NM_HTMLVIEW note{};
+        note.hdr.hwndFrom = window_;
+        note.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
+        note.hdr.code = NM_INLINE_IMAGE;
+        note.szTarget = target.c_str();
+        note.szData = u"";
+        note.dwCookie = cookie;
+        HWND parent = GetParent(window_);
+        const LRESULT handled =
+            parent ? SendMessageW(parent, WM_NOTIFY, note.hdr.idFrom, reinterpret_cast<LPARAM>(&note)) : 0;
+        if (destroyed_ || generation != generation_) return false;
+        if (handled) continue;
+        constexpr std::string_view kFile = "file://";
+        if (src.size() > kFile.size() && std::equal(kFile.begin(), kFile.end(), src.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            })) {
+            const std::u16string path = FromUtf8(src.substr(kFile.size()));
+            HBITMAP bitmap = SHLoadImageFile(path.c_str());
+            BITMAP facts{};
+            if (bitmap && GetObjectW(bitmap, sizeof(facts), &facts))
+                container_.SetPicture(src, bitmap, {facts.bmWidth, facts.bmHeight}, true);
+            else {
+                if (bitmap) DeleteObject(bitmap);
+                container_.FailPicture(src);
+            }
+        }
+    }
+    return true;
+}
+
+void HtmlViewControl::OnSetImage(const INLINEIMAGEINFO* info) {
+    if (!info) return;
+    const auto found = cookies_.find(info->dwCookie);
+    if (found == cookies_.end()) return;
+    SIZE size{info->iOrigWidth, info->iOrigHeight};
+    BITMAP facts{};
+    if ((size.cx <= 0 || size.cy <= 0) && info->hbm && GetObjectW(info->hbm, sizeof(facts), &facts))
+        size = {facts.bmWidth, facts.bmHeight};
+    container_.SetPicture(found->second, info->hbm, size, false);
+    laidOutWidth_ = -1;
+    if (page_ && depth_ == 1) Layout();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void HtmlViewControl::OnImageFail(DWORD cookie) {
+    const auto found = cookies_.find(cookie);
+    if (found == cookies_.end()) return;
+    container_.FailPicture(found->second);
+    InvalidateRect(window_, nullptr, TRUE);
 }
 
 void HtmlViewControl::Paint() {

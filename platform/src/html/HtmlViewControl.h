@@ -6,6 +6,7 @@
 
 #include <litehtml.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ private:
     RECT BoxOf(const litehtml::element::ptr& link) const;
     bool MoveLinkFocus(int direction);
     void Activate(const litehtml::element::ptr& link);
+    // Asks the parent for each picture the page names, loading "file://"
+    // ones itself when the parent leaves them; false when the parent
+    // cleared or destroyed the view meanwhile.
+    bool FetchPictures();
+    void OnSetImage(const INLINEIMAGEINFO* info);
+    void OnImageFail(DWORD cookie);
 
     HWND window_;
     litehtml::context context_;
@@ -57,6 +64,9 @@ private:
     std::u16string source_;
     std::u16string style_;
     std::vector<litehtml::element::ptr> links_;
+    std::map<DWORD, std::string> cookies_;
+    DWORD nextCookie_ = 0;
+    unsigned generation_ = 0;
     litehtml::element::ptr pressedLink_;
     int focusedLink_ = -1;
     int pageHeight_ = 0;

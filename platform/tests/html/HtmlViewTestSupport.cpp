@@ -9,6 +9,7 @@ namespace {
 constexpr LPCWSTR kParentClass = u"Test.HtmlParent";
 
 std::vector<std::u16string> heard;
+std::function<LRESULT(const NM_HTMLVIEW&)> others;
 
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {
@@ -18,7 +19,7 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             heard.push_back(note->szTarget ? note->szTarget : u"");
             return TRUE;
         }
-        return 0;
+        return others ? others(*note) : 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -27,8 +28,11 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 std::vector<std::u16string>& HtmlViewTest::Hotspots() { return heard; }
 
+void HtmlViewTest::SetNotifyHandler(std::function<LRESULT(const NM_HTMLVIEW&)> handler) { others = std::move(handler); }
+
 void HtmlViewTest::SetUp() {
     Hotspots().clear();
+    others = nullptr;
     RegisterTestClass(kParentClass, ParentProc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     ASSERT_TRUE(InitHTMLControl(nullptr));
     parent_ = MakeWindow(kParentClass, WS_POPUP | WS_VISIBLE, {0, 26, 240, 294});
@@ -37,6 +41,7 @@ void HtmlViewTest::SetUp() {
 
 void HtmlViewTest::TearDown() {
     if (parent_) DestroyWindow(parent_);
+    others = nullptr;
 }
 
 HWND HtmlViewTest::MakeView(int width, int height) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ protected:
     // Sends a tap (down and up) at a client point.
     static void Tap(HWND view, POINT down, POINT up);
     static void Key(HWND view, UINT key);
+    // How the parent answers notifications other than NM_HOTSPOT.
+    static void SetNotifyHandler(std::function<LRESULT(const NM_HTMLVIEW&)> handler);
     // The links the parent heard of, in order.
     static std::vector<std::u16string>& Hotspots();
 
