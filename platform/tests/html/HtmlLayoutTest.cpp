@@ -2,6 +2,7 @@
 // the view is narrow, backgrounds and the page colour painted.
 #include "HtmlViewTestSupport.h"
 #include "ScreenPixels.h"
+#include "platform/kernel.h"
 
 namespace pal::testing {
 namespace {
@@ -105,6 +106,25 @@ TEST_F(HtmlViewTest, MessagesToADestroyedViewFailHarmlessly) {
     DestroyWindow(view);
     SendMessageW(view, DTM_CLEAR, 0, 0);
     SendMessageW(view, DTM_ENDOFSOURCE, 0, 0);
+}
+
+}  // namespace
+}  // namespace pal::testing
+
+namespace pal::testing {
+namespace {
+
+TEST(HtmlViewLibrary, TheLibraryHandsOutTheRegistration) {
+    TempDevice device;
+    HMODULE library = LoadLibraryW(u"htmlview.dll");
+    ASSERT_NE(library, nullptr);
+    using Init = BOOL (*)(HINSTANCE);
+    auto init = reinterpret_cast<Init>(reinterpret_cast<void (*)()>(GetProcAddressA(library, "InitHTMLControl")));
+    ASSERT_NE(init, nullptr);
+    EXPECT_TRUE(init(nullptr));
+    WNDCLASSW cls{};
+    EXPECT_TRUE(GetClassInfoW(nullptr, DISPLAYCLASS, &cls));
+    FreeLibrary(library);
 }
 
 }  // namespace
