@@ -15,3 +15,11 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # Pictures: BMP, JPEG, GIF and PNG decoding for the imaging library.
 pkg_check_modules(GDKPIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
+# The HTML display control: litehtml (built for UTF-8 text) parsing with gumbo.
+find_path(LITEHTML_INCLUDE_DIR litehtml.h PATH_SUFFIXES litehtml REQUIRED)
+find_library(LITEHTML_LIBRARY litehtml REQUIRED)
+find_library(GUMBO_LIBRARY gumbo REQUIRED)
+add_library(palvero_litehtml INTERFACE)
+target_include_directories(palvero_litehtml SYSTEM INTERFACE "${LITEHTML_INCLUDE_DIR}")
+target_compile_definitions(palvero_litehtml INTERFACE LITEHTML_UTF8)
+target_link_libraries(palvero_litehtml INTERFACE "${LITEHTML_LIBRARY}" "${GUMBO_LIBRARY}")

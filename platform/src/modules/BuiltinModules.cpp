@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "device/Device.h"
+#include "platform/htmlview.h"
 #include "registry/RegistryName.h"
 
 namespace pal {
@@ -15,7 +16,7 @@ std::vector<BuiltinModuleInfo> PlatformBuiltins() {
         // The phone: present only on a device whose profile has one.
         {u"phone.dll", {}, [] { return Device::Current().GetProfile().phone; }},
         // The HTML display control.
-        {u"htmlview.dll", {}, {}},
+        {u"htmlview.dll", {{"InitHTMLControl", BuiltinProc(&InitHTMLControl)}}, {}},
     };
 }
 
