@@ -15,3 +15,5 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # Pictures: BMP, JPEG, GIF and PNG decoding for the imaging library.
 pkg_check_modules(GDKPIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
+# HTTP and HTTPS for the Internet client.
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
