@@ -97,6 +97,12 @@ struct LoopbackHttpServer::State {
         if (!SendAll(fd, out)) return;
         const size_t sent = answer.stallAfter ? std::min(*answer.stallAfter, answer.body.size()) : answer.body.size();
         if (!SendAll(fd, std::string_view(answer.body).substr(0, sent))) return;
+        if (answer.stallAfter && answer.stallFor) {
+            pollfd stop{stopPipe[0], POLLIN, 0};
+            if (::poll(&stop, 1, static_cast<int>(answer.stallFor->count())) != 0) return;
+            SendAll(fd, std::string_view(answer.body).substr(sent));
+            return;
+        }
         if (answer.stallAfter) {
             // Holds the connection open until the client leaves or the test ends.
             while (WaitFor(fd, POLLIN)) {

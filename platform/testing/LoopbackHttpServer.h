@@ -4,6 +4,7 @@
 // body until it is stopped or the client goes away. The destructor stops it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -20,8 +21,10 @@ struct HttpReply {
     std::string body;
     bool sendLength = true;            // without Content-Length the body ends when the server closes
     std::vector<std::string> headers;  // "Name: value"
-    // Sends this many bytes of the body, then nothing more.
+    // Sends this many bytes of the body, then nothing more; with stallFor,
+    // the rest follows once that time has passed.
     std::optional<std::size_t> stallAfter;
+    std::optional<std::chrono::milliseconds> stallFor;
 };
 
 class LoopbackHttpServer {

@@ -57,8 +57,8 @@ inline constexpr auto& InternetOpenUrl = InternetOpenUrlW;
 // return less than asked even when more follows.
 BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD read);
 
-// The last response this thread received: *error its status code, the text
-// its status line ("HTTP/1.1 404 Not Found"). *length is the buffer's size in
+// The last response this thread opened or read from: *error its status code,
+// the text its status line ("HTTP/1.1 404 Not Found"). *length is the buffer's size in
 // characters on the way in and the text's length on the way out; a buffer too
 // small fails with ERROR_INSUFFICIENT_BUFFER and the length needed.
 BOOL InternetGetLastResponseInfoW(LPDWORD error, LPWSTR buffer, LPDWORD length);

@@ -97,6 +97,10 @@ BOOL InternetReadFile(HINTERNET handle, LPVOID buffer, DWORD toRead, LPDWORD rea
     *read = 0;
     auto request = pal::HandleTable::Get<pal::HttpRequest>(handle);
     if (!request) return FALSE;
+    // Reading a response is receiving it, on whichever thread reads.
+    LastResponse& last = ThisThreadsLastResponse();
+    last.code = static_cast<DWORD>(request->StatusCode());
+    last.text = pal::FromUtf8(request->StatusLine());
     pal::Result<DWORD> got = request->Read(buffer, toRead);
     if (!got) return pal::FailWith(got.status(), FALSE);
     *read = *got;
