@@ -88,7 +88,7 @@ TEST(InternetCancelTest, CloseFromAnotherThreadEndsABlockedRead) {
     EXPECT_EQ(readError, ERROR_INTERNET_OPERATION_CANCELLED);
 }
 
-TEST(InternetCancelTest, ReadsOnSeveralThreadsOfOneRequestEachGetWholePieces) {
+TEST(InternetCancelTest, ReadsOnSeveralThreadsOfOneRequestShareTheBodyOut) {
     const std::string body = PatternBody(256 * 1024);
     LoopbackHttpServer server([&](const std::string&) { return HttpReply{200, "OK", body}; });
     TestSession session;
