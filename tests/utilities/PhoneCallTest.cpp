@@ -18,20 +18,20 @@ PHONEMAKECALLINFO CallTo(LPCWSTR number) {
     return info;
 }
 
-TEST(PhoneCallTest, CallIsPlacedOnADeviceWithAPhone) {
+TEST(MakePhoneCallTest, CallIsPlacedOnADeviceWithAPhone) {
     pal::testing::TempDevice device("pocketpc", {{"Phone", "1"}});
     PHONEMAKECALLINFO info = CallTo(u"+15551234567");
     ASSERT_TRUE(MakePhoneCall(&info));
     EXPECT_NE(device.ReadHostFile("launches.log").find("+15551234567"), std::string::npos);
 }
 
-TEST(PhoneCallTest, NoPhoneNoCall) {
+TEST(MakePhoneCallTest, NoPhoneNoCall) {
     pal::testing::TempDevice device("pocketpc", {{"Phone", "0"}});
     PHONEMAKECALLINFO info = CallTo(u"+15551234567");
     EXPECT_FALSE(MakePhoneCall(&info));
 }
 
-TEST(PhoneCallTest, RefusedCallIsFalse) {
+TEST(MakePhoneCallTest, RefusedCallIsFalse) {
     pal::testing::TempDevice device("pocketpc", {{"Phone", "1"}});
     PHONEMAKECALLINFO info = CallTo(u"");
     EXPECT_FALSE(MakePhoneCall(&info));
