@@ -23,3 +23,5 @@ add_library(palvero_litehtml INTERFACE)
 target_include_directories(palvero_litehtml SYSTEM INTERFACE "${LITEHTML_INCLUDE_DIR}")
 target_compile_definitions(palvero_litehtml INTERFACE LITEHTML_UTF8)
 target_link_libraries(palvero_litehtml INTERFACE "${LITEHTML_LIBRARY}" "${GUMBO_LIBRARY}")
+# HTTP and HTTPS for the Internet client.
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)

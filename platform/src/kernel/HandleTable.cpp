@@ -71,6 +71,12 @@ int HandleTable::HandleCount(const KernelObject* object) {
     return it == t.handleCounts.end() ? 0 : it->second;
 }
 
+size_t HandleTable::OpenCount() {
+    Table& t = TheTable();
+    std::shared_lock<std::shared_mutex> guard(t.lock);
+    return t.objects.size();
+}
+
 void HandleTable::SetInvalidHandleError() { SetLastError(ERROR_INVALID_HANDLE); }
 
 }  // namespace pal

@@ -37,6 +37,8 @@ public:
     // How many handles to `object` are open (named objects use it to tell a
     // last close from one that raced with a new open of the same name).
     static int HandleCount(const KernelObject* object);
+    // How many handles of the process are open (the test kit's leak checks).
+    static size_t OpenCount();
 
 private:
     static void SetInvalidHandleError();

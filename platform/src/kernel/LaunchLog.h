@@ -1,6 +1,6 @@
 // The device's launch log: one JSON object per line in "launches.log" at the
 // device root, one line per program the device was asked to start (the
-// browser and cab installer stand-ins, and later the phone's calls). Lines are
+// browser and cab installer stand-ins, and the phone's calls). Lines are
 // appended under an exclusive lock on the file, so the processes of a device
 // never interleave them; `palvero-device launches` and automation read it.
 //
@@ -21,6 +21,7 @@ constexpr const char* kLaunchOpenedOnHost = "opened-on-host";  // handed to the 
 constexpr const char* kLaunchRecorded = "recorded";            // only written here
 constexpr const char* kLaunchInstall = "install";              // the cab installer's package exists
 constexpr const char* kLaunchPackageMissing = "package-missing";
+constexpr const char* kLaunchDialled = "dialled";  // the phone placed a call
 
 struct LaunchRecord {
     std::string time;       // filled by AppendLaunch when empty

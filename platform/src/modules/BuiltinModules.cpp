@@ -4,6 +4,7 @@
 
 #include "device/Device.h"
 #include "platform/htmlview.h"
+#include "platform/phone.h"
 #include "registry/RegistryName.h"
 
 namespace pal {
@@ -14,7 +15,9 @@ namespace {
 std::vector<BuiltinModuleInfo> PlatformBuiltins() {
     return {
         // The phone: present only on a device whose profile has one.
-        {u"phone.dll", {}, [] { return Device::Current().GetProfile().phone; }},
+        {u"phone.dll",
+         {{"PhoneMakeCall", BuiltinProc(&PhoneMakeCall)}},
+         [] { return Device::Current().GetProfile().phone; }},
         // The HTML display control.
         {u"htmlview.dll", {{"InitHTMLControl", BuiltinProc(&InitHTMLControl)}}, {}},
     };
