@@ -212,6 +212,44 @@ int SHFileOperationW(LPSHFILEOPSTRUCTW operation);
 inline constexpr auto& SHFileOperation = SHFileOperationW;
 
 // ---------------------------------------------------------------------------
+// Opening addresses
+// ---------------------------------------------------------------------------
+constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;  // hProcess is filled; the caller closes it
+
+// hInstApp after a failure (a success leaves a value above 32).
+constexpr int SE_ERR_ACCESSDENIED = 5;
+constexpr int SE_ERR_NOASSOC = 31;
+
+struct SHELLEXECUTEINFOW {
+    DWORD cbSize;  // sizeof(SHELLEXECUTEINFOW)
+    ULONG fMask;   // SEE_MASK_*
+    HWND hwnd;
+    LPCWSTR lpVerb;  // null or "open", in any case
+    LPCWSTR lpFile;  // the address to open
+    LPCWSTR lpParameters;
+    LPCWSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;  // out: above 32 on success, else an SE_ERR_* value
+    LPVOID lpIDList;
+    LPCWSTR lpClass;
+    HKEY hkeyClass;
+    DWORD dwHotKey;
+    HANDLE hIcon;
+    HANDLE hProcess;  // out, with SEE_MASK_NOCLOSEPROCESS: an ended process
+};
+typedef SHELLEXECUTEINFOW* LPSHELLEXECUTEINFOW;
+typedef SHELLEXECUTEINFOW SHELLEXECUTEINFO;
+
+// Opens an address with the device's program for it: an http or https
+// address with the browser, a mailto address with the mail program, which
+// puts the message it describes into the device's outbox. Each opening is
+// recorded in the device's launch log. Anything else is refused
+// (ERROR_ACCESS_DENIED), as is a verb other than "open" (ERROR_NOT_SUPPORTED)
+// and a mailto address that names no safe recipient (ERROR_INVALID_PARAMETER).
+BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);
+inline constexpr auto& ShellExecuteEx = ShellExecuteExW;
+
+// ---------------------------------------------------------------------------
 // Start-up
 // ---------------------------------------------------------------------------
 // Registers the shell's extra controls; TRUE.

@@ -10,6 +10,7 @@
 #include "device/HostDisplay.h"
 #include "device/PathMapper.h"
 #include "kernel/LaunchLog.h"
+#include "mail/Outbox.h"
 #include "platform/crt.h"
 #include "registry/RegistryName.h"
 #include "runtime/Utf.h"
@@ -82,6 +83,23 @@ ProgramRun RunCabInstaller(std::u16string_view program, std::u16string_view argu
     return ProgramRun{exists ? 0 : kPackageMissingExitCode};
 }
 
+// The mail program: a mailto address becomes a message in the outbox. An
+// address it cannot turn into a safe message is refused and leaves nothing.
+Result<ProgramRun> RunMailComposer(std::u16string_view program, std::u16string_view arguments) {
+    std::u16string_view address = Unquote(arguments);
+    if (!IsAddressForHost(address)) return Status::Error(ERROR_INVALID_PARAMETER);
+    auto fields = mail::ParseMailtoUrl(address);
+    if (!fields) return fields.status();
+    auto queued = mail::QueueInOutbox(*fields);
+    if (!queued) return queued.status();
+    LaunchRecord record;
+    record.program = ToUtf8(program);
+    record.arguments = ToUtf8(address);
+    record.action = kLaunchQueuedInOutbox;
+    AppendLaunch(record);
+    return ProgramRun{0};
+}
+
 }  // namespace
 
 bool IsAddressForHost(std::u16string_view address) {
@@ -104,6 +122,7 @@ Result<ProgramRun> RunDeviceProgram(std::u16string_view program, std::u16string_
     std::u16string shown = u"\\" + name;
     if (folded == u"WINDOWS\\IEXPLORE.EXE") return RunBrowser(shown, arguments);
     if (folded == u"WINDOWS\\WCELOAD.EXE") return RunCabInstaller(shown, arguments);
+    if (folded == u"WINDOWS\\TMAIL.EXE") return RunMailComposer(shown, arguments);
     return Status::Error(ERROR_FILE_NOT_FOUND);
 }
 

@@ -9,6 +9,10 @@
 //   \windows\wceload.exe   the cab installer: its argument is the package's
 //                          device path, quoted; it checks that the package
 //                          exists in the device and records it.
+//   \windows\tmail.exe     the mail program: its argument is a mailto
+//                          address; the message it describes is put into
+//                          the device's outbox (mail/Outbox.h). An address
+//                          that makes no safe message is refused.
 // Each start is appended to the launch log.
 #pragma once
 

@@ -21,7 +21,8 @@ constexpr const char* kLaunchOpenedOnHost = "opened-on-host";  // handed to the 
 constexpr const char* kLaunchRecorded = "recorded";            // only written here
 constexpr const char* kLaunchInstall = "install";              // the cab installer's package exists
 constexpr const char* kLaunchPackageMissing = "package-missing";
-constexpr const char* kLaunchDialled = "dialled";  // the phone placed a call
+constexpr const char* kLaunchDialled = "dialled";                  // the phone placed a call
+constexpr const char* kLaunchQueuedInOutbox = "queued-in-outbox";  // the mail program wrote a message
 
 struct LaunchRecord {
     std::string time;       // filled by AppendLaunch when empty

@@ -10,15 +10,10 @@
 #include "runtime/Result.h"
 #include "runtime/Utf.h"
 
-namespace {
-
-// Ids of the stand-ins' processes and threads: never 0, never reused.
-DWORD NextId() {
+DWORD pal::NextStandInId() {
     static std::atomic<DWORD> next{0x2000};
     return next.fetch_add(4);
 }
-
-}  // namespace
 
 BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processSecurity,
                     LPSECURITY_ATTRIBUTES threadSecurity, BOOL inheritHandles, DWORD flags, LPVOID environment,
@@ -32,8 +27,8 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUT
     auto run = pal::RunDeviceProgram(pal::View(application), pal::View(commandLine));
     if (!run) return pal::FailWith(run.status(), FALSE);
     if (info) {
-        DWORD processId = NextId();
-        DWORD threadId = NextId();
+        DWORD processId = pal::NextStandInId();
+        DWORD threadId = pal::NextStandInId();
         info->hProcess = pal::HandleTable::Insert(std::make_shared<pal::ProcessObject>(processId, run->exitCode));
         info->hThread = pal::HandleTable::Insert(std::make_shared<pal::ProcessThreadObject>(threadId, run->exitCode));
         info->dwProcessId = processId;

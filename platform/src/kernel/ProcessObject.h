@@ -28,6 +28,9 @@ public:
     using EndedObject::EndedObject;
 };
 
+// Ids for the stand-ins' processes and threads: never 0, never reused.
+DWORD NextStandInId();
+
 // The process's first thread.
 class ProcessThreadObject final : public EndedObject {
 public:

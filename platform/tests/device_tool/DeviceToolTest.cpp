@@ -246,6 +246,8 @@ TEST_F(DeviceTool, WrongCommandLinesSayWhatIsWrong) {
         {{}, 2, "no command given"},
         {{"--device", dir, "launches"}, 1, "holds no device"},
         {{"--device", dir, "launches", "extra"}, 2, "launches: unknown argument"},
+        {{"--device", dir, "outbox"}, 1, "holds no device"},
+        {{"--device", dir, "outbox", "extra"}, 2, "outbox: unknown argument"},
     };
     for (const auto& c : cases) {
         ToolRun run = Tool(c.args);
@@ -293,6 +295,24 @@ TEST_F(DeviceTool, LaunchesPrintsTheLaunchLog) {
         << first;
     EXPECT_NE(second.find("\t\\windows\\wceload.exe\t\\My Documents\\update.cab\tpackage-missing"), std::string::npos)
         << second;
+}
+
+TEST_F(DeviceTool, OutboxListsTheMessagesAMailtoAddressMade) {
+    ASSERT_EQ(Tool({"--device", device_.string(), "init"}).exit, 0);
+    ToolRun empty = Tool({"--device", device_.string(), "outbox"});
+    EXPECT_EQ(empty.exit, 0) << empty.err;
+    EXPECT_EQ(empty.out, "");
+
+    Device::Open(device_);
+    std::u16string address = u"mailto:ana@example.com?cc=bo@example.com&subject=Caf%C3%A9";
+    ASSERT_TRUE(CreateProcessW(u"\\windows\\tmail.exe", address.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               nullptr, nullptr));
+    ToolRun run = Tool({"--device", device_.string(), "outbox"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const size_t tab = run.out.find('\t');
+    ASSERT_NE(tab, std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.substr(0, tab).ends_with(".eml")) << run.out;
+    EXPECT_EQ(run.out.substr(tab), "\tana@example.com\tbo@example.com\tCaf\xC3\xA9\n");
 }
 
 }  // namespace

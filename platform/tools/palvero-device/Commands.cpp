@@ -48,6 +48,11 @@ const std::vector<ToolCommand>& ToolCommands() {
          "Prints the device's launch log, oldest first: one line per program the\n"
          "device was asked to start, as TIME<tab>PROGRAM<tab>ARGUMENTS<tab>ACTION.",
          RunLaunches},
+        {"outbox", "outbox",
+         "Lists the messages waiting in the device's outbox, oldest first, one a line\n"
+         "as FILE<tab>TO<tab>CC<tab>SUBJECT; the files are in the folder \"outbox\"\n"
+         "of the device.",
+         RunOutbox},
         {"sounds", "sounds",
          "Prints the device's sound log, oldest first: one line per sound a program\n"
          "made (MessageBeep), as TIME<tab>SOUND.",

@@ -34,6 +34,7 @@ const std::vector<ToolCommand>& ToolCommands();
 // The commands (one file each).
 int RunInit(ToolContext& context);
 int RunLaunches(ToolContext& context);
+int RunOutbox(ToolContext& context);
 int RunImport(ToolContext& context);
 int RunExport(ToolContext& context);
 int RunDelete(ToolContext& context);

@@ -1,5 +1,7 @@
 #include "pim/poom/Contact.h"
 
+#include "pim/poom/ContactCard.h"
+
 namespace pal::pim {
 
 HRESULT Contact::Create(const ComRef<Application>& app, ItemStateRef state, REFIID iid, void** object) {
@@ -7,6 +9,13 @@ HRESULT Contact::Create(const ComRef<Application>& app, ItemStateRef state, REFI
     HRESULT hr = c->QueryInterface(iid, object);
     c->Release();
     return hr;
+}
+
+// The card copies what it shows before its modal loop, so nothing the loop
+// runs can change or release this object under it.
+HRESULT Contact::Display() {
+    ContactCard card(*this);
+    return card.Run(GetActiveWindow());
 }
 
 }  // namespace pal::pim

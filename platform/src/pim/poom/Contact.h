@@ -219,9 +219,8 @@ public:
         return CopyAs(IID_IContact, reinterpret_cast<void**>(copy));
     }
     using PimItem<IContact>::Copy;
-    // The contact card ("CONTACTS_SUMMARY_CARD") comes with the device's
-    // dialogs.
-    HRESULT STDMETHODCALLTYPE Display() override { return E_NOTIMPL; }
+    // Shows the contact summary card until the user closes it.
+    HRESULT STDMETHODCALLTYPE Display() override;
     using PimItem<IContact>::Display;
 
 protected:

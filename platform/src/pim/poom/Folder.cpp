@@ -45,8 +45,14 @@ HRESULT Folder::get_Application(IPOutlookApp** application) {
     return S_OK;
 }
 
-// The device has no infrared port to send items through.
-HRESULT Folder::AddItemToInfraredFolder(int, IDispatch*) { return E_NOTIMPL; }
+// The device has no infrared port to send items through, so a beam can only
+// fail. It fails at the first step, adding the item, so that a caller that
+// sends only after a successful add never reaches the send; E_NOTIMPL is what
+// the platform answers where a transport is missing.
+HRESULT Folder::AddItemToInfraredFolder(int, IDispatch* item) {
+    if (!item) return E_POINTER;
+    return E_NOTIMPL;
+}
 HRESULT Folder::SendToInfrared() { return E_NOTIMPL; }
 
 HRESULT Folder::get_Oid(CEOID* oid) {
