@@ -41,6 +41,12 @@ protected:
 
 HWND FindCard() { return FindWindowW(u"CONTACTS_SUMMARY_CARD", nullptr); }
 
+// The card is up and takes keys: shown and in front.
+bool CardIsUp() {
+    const HWND card = FindCard();
+    return card && IsWindowVisible(card) && GetForegroundWindow() == card;
+}
+
 std::vector<std::u16string> ChildTexts(HWND window) {
     std::vector<std::u16string> texts;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -71,8 +77,7 @@ TEST_F(ContactCardTest, TheCardShowsTheContactAndClosesWithOkOrBack) {
         HRESULT shown = E_FAIL;
         {
             UserThread user([&] {
-                if (!Eventually([] { return FindCard() != nullptr && IsWindowVisible(FindCard()); }))
-                    return ADD_FAILURE() << "no card";
+                if (!Eventually(CardIsUp)) return ADD_FAILURE() << "no card";
                 const HWND card = FindCard();
                 visible = IsWindowVisible(card) != FALSE;
                 ownerDisabled = !IsWindowEnabled(main);
@@ -105,7 +110,7 @@ TEST_F(ContactCardTest, AContactWithoutANameStillHasAUsableCard) {
     HRESULT shown = E_FAIL;
     {
         UserThread user([&] {
-            if (!Eventually([] { return FindCard() != nullptr; })) return ADD_FAILURE() << "no card";
+            if (!Eventually(CardIsUp)) return ADD_FAILURE() << "no card";
             texts = ChildTexts(FindCard());
             PressKey(VK_ESCAPE);
         });
