@@ -2,6 +2,7 @@
 
 #include "platform/crt.h"
 #include "platform/gdi.h"
+#include "ui/ControlClass.h"
 #include "ui/DatePicker.h"
 #include "utilities/DCState.h"
 #include "utilities/DateText.h"
@@ -40,22 +41,7 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 BOOL CMonthDayPick::RegisterWindowClass(BOOL registerClass, HINSTANCE instance) {
-    if (!registerClass) {
-        if (g_registered) {
-            UnregisterClassW(kClassName, instance);
-            g_registered = FALSE;
-        }
-        return TRUE;
-    }
-    if (g_registered) return TRUE;
-    WNDCLASSW windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    g_registered = RegisterClassW(&windowClass) != 0;
-    return g_registered;
+    return RegisterControlClass(registerClass, instance, kClassName, WindowProc, g_registered);
 }
 
 void CMonthDayPick::Layout(HWND window) {

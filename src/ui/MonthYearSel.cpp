@@ -2,6 +2,7 @@
 
 #include "platform/crt.h"
 #include "platform/gdi.h"
+#include "ui/ControlClass.h"
 #include "ui/DatePicker.h"
 #include "ui/SelectorField.h"
 #include "ui/UiServices.h"
@@ -37,22 +38,7 @@ const RECT& FocusedRect() {
 }  // namespace
 
 BOOL CMonthYearSel::RegisterWindowClass(BOOL registerClass, HINSTANCE instance) {
-    if (!registerClass) {
-        if (g_registered) {
-            UnregisterClassW(kClassName, instance);
-            g_registered = FALSE;
-        }
-        return TRUE;
-    }
-    if (g_registered) return TRUE;
-    WNDCLASSW windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    g_registered = RegisterClassW(&windowClass) != 0;
-    return g_registered;
+    return RegisterControlClass(registerClass, instance, kClassName, WindowProc, g_registered);
 }
 
 int CMonthYearSel::GetMonth() { return g_selector.month; }

@@ -3,6 +3,7 @@
 #include "options/ColorScheme.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
+#include "ui/ControlClass.h"
 #include "ui/ImageCache.h"
 #include "ui/UiServices.h"
 #include "utilities/AppMessages.h"
@@ -40,22 +41,7 @@ int BaseHeight() {
 }  // namespace
 
 BOOL CNavBar::RegisterWindowClass(BOOL registerClass, HINSTANCE instance) {
-    if (!registerClass) {
-        if (g_registered) {
-            UnregisterClassW(kClassName, instance);
-            g_registered = FALSE;
-        }
-        return TRUE;
-    }
-    if (g_registered) return TRUE;
-    WNDCLASSW windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    g_registered = RegisterClassW(&windowClass) != 0;
-    return g_registered;
+    return RegisterControlClass(registerClass, instance, kClassName, WindowProc, g_registered);
 }
 
 HWND CNavBar::Create(HWND ownerWindow, DWORD style, UINT controlId, HINSTANCE instance) {

@@ -5,6 +5,7 @@
 #include "options/Option.h"
 #include "platform/crt.h"
 #include "platform/gdi.h"
+#include "ui/ControlClass.h"
 #include "ui/RemindSelValue.h"
 #include "ui/SelectorField.h"
 #include "ui/UiServices.h"
@@ -213,22 +214,7 @@ void OnTap(int x, int y) {
 }  // namespace
 
 BOOL CRemindSelCtrl::RegisterWindowClass(BOOL registerClass, HINSTANCE instance) {
-    if (!registerClass) {
-        if (g_registered) {
-            UnregisterClassW(kClassName, instance);
-            g_registered = FALSE;
-        }
-        return TRUE;
-    }
-    if (g_registered) return TRUE;
-    WNDCLASSW windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    g_registered = RegisterClassW(&windowClass) != 0;
-    return g_registered;
+    return RegisterControlClass(registerClass, instance, kClassName, WindowProc, g_registered);
 }
 
 LRESULT CALLBACK CRemindSelCtrl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

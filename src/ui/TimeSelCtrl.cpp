@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/locale.h"
+#include "ui/ControlClass.h"
 #include "ui/SelectorField.h"
 #include "ui/TimeSelValue.h"
 #include "utilities/CeKeyboardMap.h"
@@ -252,22 +253,7 @@ void OnCreate(HWND window) {
 }  // namespace
 
 BOOL CTimeSelCtrl::RegisterWindowClass(BOOL registerClass, HINSTANCE instance) {
-    if (!registerClass) {
-        if (g_registered) {
-            UnregisterClassW(kClassName, instance);
-            g_registered = FALSE;
-        }
-        return TRUE;
-    }
-    if (g_registered) return TRUE;
-    WNDCLASSW windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    g_registered = RegisterClassW(&windowClass) != 0;
-    return g_registered;
+    return RegisterControlClass(registerClass, instance, kClassName, WindowProc, g_registered);
 }
 
 LRESULT CALLBACK CTimeSelCtrl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
