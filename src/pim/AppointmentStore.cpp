@@ -141,6 +141,13 @@ void CAppointmentStore::RunLoader() {
 }
 
 void CAppointmentStore::LoadRequest(CLoadRequest request, BYTE* buffer, DWORD bufferBytes) {
+    // Busy until the answer is posted, on every path: IsBusy never shows a
+    // gap between the request's end and its message.
+    busy.store(TRUE);
+    struct BusyEnd {
+        std::atomic<BOOL>& flag;
+        ~BusyEnd() { flag.store(FALSE); }
+    } busyEnd{busy};
     const HWND window = notifyWindow.load();
     const UINT message = notifyMessage.load();
     IPOutlookItemCollection* items = GetCalendarItems();
@@ -156,7 +163,6 @@ void CAppointmentStore::LoadRequest(CLoadRequest request, BYTE* buffer, DWORD bu
         giveUp();
         return;
     }
-    busy.store(TRUE);
     const std::vector<CEPROPID> ids = GetPropIds();
     WCHAR text[96];
     swprintf(text, 96, u"[End] > %d.0 AND [Start] < %d.0", static_cast<int>(request.firstDay),
@@ -164,7 +170,6 @@ void CAppointmentStore::LoadRequest(CLoadRequest request, BYTE* buffer, DWORD bu
     CBstr restriction(text);
     CComRef<IPOutlookItemCollection> restricted;
     if (FAILED(items->Restrict(restriction.Get(), restricted.Out())) || !restricted) {
-        busy.store(FALSE);
         giveUp();
         return;
     }
@@ -194,7 +199,6 @@ void CAppointmentStore::LoadRequest(CLoadRequest request, BYTE* buffer, DWORD bu
         request.state = LOADREQ_DONE;
         requests.Update(request);
     }
-    busy.store(FALSE);
 }
 
 int CAppointmentStore::GetDayAppointments(DWORD day, CDayItems* items, BOOL includeEndedToday, BOOL markBusy,

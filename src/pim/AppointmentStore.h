@@ -87,7 +87,8 @@ public:
     void OnItemChanged(CEOID oid, UINT message);
     // Starts the loader thread (once); TRUE while it runs.
     BOOL StartLoaderThread();
-    BOOL IsBusy() const { return busy.load(); }
+    // A request waits or is being loaded, or its answer is not posted yet.
+    BOOL IsBusy() const { return busy.load() || requests.HasWork(); }
 
 private:
     static DWORD WINAPI LoaderThread(LPVOID parameter);

@@ -74,6 +74,12 @@ BOOL CLoadRequestQueue::Start(CLoadRequest* out) {
     return FALSE;
 }
 
+BOOL CLoadRequestQueue::HasWork() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return std::any_of(std::begin(slots), std::end(slots),
+                       [](const CLoadRequest& r) { return r.state == LOADREQ_PENDING || r.state == LOADREQ_RUNNING; });
+}
+
 BOOL CLoadRequestQueue::Update(const CLoadRequest& request) {
     std::lock_guard<std::mutex> guard(lock);
     for (CLoadRequest& r : slots) {

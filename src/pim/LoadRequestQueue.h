@@ -38,6 +38,8 @@ public:
     BOOL Take(CLoadRequest* out) const;
     // Take, and the request marked running in the same step.
     BOOL Start(CLoadRequest* out);
+    // A request waits or runs.
+    BOOL HasWork() const;
     // Copies the record into the slot with its id; FALSE when none has it.
     BOOL Update(const CLoadRequest& request);
     // Frees the pending requests that lie wholly outside the days; how many.

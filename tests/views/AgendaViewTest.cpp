@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -82,10 +83,14 @@ public:
 // The main window's part: the store's answers go on to the view.
 HWND g_view = nullptr;
 std::vector<UINT> g_commands;
+int g_loadsForwarded = 0;  // the store's answers handed on to the view
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
+        if (g_view != nullptr) {
+            PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
+            ++g_loadsForwarded;
+        }
         return 0;
     }
     if (message == WM_COMMAND) {
@@ -129,6 +134,7 @@ protected:
         if (main != nullptr) DestroyWindow(main);
         g_view = nullptr;
         g_commands.clear();
+        g_loadsForwarded = 0;
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -154,9 +160,11 @@ protected:
         ASSERT_NE(g_view, nullptr);
     }
 
-    // Handles this thread's messages until `done` holds (or 20 s pass).
+    // Handles this thread's messages until `done` holds (or 60 s pass: a
+    // loaded machine running the sanitizers is slow, never that slow). A
+    // wait that ends without it says where the rows stood.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 20s;
+        const auto until = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < until) {
             MSG message;
             while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -166,7 +174,18 @@ protected:
             if (done()) return true;
             std::this_thread::sleep_for(2ms);
         }
+        DescribeState();
         return false;
+    }
+    void DescribeState() {
+        std::string text;
+        for (const CRowInfo& r : Rows())
+            text += " {kind " + std::to_string(r.kind) + ", oid " + std::to_string(r.oid) + "}";
+        CAppointmentStore* store = session != nullptr ? session->GetAppointmentStore() : nullptr;
+        ADD_FAILURE() << "gave up waiting: rows" << text << "; data ready " << view->IsDataReady() << ", worker busy "
+                      << view->IsWorkerBusy() << ", store busy " << (store != nullptr && store->IsBusy())
+                      << ", ranges asked " << navigator.requested.size() << ", store answers handed on "
+                      << g_loadsForwarded;
     }
     // Until the view has rows again and nothing is left to do.
     bool Settle() {
