@@ -33,6 +33,8 @@ ParentTraffic& Parent() {
     return traffic;
 }
 
+namespace {
+
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == APPMSG_OPEN_CONTACT) {
         Parent().openedContacts.push_back(lParam);
@@ -44,6 +46,8 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
+
+}  // namespace
 
 void ViewerFixture::Open(bool phone) {
     device = std::make_unique<pal::testing::TempDevice>("pocketpc",

@@ -40,7 +40,6 @@ struct ParentTraffic {
 
 ControlTraffic& Control();
 ParentTraffic& Parent();
-LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 class ViewerFixture : public ::testing::Test {
 protected:
