@@ -90,6 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkRow{"MailSecondArgumentIsRefused", true, u"mailto:a@example.com -x", TRUE, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ViewerFixture, ATapOnALinkInTheControlReachesItsAction) {
+    Open();
+    ASSERT_TRUE(CreateViewer());
+    ASSERT_TRUE(viewer->AddText(0, u"%s",
+                                u"<html><body style=\"margin:0\"><p style=\"margin:0; font-size:40px\">"
+                                u"<a href=\"https://example.com/tapped\">WWWW</a></p></body></html>"));
+    ASSERT_TRUE(viewer->Flush());
+    SendMessageW(viewer->GetControl(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    SendMessageW(viewer->GetControl(), WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    const std::string log = LaunchLog();
+    EXPECT_NE(log.find(Arguments("https://example.com/tapped")), std::string::npos) << log;
+}
+
 TEST_F(ViewerFixture, ADeclinedCallIsNotPlaced) {
     Open(true);
     ASSERT_TRUE(CreateViewer());
