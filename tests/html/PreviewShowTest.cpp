@@ -8,6 +8,8 @@
 
 #include "HtmlViewerTesting.h"
 #include "LanguageModule.h"
+#include "PictureFiles.h"
+#include "TestResources.h"
 #include "html/HtmlApptPreview.h"
 #include "html/HtmlCallLogPreview.h"
 #include "html/HtmlTaskPreview.h"
@@ -67,19 +69,37 @@ TEST_F(PreviewShowTest, ATaskIsShownAndItsControlShown) {
     EXPECT_TRUE(IsWindowVisible(page.GetControl()));
 }
 
-TEST_F(PreviewShowTest, ACallLogIsShown) {
+// A packed DIB (a .bmp without its file header) of the given size.
+std::vector<uint8_t> PackedDib(int size) {
+    const std::vector<uint8_t> bmp = pal::testing::MakeBmp(size, size, [](int, int) { return 0xFF008000u; });
+    return std::vector<uint8_t>(bmp.begin() + 14, bmp.end());
+}
+
+TEST_F(PreviewShowTest, ACallLogIsShownWithItsIconsFromTheResources) {
     Open();
     CUiServices services;
     services.languageModule = programtest::InstallLanguageModule(*device);
     SetUiServices(services);
+    // The call's icon, and the duration strip at 16 pixels.
+    constexpr WORD kBitmap = 2;  // RT_BITMAP
+    pal::testing::UseProgramResources({{kBitmap, 107, PackedDib(16)}, {kBitmap, 113, PackedDib(16)}});
     auto& page = Make(std::make_unique<CHtmlCallLogPreview>());
     ASSERT_TRUE(CreateViewer());
     CCallLogSummary summary{};
-    summary.calls = 0;
+    summary.calls = 1;
     std::u16string(u"Anna Berg").copy(summary.contactName, 9);
     summary.contactOid = 0x80000001;
-    ASSERT_TRUE(page.Show(&summary, {}));
+    CCallLogEntry call{};
+    std::u16string(u"+1 555 0100").copy(call.number, 11);
+    std::u16string(u"17/12/2026 09:15").copy(call.dateTime, 16);
+    std::u16string(u"00:04:10").copy(call.duration, 8);
+    call.callIcon = 107;
+    call.statusIcon = 117;
+    call.connected = 1;
+    ASSERT_TRUE(page.Show(&summary, {call}));
     ExpectShown(page);
+    EXPECT_EQ(Control().images.size(), 2u);
+    EXPECT_TRUE(Control().failures.empty());
     SetUiServices(CUiServices());
 }
 
