@@ -1,6 +1,8 @@
-// CHtmlPreviewDialog: the preview pages' shared part. It holds the page
-// style (colours, face, size, weights, background pictures), collects one
-// page as a style sheet and a body text, and the text linker, which turns
+// CHtmlPreviewDialog: the preview pages' shared part, on the viewer that
+// shows them (CHtmlViewer). It holds the page style (colours, face, size,
+// weights, background pictures), builds one page as a style sheet and a body
+// text, which it hands to the viewer's control whole (ShowPage), and the
+// text linker, which turns
 // plain item text into page HTML: "&", "<" and ">" escaped, line ends as
 // breaks, and web addresses, e-mail addresses and phone numbers as links
 // whose targets are only http(s), mailto or tel.
@@ -17,12 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "html/HtmlViewer.h"
 #include "platform/types.h"
 
 // Whether phone numbers are linked: only a device that can place calls does.
 enum class PhoneLinks { No, Yes };
 
-class CHtmlPreviewDialog {
+class CHtmlPreviewDialog : public CHtmlViewer {
 public:
     // A colour given as kDefaultColor takes the style's default.
     static constexpr COLORREF kDefaultColor = 0xFFFFFFFFu;
@@ -48,7 +51,7 @@ public:
     BOOL SetNotesBackground(const WCHAR* path);
 
     // The page built last: the sheet handed to the control apart, then the
-    // document.
+    // document. Building a page needs no control; showing it does.
     const std::u16string& StyleSheet() const { return styleSheet; }
     const std::u16string& PageText() const { return page; }
 
@@ -82,9 +85,13 @@ public:
 protected:
     enum class BodyRule { WithBackground, Plain };
 
-    void Clear();
-    void AddStyle(BodyRule rule);
-    void AddText(std::u16string_view fragment) { page.append(fragment); }
+    void ClearPage();
+    void BuildStyleSheet(BodyRule rule);
+    void AppendPage(std::u16string_view fragment) { page.append(fragment); }
+    // Hands the page built last to the control: Clear, the sheet, the page
+    // as one fragment of its own length (never cut), Flush. FALSE without a
+    // control.
+    BOOL ShowPage();
     void AddPageHead();
     // "<tr valign="top"><td class="header">label:</td><td>text</td></tr>",
     // with the text already made page HTML.
@@ -120,9 +127,6 @@ private:
     std::u16string styleSheet;
     std::u16string page;
 };
-
-// The COLORREF (0x00BBGGRR) as 0xRRGGBB, for "#rrggbb" in pages.
-COLORREF ColorToHtml(COLORREF color);
 
 // The characters of one run's text that already belong to a web or e-mail
 // link, markup included, as inclusive position pairs. A phone number inside
