@@ -90,15 +90,36 @@ bool AllLetters(std::u16string_view text, size_t first, size_t end) {
     return true;
 }
 
-// Replaces the token first..last by `prefix` token `middle` token "</a>";
-// returns the growth.
-size_t WrapToken(std::u16string& text, size_t first, size_t last, std::u16string_view prefix) {
+// Replaces the token first..last by `prefix` target "\">" token "</a>", the
+// target being the token itself unless given; returns the growth.
+size_t WrapToken(std::u16string& text, size_t first, size_t last, std::u16string_view prefix,
+                 std::u16string_view target = {}) {
     const std::u16string token = text.substr(first, last - first + 1);
+    if (target.empty()) target = token;
     std::u16string link;
-    link.reserve(prefix.size() + 2 * token.size() + 6);
-    link.append(prefix).append(token).append(u"\">").append(token).append(u"</a>");
+    link.reserve(prefix.size() + target.size() + token.size() + 6);
+    link.append(prefix).append(target).append(u"\">").append(token).append(u"</a>");
     text.replace(first, token.size(), link);
     return link.size() - token.size();
+}
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view lowerPrefix) {
+    if (text.size() < lowerPrefix.size()) return false;
+    for (size_t at = 0; at < lowerPrefix.size(); ++at) {
+        char16_t c = text[at];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != lowerPrefix[at]) return false;
+    }
+    return true;
+}
+
+// A web link's target: the scheme as the launcher knows it (lower case), and
+// "http://" in front of an address written without one ("httpbin.org" too).
+std::u16string WebTarget(std::u16string_view token) {
+    for (std::u16string_view scheme : {std::u16string_view(u"http://"), std::u16string_view(u"https://")}) {
+        if (StartsWithNoCase(token, scheme)) return std::u16string(scheme).append(token.substr(scheme.size()));
+    }
+    return std::u16string(u"http://").append(token);
 }
 
 }  // namespace
@@ -165,8 +186,8 @@ BOOL CHtmlPreviewDialog::LinkUrls(std::u16string& text, BOOL rewrite, bool* foun
                         return TRUE;
                     }
                     if (found) *found = true;
-                    const bool hasScheme = token.starts_with(u"http") || token.starts_with(u"HTTP");
-                    const size_t growth = WrapToken(text, s, e, hasScheme ? u"<a href=\"" : u"<a href=\"http://");
+                    const std::u16string target = WebTarget(token);
+                    const size_t growth = WrapToken(text, s, e, u"<a href=\"", target);
                     spans.Shift(s, growth);
                     spans.Add(s, e + growth);
                     e += growth;

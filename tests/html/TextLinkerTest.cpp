@@ -40,8 +40,13 @@ const LinkCase kLinkCases[] = {
     {"ClosingBracketAfterWeb", "(www.example.com)", "(" WEB("www.example.com") ")", kWeb},
     {"HttpKeepsItsTarget", "http://example.com/a", SCHEMED("http://example.com/a"), kWeb},
     {"HttpsKeepsItsTarget", "go https://example.com/x now", "go " SCHEMED("https://example.com/x") " now", kWeb},
-    {"CapitalHttpKeepsItsTarget", "HTTP://EXAMPLE.COM", SCHEMED("HTTP://EXAMPLE.COM"), kWeb},
-    {"MixedCaseHttpGetsScheme", "Http://example.com", WEB("Http://example.com"), kWeb},
+    // The launcher knows its schemes in lower case only: a link written in
+    // capitals still opens.
+    {"CapitalHttpGetsALowerCaseScheme", "HTTP://EXAMPLE.COM", "<a href=\"http://EXAMPLE.COM\">HTTP://EXAMPLE.COM</a>",
+     kWeb},
+    {"MixedCaseHttpsGetsALowerCaseScheme", "Https://example.com",
+     "<a href=\"https://example.com\">Https://example.com</a>", kWeb},
+    {"HostStartingWithHttpGetsScheme", "see httpbin.org", "see " WEB("httpbin.org"), kWeb},
     {"DecimalNumberIsNoAddress", "costs 12.50 each", "costs 12.50 each", 0},
     {"OneLetterTopLevelIsNoAddress", "plan b.c", "plan b.c", 0},
     {"OneLetterTopLevelWithPathIsAddress", "plan b.c/", "plan " WEB("b.c/"), kWeb},
