@@ -45,6 +45,8 @@ private:
     bool OnKey(WPARAM key);
     void Paint();
     SIZE ClientSize() const;
+    void PublishText();
+    void PublishLinks();
 
     litehtml::element::ptr LinkAt(int x, int y) const;
     RECT BoxOf(const litehtml::element::ptr& link) const;
@@ -77,6 +79,7 @@ private:
     bool contextMenu_ = false;
     int depth_ = 0;
     bool destroyed_ = false;
+    std::string publishedLinks_;  // the links property as last given
 };
 
 }  // namespace pal::html
