@@ -11,10 +11,18 @@ BOOL CHtmlApptPreview::Init(int size, const WCHAR* face, BOOL headerBold, BOOL t
     return SetNotesBackground(notesPath);
 }
 
+BOOL CHtmlApptPreview::Show(const CApptPreviewInfo* info) {
+    EnableShrink(TRUE);
+    EnableContextMenu(TRUE);
+    const BOOL shown = BuildPage(info) && ShowPage();
+    ShowWindow(GetControl(), SW_SHOWNORMAL);
+    return shown;
+}
+
 BOOL CHtmlApptPreview::BuildPage(const CApptPreviewInfo* info) {
     if (!info) return FALSE;
-    Clear();
-    AddStyle(BodyRule::WithBackground);
+    ClearPage();
+    BuildStyleSheet(BodyRule::WithBackground);
     AddPageHead();
     AddItemTop(info->subject, info->location, info->time, info->icons, CApptPreviewInfo::kIconCount);
     if (Present(info->reminder)) AddLabelRow(info->reminderLabel, EscapeHtml(info->reminder));

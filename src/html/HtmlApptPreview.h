@@ -13,6 +13,11 @@ public:
     BOOL Init(int size, const WCHAR* face, BOOL headerBold, BOOL textBold, BOOL subjectNormal,
               const WCHAR* backgroundPath, BOOL tile, const WCHAR* notesPath, COLORREF background, COLORREF header,
               COLORREF text, COLORREF link);
+    // Builds the page and hands it to the control, then shows the control
+    // whatever the result; FALSE when the page was not built or there is no
+    // control.
+    BOOL Show(const CApptPreviewInfo* info);
+    // The page as text (StyleSheet, PageText), without showing it.
     BOOL BuildPage(const CApptPreviewInfo* info);
 
 private:

@@ -23,11 +23,10 @@ public:
     // The entries shown are those the sequence holds, whatever the summary
     // counted: a call counted but not appended must not be read.
     BOOL BuildPage(const CCallLogSummary* summary, const std::vector<CCallLogEntry>& entries);
+    // Builds the page and hands it to the control; FALSE when the page was
+    // not built or there is no control.
+    BOOL Show(const CCallLogSummary* summary, const std::vector<CCallLogEntry>& entries);
 
 private:
     void AddPicture(int resourceId);
 };
-
-// The pixel size of icons inside pages: 16 on screens of 96 dpi or fewer,
-// else 22.
-int GetInlineIconSize();

@@ -6,6 +6,7 @@
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/user.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ std::u16string Limited(const WCHAR* text, size_t chars) {
 std::u16string_view Weight(bool bold) { return bold ? u"bold" : u"normal"; }
 
 }  // namespace
-
-COLORREF ColorToHtml(COLORREF color) { return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu); }
 
 CHtmlPreviewDialog::CHtmlPreviewDialog(PhoneLinks phones)
     : phones(phones),
@@ -107,12 +106,19 @@ std::u16string CHtmlPreviewDialog::Color(COLORREF color) {
     return Ascii(text);
 }
 
-void CHtmlPreviewDialog::Clear() {
+void CHtmlPreviewDialog::ClearPage() {
     styleSheet.clear();
     page.clear();
 }
 
-void CHtmlPreviewDialog::AddStyle(BodyRule rule) {
+BOOL CHtmlPreviewDialog::ShowPage() {
+    Clear();
+    AddStyle(styleSheet.c_str());
+    AddText(page.size(), u"%s", page.c_str());
+    return Flush();
+}
+
+void CHtmlPreviewDialog::BuildStyleSheet(BodyRule rule) {
     const std::u16string size = Number(pointSize);
     std::u16string rules[9];
     if (rule == BodyRule::WithBackground) {
@@ -146,17 +152,17 @@ void CHtmlPreviewDialog::AddStyle(BodyRule rule) {
 }
 
 void CHtmlPreviewDialog::AddPageHead() {
-    AddText(
+    AppendPage(
         u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html><head><meta "
         u"http-equiv=\"Content-Type\" content=\"text/html; charset=unicode\"><title></title>");
 }
 
 void CHtmlPreviewDialog::AddLabelRow(const WCHAR* label, std::u16string_view html) {
-    AddText(u"<tr valign=\"top\"><td class=\"header\">");
-    AddText(EscapeHtml(label ? label : u""));
-    AddText(u":</td><td>");
-    AddText(html);
-    AddText(u"</td></tr>");
+    AppendPage(u"<tr valign=\"top\"><td class=\"header\">");
+    AppendPage(EscapeHtml(label ? label : u""));
+    AppendPage(u":</td><td>");
+    AppendPage(html);
+    AppendPage(u"</td></tr>");
 }
 
 std::u16string CHtmlPreviewDialog::LinkedText(const WCHAR* text) const {
@@ -167,48 +173,48 @@ std::u16string CHtmlPreviewDialog::LinkedText(const WCHAR* text) const {
 
 void CHtmlPreviewDialog::AddItemTop(const WCHAR* subject, const WCHAR* location, const WCHAR* time,
                                     const WCHAR* const* icons, int iconCount) {
-    AddText(u"</head><body");
+    AppendPage(u"</head><body");
     if (!backgroundPath.empty()) {
-        AddText(u" background=\"file://");
-        AddText(EscapeAttribute(backgroundPath));
-        AddText(u"\"");
+        AppendPage(u" background=\"file://");
+        AppendPage(EscapeAttribute(backgroundPath));
+        AppendPage(u"\"");
     }
-    AddText(
+    AppendPage(
         u"><div align=\"center\"><table border=\"0\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr "
         u"valign=\"top\">");
-    AddText(
+    AppendPage(
         u"<td><table border=\"0\" summary=\"\" align=\"left\" cellspacing=\"0\" cellpadding=\"4\"  "
         u"width=\"100%\">");
     if (Present(subject)) {
-        AddText(u"<tr valign=\"top\"><td class=\"subject\">");
-        AddText(LinkedText(subject));
-        AddText(u"</td></tr>");
+        AppendPage(u"<tr valign=\"top\"><td class=\"subject\">");
+        AppendPage(LinkedText(subject));
+        AppendPage(u"</td></tr>");
     }
     if (Present(location)) {
-        AddText(u"<tr valign=\"top\"><td>");
-        AddText(LinkedText(location));
-        AddText(u"</td></tr>");
+        AppendPage(u"<tr valign=\"top\"><td>");
+        AppendPage(LinkedText(location));
+        AppendPage(u"</td></tr>");
     }
     if (Present(time)) {
         std::u16string lines = EscapeHtml(time);
         NewlinesToBreaks(lines);
-        AddText(u"<tr valign=\"top\"><td>");
-        AddText(lines);
-        AddText(u"</td></tr>");
+        AppendPage(u"<tr valign=\"top\"><td>");
+        AppendPage(lines);
+        AppendPage(u"</td></tr>");
     }
-    AddText(u"</table></td>");
+    AppendPage(u"</table></td>");
     if (iconCount > 0 && Present(icons[0])) {
-        AddText(u"<td><table border=\"0\" align=\"right\">");
+        AppendPage(u"<td><table border=\"0\" align=\"right\">");
         for (int i = 0; i < iconCount && Present(icons[i]); ++i) {
-            AddText(u"<tr><td class=\"icon\"><img alt=\"icon\" src=\"file://");
-            AddText(EscapeAttribute(icons[i]));
-            AddText(u"\" align=\"right\"/></td></tr>");
+            AppendPage(u"<tr><td class=\"icon\"><img alt=\"icon\" src=\"file://");
+            AppendPage(EscapeAttribute(icons[i]));
+            AppendPage(u"\" align=\"right\"/></td></tr>");
         }
-        AddText(u"</table></td>");
+        AppendPage(u"</table></td>");
     }
-    AddText(u"</tr></table>");
-    AddText(u"<hr size=\"1\" color=\"" + Color(textColor) + u"\" />");
-    AddText(u"<div align=\"left\"><table border=\"0\" alignment=\"left\" cellpadding=\"4\" cellspacing=\"0\">");
+    AppendPage(u"</tr></table>");
+    AppendPage(u"<hr size=\"1\" color=\"" + Color(textColor) + u"\" />");
+    AppendPage(u"<div align=\"left\"><table border=\"0\" alignment=\"left\" cellpadding=\"4\" cellspacing=\"0\">");
 }
 
 void CHtmlPreviewDialog::AddRecurrenceRow(const WCHAR* label, const WCHAR* recurrence) {
@@ -218,22 +224,22 @@ void CHtmlPreviewDialog::AddRecurrenceRow(const WCHAR* label, const WCHAR* recur
 }
 
 void CHtmlPreviewDialog::AddLabelTableEnd(const WCHAR* notes) {
-    AddText(u"</table>");
-    AddText(u"</div>");
+    AppendPage(u"</table>");
+    AppendPage(u"</div>");
     if (Present(notes)) {
         const std::u16string html = LinkedText(notes);
         if (!notesBackgroundPath.empty()) {
-            AddText(u"<table background=\"file://");
-            AddText(EscapeAttribute(notesBackgroundPath));
-            AddText(u"\" alignment=\"center\" border=\"0\" width=\"98%\" cellpadding=\"4\">");
+            AppendPage(u"<table background=\"file://");
+            AppendPage(EscapeAttribute(notesBackgroundPath));
+            AppendPage(u"\" alignment=\"center\" border=\"0\" width=\"98%\" cellpadding=\"4\">");
         } else {
-            AddText(u"<hr size=\"1\" color=\"" + Color(textColor) +
-                    u"\" /><table alignment=\"center\" border=\"0\" width=\"98%\" cellpadding=\"4\">");
+            AppendPage(u"<hr size=\"1\" color=\"" + Color(textColor) +
+                       u"\" /><table alignment=\"center\" border=\"0\" width=\"98%\" cellpadding=\"4\">");
         }
-        AddText(u"<tr valign=\"top\"><td><pre>");
-        AddText(html);
-        AddText(u"</pre></td></tr>");
-        AddText(u"</table>");
+        AppendPage(u"<tr valign=\"top\"><td><pre>");
+        AppendPage(html);
+        AppendPage(u"</pre></td></tr>");
+        AppendPage(u"</table>");
     }
-    AddText(u"</div></body></html>");
+    AppendPage(u"</div></body></html>");
 }

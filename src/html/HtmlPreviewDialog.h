@@ -17,12 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "html/HtmlViewer.h"
 #include "platform/types.h"
 
 // Whether phone numbers are linked: only a device that can place calls does.
 enum class PhoneLinks { No, Yes };
 
-class CHtmlPreviewDialog {
+class CHtmlPreviewDialog : public CHtmlViewer {
 public:
     // A colour given as kDefaultColor takes the style's default.
     static constexpr COLORREF kDefaultColor = 0xFFFFFFFFu;
@@ -48,7 +49,7 @@ public:
     BOOL SetNotesBackground(const WCHAR* path);
 
     // The page built last: the sheet handed to the control apart, then the
-    // document.
+    // document. Building a page needs no control; showing it does.
     const std::u16string& StyleSheet() const { return styleSheet; }
     const std::u16string& PageText() const { return page; }
 
@@ -82,9 +83,13 @@ public:
 protected:
     enum class BodyRule { WithBackground, Plain };
 
-    void Clear();
-    void AddStyle(BodyRule rule);
-    void AddText(std::u16string_view fragment) { page.append(fragment); }
+    void ClearPage();
+    void BuildStyleSheet(BodyRule rule);
+    void AppendPage(std::u16string_view fragment) { page.append(fragment); }
+    // Hands the page built last to the control: Clear, the sheet, the page
+    // as one fragment of its own length (never cut), Flush. FALSE without a
+    // control.
+    BOOL ShowPage();
     void AddPageHead();
     // "<tr valign="top"><td class="header">label:</td><td>text</td></tr>",
     // with the text already made page HTML.
@@ -120,9 +125,6 @@ private:
     std::u16string styleSheet;
     std::u16string page;
 };
-
-// The COLORREF (0x00BBGGRR) as 0xRRGGBB, for "#rrggbb" in pages.
-COLORREF ColorToHtml(COLORREF color);
 
 // The characters of one run's text that already belong to a web or e-mail
 // link, markup included, as inclusive position pairs. A phone number inside

@@ -13,10 +13,18 @@ BOOL CHtmlTaskPreview::Init(int size, const WCHAR* face, BOOL headerBold, BOOL t
 
 // As the appointment's page without location, time and attendees; the body
 // rule has no background placement.
+BOOL CHtmlTaskPreview::Show(const CTaskPreviewInfo* info) {
+    EnableShrink(TRUE);
+    EnableContextMenu(TRUE);
+    const BOOL shown = BuildPage(info) && ShowPage();
+    ShowWindow(GetControl(), SW_SHOWNORMAL);
+    return shown;
+}
+
 BOOL CHtmlTaskPreview::BuildPage(const CTaskPreviewInfo* info) {
     if (!info) return FALSE;
-    Clear();
-    AddStyle(BodyRule::Plain);
+    ClearPage();
+    BuildStyleSheet(BodyRule::Plain);
     AddPageHead();
     AddItemTop(info->subject, nullptr, nullptr, info->icons, CTaskPreviewInfo::kIconCount);
     const struct {

@@ -44,3 +44,6 @@ constexpr UINT APPMSG_ROW_CHARTYPED = 2527;  // lParam MAKELPARAM(the row's inde
 // A dialog to itself, once its initialisation is over (wParam and lParam the
 // dialog's own).
 constexpr UINT APPMSG_DEFERRED_INIT = 3024;
+// From a page's viewer to its dialog: open the contact whose item id is
+// lParam (wParam 0).
+constexpr UINT APPMSG_OPEN_CONTACT = 7024;

@@ -2,6 +2,7 @@
 
 #include "platform/crt.h"
 #include "platform/kernel.h"
+#include "platform/shell.h"
 #include "utilities/ScopedHandle.h"
 
 namespace {
@@ -56,4 +57,19 @@ BOOL OpenUrl(LPCWSTR text) {
     }
     address[kMaxAddress] = 0;
     return OpenUrlInBrowser(address);
+}
+
+BOOL ShellOpen(LPCWSTR address) {
+    if (!IsLaunchableAddress(address)) return FALSE;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = u"Open";
+    info.lpFile = address;
+    info.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExW(&info)) return FALSE;
+    // The shell hands the opened program's process back; nobody waits for
+    // it, so it goes at once.
+    ScopedKernelHandle process(info.hProcess);
+    return TRUE;
 }

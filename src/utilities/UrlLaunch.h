@@ -19,3 +19,7 @@ BOOL OpenUrlInBrowser(LPCWSTR address);
 // A text not beginning with "ht" (any case) gets "http://" in front; at most
 // 1024 characters; then OpenUrlInBrowser.
 BOOL OpenUrl(LPCWSTR text);
+// Opens a launchable address (IsLaunchableAddress) with the device's program
+// for it, through the shell's "Open"; FALSE for anything else, which is never
+// handed to the shell, and when the shell refuses it. Leaves no handle open.
+BOOL ShellOpen(LPCWSTR address);

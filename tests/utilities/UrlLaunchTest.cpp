@@ -8,6 +8,7 @@
 
 #include "KernelHandles.h"
 #include "TempDevice.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -90,6 +91,59 @@ TEST_F(UrlLaunchTest, HostNameGetsTheWebScheme) {
 }
 
 TEST_F(UrlLaunchTest, NullTextOpensNothing) { EXPECT_FALSE(OpenUrl(nullptr)); }
+
+struct ShellOpenRow {
+    const char* name;
+    const char16_t* address;
+    // The program the launch log names, or null: nothing is launched.
+    const char* program;
+};
+
+void PrintTo(const ShellOpenRow& row, std::ostream* out) { *out << row.name; }
+
+class ShellOpenTest : public ::testing::TestWithParam<ShellOpenRow> {
+protected:
+    pal::testing::TempDevice device_;
+};
+
+std::string LaunchLog(const pal::testing::TempDevice& device) {
+    if (!std::filesystem::exists(device.HostPath("launches.log"))) return {};
+    return device.ReadHostFile("launches.log");
+}
+
+TEST_P(ShellOpenTest, OpensOnlyLaunchableAddressesTheDeviceHasAProgramFor) {
+    const ShellOpenRow& row = GetParam();
+    EXPECT_EQ(ShellOpen(row.address), row.program ? TRUE : FALSE);
+    const std::string log = LaunchLog(device_);
+    if (row.program) {
+        EXPECT_NE(log.find(row.program), std::string::npos) << log;
+        EXPECT_NE(log.find("\"arguments\":\"" + pal::testing::ToUtf8(row.address) + "\""), std::string::npos) << log;
+    } else {
+        EXPECT_EQ(log, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ShellOpenTest,
+                         ::testing::Values(ShellOpenRow{"Http", u"http://example.com/a?b=c", "iexplore"},
+                                           ShellOpenRow{"HttpsCapitals", u"HTTPS://example.com/", "iexplore"},
+                                           ShellOpenRow{"Mailto", u"mailto:?to=someone@example.com", "tmail"},
+                                           // Launchable, but the device has no program the shell
+                                           // opens phone numbers with.
+                                           ShellOpenRow{"Tel", u"tel:+15551234567", nullptr},
+                                           ShellOpenRow{"File", u"file:///etc/passwd", nullptr},
+                                           ShellOpenRow{"Javascript", u"javascript:alert(1)", nullptr},
+                                           ShellOpenRow{"SecondArgument", u"http://example.com --new-window", nullptr},
+                                           ShellOpenRow{"Quote", u"mailto:a@example.com\"b", nullptr},
+                                           ShellOpenRow{"Empty", u"", nullptr}, ShellOpenRow{"Null", nullptr, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UrlLaunchTest, ShellOpenLeavesNoHandleOpen) {
+    ASSERT_TRUE(ShellOpen(u"https://example.com/"));  // the first launch may set up for good
+    const size_t before = pal::testing::OpenKernelHandles();
+    ASSERT_TRUE(ShellOpen(u"https://example.com/again"));
+    ASSERT_TRUE(ShellOpen(u"mailto:?to=someone@example.com"));
+    EXPECT_EQ(pal::testing::OpenKernelHandles(), before);
+}
 
 TEST_F(UrlLaunchTest, LaunchLeavesNoHandleOpen) {
     ASSERT_TRUE(OpenUrlInBrowser(u"https://example.com/"));  // the first launch may set up for good
