@@ -137,7 +137,7 @@ const char* const kDentist = R"({
   "categories": ["Health"],
   "appointments": [
     {"Subject": "Dentist", "Location": "Main Street 5", "Start": "2026-03-04T10:00", "End": "2026-03-04T11:00",
-     "Categories": "Health",
+     "Categories": "Health", "ReminderSet": true, "ReminderMinutesBeforeStart": 15,
      "Body": "Directions on www.example.com or ask ann@example.com, call 555 0100"}
   ]
 })";
@@ -150,9 +150,10 @@ TEST_F(PreviewProgramTest, ATappedAppointmentOpensItsPreviewOverTheAgenda) {
     ASSERT_TRUE(WaitForRows(kDentistRows)) << "no Agenda shown";
     const auto page = OpenFirstItem("Dentist");
     ASSERT_TRUE(page) << "no preview page";
-    EXPECT_EQ(Property(*page, "text"),
-              "Dentist\n(Main Street 5)\n10:00 AM-11:00 AM\nToday\nCategory: Health\nStatus: Busy\n"
-              "Directions on www.example.com or ask ann@example.com, call 555 0100");
+    EXPECT_EQ(
+        Property(*page, "text"),
+        "Dentist\n(Main Street 5)\n10:00 AM-11:00 AM\nToday\nReminder: 15 minutes\nCategory: Health\nStatus: Busy\n"
+        "Directions on www.example.com or ask ann@example.com, call 555 0100");
     const auto dialog = WaitFor(device.Root(), IsPreview);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(page->parent, dialog->handle);
