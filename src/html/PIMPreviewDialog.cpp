@@ -333,11 +333,15 @@ void CPIMPreviewDialog::FillAppointmentPreview() {
     const DATE loadDay = occurrenceStart != DATE_NONE ? occurrenceStart : day;
     if (!appointment.LoadByOid(nullptr, window, oid, 0, &loadDay)) return;
 
-    HICON icons[kMaxTitleIcons] = {};
-    const int size = TitleIconSize();
-    int firstSize = 0;
-    const int count = GetAppointmentIcons(appointment, TitleIconRequest(), size, icons, kMaxTitleIcons, &firstSize);
-    SetTitleBarIcons(size, count, icons);
+    // The indicator icons follow the icon options; without options the
+    // title bar shows none.
+    if (UiServices().options != nullptr) {
+        HICON icons[kMaxTitleIcons] = {};
+        const int size = TitleIconSize();
+        int firstSize = 0;
+        const int count = GetAppointmentIcons(appointment, TitleIconRequest(), size, icons, kMaxTitleIcons, &firstSize);
+        SetTitleBarIcons(size, count, icons);
+    }
 
     std::u16string recurrence;
     if (appointment.HasFlag(ITEMFLAG_RECURRING)) {
@@ -369,11 +373,13 @@ void CPIMPreviewDialog::FillTaskPreview() {
         EndModal(2);
         return;
     }
-    HICON icons[kMaxTitleIcons] = {};
-    const int size = TitleIconSize();
-    int firstSize = 0;
-    const int count = GetTaskIcons(task, TitleIconRequest(), size, icons, kMaxTitleIcons, &firstSize);
-    SetTitleBarIcons(size, count, icons);
+    if (UiServices().options != nullptr) {
+        HICON icons[kMaxTitleIcons] = {};
+        const int size = TitleIconSize();
+        int firstSize = 0;
+        const int count = GetTaskIcons(task, TitleIconRequest(), size, icons, kMaxTitleIcons, &firstSize);
+        SetTitleBarIcons(size, count, icons);
+    }
 
     const CTaskPreviewTexts texts = CTaskPreviewTexts::From(task);
     const CTaskPreviewInfo info = texts.Info();
