@@ -277,6 +277,33 @@ TEST_F(PreviewProgramTest, LinksInTheNotesReachTheBrowserTheMailProgramAndThePho
     EXPECT_EQ(program->Close(), 0);
 }
 
+TEST_F(PreviewProgramTest, AnAttendeesLinkOpensTheContactsCardAndThePreviewStays) {
+    Start(R"({"appointments": [
+      {"Subject": "Review", "Start": "2026-03-04T10:00", "End": "2026-03-04T11:00",
+       "Recipients": [{"Name": "Ann Lee", "Address": "ann@example.com"}]}],
+      "contacts": [{"FileAs": "Lee, Ann", "FirstName": "Ann", "LastName": "Lee", "Email1Address": "ann@example.com"}]})");
+    ASSERT_TRUE(WaitForRows("3/4/2026\n10:00a-11:00a Review\n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n"))
+        << "no Agenda shown";
+    auto page = OpenFirstItem("Attendees: Ann Lee");
+    ASSERT_TRUE(page) << "no preview page";
+    page = WaitFor(device.Root(), [](const Window& w) { return IsPage(w) && w.properties.count("links") != 0; });
+    ASSERT_TRUE(page);
+    TapLink(*page, "contact:ann@example.com");
+    const auto card =
+        WaitFor(device.Root(), [](const Window& w) { return w.className == "CONTACTS_SUMMARY_CARD" && w.visible; });
+    ASSERT_TRUE(card) << "no contact card";
+    // The card's OK has the focus.
+    ASSERT_EQ(Tool(device.Root(), {"wait-idle"}).status, 0);
+    Key("action");
+    EXPECT_TRUE(NoWindow(device.Root(), [](const Window& w) { return w.className == "CONTACTS_SUMMARY_CARD"; }));
+    EXPECT_TRUE(WaitFor(device.Root(), IsPreview)) << "the preview closed with the card";
+    EXPECT_TRUE(NoWindow(
+        device.Root(), [](const Window& w) { return w.className == "MessageBox"; }, 1s));
+    EXPECT_EQ(Tool(device.Root(), {"outbox"}).out.find("ann@example.com"), std::string::npos)
+        << "a mail was composed instead of opening the contact";
+    EXPECT_EQ(program->Close(), 0);
+}
+
 TEST_F(PreviewProgramTest, AContactsBirthdayOpensTheContactCardAndNoPreview) {
     // The Agenda lists birthdays when "Cal.ShowEvents" is on.
     Start(R"({"contacts": [{"FileAs": "Ann Lee", "FirstName": "Ann", "LastName": "Lee", "Birthday": "1990-03-04"}]})",

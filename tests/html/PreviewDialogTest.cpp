@@ -181,6 +181,26 @@ TEST_F(PreviewDialogTest, ThePageFillsTheDialogBelowItsTitleBarAndBackEndsIt) {
     EXPECT_EQ(preview.GetControl(), nullptr) << "the control goes with its run";
 }
 
+// While a card or a box runs over the preview (the preview disabled), Back
+// is not the preview's: it must not end the preview under them.
+TEST_F(PreviewDialogTest, BackIsIgnoredWhileAWindowRunsOverThePreview) {
+    // Had the first Back ended it, its modal loop would be over before the
+    // next step could run.
+    bool ranOn = false;
+    AfterFill([&] {
+        const HWND dialog = Dialog();
+        EnableWindow(dialog, FALSE);
+        SendMessageW(dialog, WM_HOTKEY, VK_TBACK, MAKELPARAM(MOD_KEYUP, VK_TBACK));
+        EnableWindow(dialog, TRUE);
+        Later([&] {
+            ranOn = true;
+            Back();
+        });
+    });
+    EXPECT_TRUE(preview.Show(owner, task, ITEMKIND_TASK, MakeDate(3, 4, 2026, 0, 0), 1, DATE_NONE));
+    EXPECT_TRUE(ranOn) << "Back ended the preview under the window over it";
+}
+
 TEST_F(PreviewDialogTest, CancelAndTheOtherClosingCommandsEndItNormally) {
     for (UINT command : {CMD_CANCEL, CMD_DONE, static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)}) {
         AfterFill([command] { Command(command); });
