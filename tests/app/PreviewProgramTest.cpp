@@ -272,6 +272,9 @@ TEST_F(PreviewProgramTest, LinksInTheNotesReachTheBrowserTheMailProgramAndThePho
     ASSERT_EQ(ask.status, 0) << "no question before the call";
     ASSERT_EQ(Tool(device.Root(), {"msgbox", "--answer", "yes"}).status, 0);
     EXPECT_NE(Until({"launches"}, "555 0100").find("555 0100"), std::string::npos);
+    // The call is in the device's call log.
+    const std::string exported = Until({"export"}, "\"Number\": \"555 0100\"");
+    EXPECT_NE(exported.find("\"Number\": \"555 0100\""), std::string::npos) << exported;
     // The preview stays through all three.
     EXPECT_TRUE(WaitFor(device.Root(), IsPreview));
     EXPECT_EQ(program->Close(), 0);
