@@ -166,6 +166,9 @@ public:
     int OnCommand(int id, BOOL* handled);
     // CViewHost: a view's WM_COMMAND, TRUE when it was a shared command.
     BOOL OnSharedCommand(HWND view, int id, HWND control, int code) override;
+    // CViewHost: the preview dialog of an appointment or a task, owned by
+    // the view's window.
+    void ShowPreview(HWND owner, CEOID oid, int itemKind, DATE date, DATE secondDate) override;
     // The date dialog over the main window from the current date; a day
     // chosen there becomes the current date and the current view is told.
     void GoToDate();

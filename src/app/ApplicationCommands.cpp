@@ -2,6 +2,7 @@
 // carry out itself, and the main window those that arrive before a view
 // shows.
 #include "app/Application.h"
+#include "html/PIMPreviewDialog.h"
 #include "options/Option.h"
 #include "ui/DatePickerDlg.h"
 #include "utilities/DateTime.h"
@@ -75,6 +76,13 @@ void CApplication::GoToDate() {
                                            static_cast<int>(options.cal.firstDayOfWeek.GetCurrent()),
                                            fonts.GetFont(9, FONTSTYLE_REGULAR), fonts.GetFont(9, FONTSTYLE_BOLD));
     if (result == DATEPICK_CHOSEN) viewManager.SetCurrentDate(SystemTimeToDate(date), TRUE);
+}
+
+// The preview over the view that asked; a delete or a completion made there
+// reaches the views as the store's change notification, like any other.
+void CApplication::ShowPreview(HWND owner, CEOID oid, int itemKind, DATE date, DATE secondDate) {
+    CPIMPreviewDialog preview;
+    preview.Show(owner, oid, itemKind, date, 1, secondDate);
 }
 
 BOOL CApplication::OnSharedCommand(HWND, int id, HWND, int) {

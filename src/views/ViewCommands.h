@@ -22,8 +22,12 @@ constexpr UINT CMD_NEW_APPOINTMENT = 14002;
 constexpr UINT CMD_CATEGORY_FIRST = 11200;  // .. 11209: filter on menu category i
 constexpr UINT CMD_CATEGORY_LAST = 11209;
 constexpr int kMaxMenuCategories = 10;
+constexpr UINT CMD_EDIT_ITEM = 11009;
 constexpr UINT CMD_TASK_FROM_APPOINTMENT = 11300;
 constexpr UINT CMD_APPOINTMENT_FROM_TASK = 11301;
+// The preview's Mark Complete; also the value its dialog ends with, so that
+// the preview is shown again on the task as it now is.
+constexpr UINT CMD_MARK_COMPLETE = 11302;
 constexpr UINT CMD_DELETE_ITEM = 14010;
 constexpr UINT CMD_DUPLICATE_ITEM = 14015;
 constexpr UINT CMD_ALL_CATEGORIES = 14024;

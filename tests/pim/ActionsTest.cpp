@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PoomFixture.h"
+#include "StoreRefusal.h"
 #include "pim/PimActions.h"
 #include "pim/PimDefs.h"
 #include "pim/PimDevice.h"
@@ -145,6 +146,28 @@ TEST_F(ActionsTest, DeletingTasksContactsAndWhatIsNotThere) {
     // Gone already, or no item at all: 0.
     EXPECT_EQ(DeleteItemWithConfirm(task, nullptr, FALSE, DATE_NONE), 0);
     EXPECT_EQ(DeleteItemWithConfirm(0, nullptr, TRUE, DATE_NONE), 0);
+}
+
+// A delete the store refuses is no "nothing deleted": the caller gets the
+// store's error, apart from both other results, and the item stays.
+TEST_F(ActionsTest, ADeleteTheStoreRefusesGivesTheStoresError) {
+    const CEOID appointment = NewAppointment(u"Plain", Ole(2026, 3, 9, 9), Ole(2026, 3, 9, 10));
+    const CEOID task = NewTask(u"Task", Ole(2026, 3, 6));
+    const CEOID contact = NewContact(u"Ann");
+    {
+        pal::testing::StoreRefusesDeletes refusing;
+        ASSERT_TRUE(refusing.Active());
+        for (const CEOID oid : {appointment, task, contact}) {
+            const int result = DeleteItemWithConfirm(oid, nullptr, FALSE, DATE_NONE);
+            EXPECT_LT(result, 0) << std::hex << oid;
+            EXPECT_NE(result, PIMDELETE_DONE);
+            EXPECT_NE(result, PIMDELETE_NOTHING);
+            EXPECT_TRUE(Exists(oid)) << std::hex << oid;
+        }
+    }
+    // Once the store takes deletes again, the same items go.
+    for (const CEOID oid : {appointment, task, contact})
+        EXPECT_EQ(DeleteItemWithConfirm(oid, nullptr, FALSE, DATE_NONE), PIMDELETE_DONE);
 }
 
 TEST_F(ActionsTest, SkippingAnOccurrenceOfARecurringTask) {

@@ -7,6 +7,7 @@
 
 #include "html/HtmlMasterStyle.h"
 #include "html/HtmlSource.h"
+#include "platform/automation.h"
 #include "platform/imaging.h"
 #include "runtime/Utf.h"
 
@@ -21,6 +22,51 @@ constexpr WPARAM kActionKey = 0x86;
 bool IsLink(const litehtml::element::ptr& element) {
     const char* tag = element->get_tagName();
     return tag && std::strcmp(tag, "a") == 0 && element->get_attr("href") != nullptr;
+}
+
+// The page's text as a reader takes it in: blocks and table rows on lines of
+// their own, cells apart by a blank, runs of blanks as one.
+void AppendReadableText(const litehtml::element::ptr& element, std::string& out) {
+    const litehtml::style_display display = element->get_display();
+    if (display == litehtml::display_none) return;
+    const char* tag = element->get_tagName();
+    if (tag && std::strcmp(tag, "br") == 0) {
+        out += '\n';
+        return;
+    }
+    const size_t children = element->get_children_count();
+    if (children == 0) {
+        std::string text;
+        element->get_text(text);
+        out += text;
+        return;
+    }
+    const bool line = display == litehtml::display_block || display == litehtml::display_table_row ||
+                      display == litehtml::display_list_item || display == litehtml::display_table;
+    if (line) out += '\n';
+    for (size_t i = 0; i < children; ++i) AppendReadableText(element->get_child(static_cast<int>(i)), out);
+    if (line) out += '\n';
+    if (display == litehtml::display_table_cell) out += ' ';
+}
+
+std::string TidyLines(const std::string& text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == '\n') {
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            if (!out.empty() && out.back() != '\n') out += '\n';
+            blank = false;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            blank = !out.empty() && out.back() != '\n';
+        } else {
+            if (blank) out += ' ';
+            blank = false;
+            out += c;
+        }
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
 }
 
 }  // namespace
@@ -115,6 +161,7 @@ void HtmlViewControl::Clear() {
     laidOutWidth_ = -1;
     scrollTop_ = 0;
     UpdateScrollBar();
+    PublishText();
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -138,7 +185,58 @@ void HtmlViewControl::EndOfSource() {
     }
     laidOutWidth_ = -1;
     Layout();
+    PublishText();
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+// What automation reads of the page: its text, and where each link is
+// (its first line, in client pixels as the page is scrolled now) with its
+// target, one link a line, so that a tool can tap it as a person would.
+void HtmlViewControl::PublishText() {
+    std::string text;
+    if (page_) AppendReadableText(page_->root(), text);
+    SetWindowAutomationProperty(window_, u"text", FromUtf8(TidyLines(text)).c_str());
+}
+
+// A link spread over two lines has a box that covers other text too; a tap
+// at its first line's middle always lands on the link.
+RECT HtmlViewControl::FirstLineOf(const litehtml::element::ptr& link) const {
+    std::vector<RECT> leaves;
+    std::vector<litehtml::element::ptr> pending{link};
+    while (!pending.empty()) {
+        const litehtml::element::ptr element = std::move(pending.back());
+        pending.pop_back();
+        const size_t children = element->get_children_count();
+        if (children == 0) {
+            const litehtml::position at = element->get_placement();
+            if (at.width > 0 && at.height > 0) leaves.push_back({at.x, at.y, at.right(), at.bottom()});
+        }
+        // Last child first, so that the leaves come in document order.
+        for (size_t i = children; i > 0; --i) pending.push_back(element->get_child(static_cast<int>(i - 1)));
+    }
+    if (leaves.empty()) return BoxOf(link);
+    RECT line = leaves.front();
+    for (const RECT& leaf : leaves) {
+        if (leaf.top != line.top) continue;
+        line.left = std::min(line.left, leaf.left);
+        line.right = std::max(line.right, leaf.right);
+        line.bottom = std::max(line.bottom, leaf.bottom);
+    }
+    return line;
+}
+
+void HtmlViewControl::PublishLinks() {
+    std::string lines;
+    for (const auto& link : links_) {
+        const RECT box = FirstLineOf(link);
+        lines += std::to_string(box.left) + "," + std::to_string(box.top - scrollTop_) + "," +
+                 std::to_string(box.right) + "," + std::to_string(box.bottom - scrollTop_) + " " +
+                 link->get_attr("href", "") + "\n";
+    }
+    if (lines != publishedLinks_) {
+        publishedLinks_ = lines;
+        SetWindowAutomationProperty(window_, u"links", FromUtf8(lines).c_str());
+    }
 }
 
 SIZE HtmlViewControl::ClientSize() const {
@@ -393,6 +491,7 @@ void HtmlViewControl::Paint() {
         }
     }
     EndPaint(window_, &ps);
+    PublishLinks();
 }
 
 }  // namespace pal::html

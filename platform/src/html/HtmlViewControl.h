@@ -45,9 +45,12 @@ private:
     bool OnKey(WPARAM key);
     void Paint();
     SIZE ClientSize() const;
+    void PublishText();
+    void PublishLinks();
 
     litehtml::element::ptr LinkAt(int x, int y) const;
     RECT BoxOf(const litehtml::element::ptr& link) const;
+    RECT FirstLineOf(const litehtml::element::ptr& link) const;
     bool MoveLinkFocus(int direction);
     void Activate(const litehtml::element::ptr& link);
     // Asks the parent for each picture the page names, loading "file://"
@@ -77,6 +80,7 @@ private:
     bool contextMenu_ = false;
     int depth_ = 0;
     bool destroyed_ = false;
+    std::string publishedLinks_;  // the links property as last given
 };
 
 }  // namespace pal::html
