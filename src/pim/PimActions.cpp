@@ -29,6 +29,8 @@ BOOL Confirm(HWND owner, UINT textId) {
 
 int DeleteResult(HRESULT hr) {
     if (hr == S_FALSE) return PIMDELETE_NOTHING;
+    // Deleted meanwhile by another program: gone, as the user asked.
+    if (hr == HRESULT_FROM_WIN32(ERROR_NOT_FOUND)) return PIMDELETE_DONE;
     if (SUCCEEDED(hr)) return PIMDELETE_DONE;
     return hr;
 }

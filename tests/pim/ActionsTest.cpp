@@ -170,6 +170,21 @@ TEST_F(ActionsTest, ADeleteTheStoreRefusesGivesTheStoresError) {
         EXPECT_EQ(DeleteItemWithConfirm(oid, nullptr, FALSE, DATE_NONE), PIMDELETE_DONE);
 }
 
+// An item another program deleted while the question was up is gone, as
+// the user wanted: no error.
+TEST_F(ActionsTest, AnItemDeletedMeanwhileCountsAsDeleted) {
+    const CEOID appointment = NewAppointment(u"Plain", Ole(2026, 3, 9, 9), Ole(2026, 3, 9, 10));
+    const CEOID task = NewTask(u"Task", Ole(2026, 3, 6));
+    CComRef<IAppointment> shownAppointment = Appointment(appointment);
+    CComRef<ITask> shownTask = Task(task);
+    ASSERT_TRUE(shownAppointment && shownTask);
+    ASSERT_EQ(Appointment(appointment)->Delete(), S_OK);
+    ASSERT_EQ(Task(task)->Delete(), S_OK);
+    EXPECT_EQ(DeleteAppointmentWithConfirm(shownAppointment.Get(), nullptr, FALSE, DATE_NONE, IDS_DELETE_RECURRING),
+              PIMDELETE_DONE);
+    EXPECT_EQ(DeleteTaskWithConfirm(shownTask.Get(), nullptr, FALSE, IDS_DELETE_RECURRING), PIMDELETE_DONE);
+}
+
 TEST_F(ActionsTest, SkippingAnOccurrenceOfARecurringTask) {
     auto t = Create<ITask>(olTaskItem, IID_ITask);
     CBstr s(u"Water plants");
