@@ -25,6 +25,8 @@ constexpr UINT SLEM_FOCUS_LIST = 2025;
 
 // The commands of the editor's menu besides those of DialogCommands.h.
 constexpr UINT CMD_PHRASE_ADD = 12200;
+// Deletes the edit field's selection without copying it.
+constexpr UINT CMD_EDIT_CLEAR = 13003;
 constexpr UINT CMD_PHRASE_UP = 13100;
 constexpr UINT CMD_PHRASE_DOWN = 13101;
 constexpr UINT CMD_PHRASE_REMOVE = 14010;
@@ -96,8 +98,9 @@ private:
     BOOL afterActionKey = FALSE;  // the last key down in the edit field was the action key
     HWND edit = nullptr;
     Mode mode = MODE_APPT_SUBJECT;
-    CeString text;      // the caller's at first, the edited one once confirmed
-    CeString original;  // what a confirmed text is compared with
+    CeString text;                 // the caller's at first, the edited one once confirmed
+    CeString original;             // what a confirmed text is compared with
+    BOOL confirmedChange = FALSE;  // Done found the text changed
     HWND list = nullptr;
     CPhraseList phrases;  // what the list shows, in its order
 };
