@@ -19,6 +19,8 @@ protected:
     BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD flags) override;
     void Layout(HWND dialog, const RECT& area) override;
     void OnSetFocus(HWND losing) override;
+    // Back ends the dialog as Done does, with the lead time it shows.
+    void OnHotKey(HWND dialog, int id, UINT modifiers, UINT virtualKey) override;
     void OnCommand(HWND dialog, int id, HWND control, UINT code) override;
     void OnDestroy(HWND dialog) override;
 

@@ -28,6 +28,8 @@ protected:
     void Layout(HWND dialog, const RECT& area) override;
     void OnSetFocus(HWND losing) override;
     LRESULT OnNotify(HWND dialog, NMHDR* header, HWND sender, UINT_PTR senderId, UINT code) override;
+    // Back ends the picker as Done does.
+    void OnHotKey(HWND dialog, int id, UINT modifiers, UINT virtualKey) override;
     void OnCommand(HWND dialog, int id, HWND control, UINT code) override;
 
 private:
