@@ -89,6 +89,14 @@ void CAttendeesPickerDlg::AddAttendee() {
     SysFreeString(choose.bstrPropertyValueSelected);
     // The chooser ran its own loop: the picker may have gone meanwhile.
     if (!SUCCEEDED(result) || window == nullptr || !IsWindow(window)) return;
+    // Attendees are told apart by their address: one already there is
+    // shown rather than added twice.
+    for (int index = 0; index < listView.GetCount(); ++index) {
+        if (_wcsicmp(listView.GetAt(index)->address.c_str(), chosen.address.c_str()) == 0) {
+            listView.SelectAndFocus(index);
+            return;
+        }
+    }
     changed = TRUE;
     listView.Append(chosen);
     listView.SelectAndFocus(listView.GetCount() - 1);

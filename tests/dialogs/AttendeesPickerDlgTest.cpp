@@ -168,6 +168,27 @@ TEST_P(AttendeesPickerTest, AddAndRemoveReachTheListOnlyThroughDone) {
     }
 }
 
+TEST_P(AttendeesPickerTest, AnAddressAlreadyThereIsSelectedNotAddedTwice) {
+    CAttendeeList list;
+    Seed(list, People{{u"Anne M.", u"ANNE@example.com"}, two[0]});
+    int count = -1;
+    int selected = -1;
+    Later([&] {
+        LVITEMW state{};
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(List(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+        Command(CMD_ATTENDEE_ADD);
+        count = Count();
+        selected = Selected();
+        Command(CMD_DONE);
+    });
+    Later([] { AnswerChooser(IDOK); });
+    EXPECT_EQ(Show(list), 0) << "nothing changed";
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(selected, 0);
+}
+
 TEST_P(AttendeesPickerTest, RemovingEveryAttendeeEmptiesTheList) {
     CAttendeeList list;
     Seed(list, two);
