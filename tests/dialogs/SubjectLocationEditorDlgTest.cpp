@@ -495,6 +495,54 @@ TEST_P(SubjectLocationEditorScreenTest, OnASmartphoneBackDeletesACharacter) {
     EXPECT_EQ(std::u16string(text.c_str()), u"Lunc");
 }
 
+TEST_P(SubjectLocationEditorScreenTest, TheFieldTypesTextWhenItGetsTheFocusOnASmartphone) {
+    SetPhrases(Mode::MODE_APPT_SUBJECT, u"A");
+    LRESULT mode = -1;
+    Then([&] {
+        SendMessageW(Edit(), EM_SETINPUTMODE, 0, EIM_NUMBERS);
+        Select(0);
+        SetFocus(Dialog());  // the dialog hands the focus on to the field
+        mode = SendMessageW(Edit(), EM_GETINPUTMODE, 0, FALSE) & EIM_MODE_MASK;
+        Command(CMD_CANCEL);
+    });
+    CeString text(u"Lunch");
+    Run(text);
+    EXPECT_EQ(mode, OnSmartphone() ? EIM_TEXT : EIM_NUMBERS);
+}
+
+TEST_P(SubjectLocationEditorScreenTest, ActivationPutsTheFocusOnTheField) {
+    SetPhrases(Mode::MODE_APPT_SUBJECT, u"A,B");
+    HWND edit = nullptr;
+    HWND active = nullptr;
+    HWND minimised = nullptr;
+    Then([&] {
+        edit = Edit();
+        Select(1);
+        SendMessageW(Dialog(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
+        minimised = GetFocus();
+        SendMessageW(Dialog(), WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+        active = GetFocus();
+        Command(CMD_CANCEL);
+    });
+    CeString text(u"Lunch");
+    Run(text);
+    EXPECT_NE(minimised, edit) << "not while minimised";
+    EXPECT_EQ(active, edit);
+}
+
+TEST_P(SubjectLocationEditorScreenTest, TheEnterCharacterNeverReachesTheField) {
+    std::u16string after;
+    Then([&] {
+        SendMessageW(Edit(), WM_CHAR, u'\r', 0);
+        SendMessageW(Edit(), WM_CHAR, u'!', 0);
+        after = EditText();
+        Command(CMD_CANCEL);
+    });
+    CeString text(u"Lunch");
+    Run(text);
+    EXPECT_EQ(after, u"Lunch!");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, SubjectLocationEditorScreenTest,
                          ::testing::Values(ScreenRow{"pocketpc", 1}, ScreenRow{"pocketpc-vga", 2},
                                            ScreenRow{"smartphone", 1}),
