@@ -47,6 +47,7 @@ void CPhraseList::Parse(const WCHAR* text) {
     phrases.clear();
     if (text == nullptr || *text == 0) return;
     CCategoryItemsVariable split;
+    static_assert(CCategoryItemsVariable::kCapacity == kMaxRead);
     split.Parse(text);
     for (int index = 0; index < split.GetCount(); ++index) {
         const WCHAR* phrase = split.GetItem(index);

@@ -21,9 +21,11 @@ public:
     static constexpr int kMaxAdded = 20;
     // Characters of one phrase (a UTF-16 surrogate pair is never split).
     static constexpr int kMaxChars = 255;
+    static constexpr int kMaxRead = 512;
 
-    // The phrases of an option text (null: none), each cut to kMaxChars.
-    // Empty phrases are skipped.
+    // The phrases of an option text (null: none), each cut to kMaxChars;
+    // empty phrases are skipped. A text is split as a category list is, so
+    // at most the first kMaxRead phrases of a longer one are read.
     void Parse(const WCHAR* text);
     // The phrases joined with ","; empty without phrases.
     CeString Join() const;

@@ -114,6 +114,15 @@ TEST(PhraseListTest, ALongerListFromTheFileIsKeptWhole) {
     EXPECT_EQ(std::u16string(list.Join().c_str()), text);
 }
 
+TEST(PhraseListTest, AHugeListReadsItsFirst512Phrases) {
+    std::u16string text;
+    for (int n = 0; n < 600; ++n) text += (n > 0 ? u"," : u"") + std::u16string(1 + n % 7, u'p');
+    CPhraseList list;
+    list.Parse(text.c_str());
+    EXPECT_EQ(list.GetCount(), CPhraseList::kMaxRead);
+    EXPECT_EQ(std::u16string(list.GetAt(511)), std::u16string(1 + 511 % 7, u'p'));
+}
+
 TEST(PhraseListTest, PhrasesAreCutAt255CharactersNeverInsideASurrogatePair) {
     struct Row {
         const char* name;
