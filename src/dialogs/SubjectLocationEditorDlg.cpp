@@ -130,6 +130,9 @@ void CSubjectLocationEditorDlg::CreateEdit(HWND dialog) {
     if (edit == nullptr) return;
     if (CFontCache* fonts = UiServices().systemFonts)
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(fonts->GetFont(10, FONTSTYLE_REGULAR)), FALSE);
+    // The field has its size before the text goes in: scrolled to the
+    // caret while it had none, the text would stay scrolled out of sight.
+    LayoutNow();
     if (!text.IsEmpty()) {
         SetWindowTextW(edit, text.c_str());
         const int length = text.GetLength();

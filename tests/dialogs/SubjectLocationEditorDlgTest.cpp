@@ -100,6 +100,7 @@ TEST_P(SubjectLocationEditorScreenTest, TheFieldSitsOverThePhraseListWithTheCare
     DWORD listStyle = 0;
     DWORD listExStyle = 0;
     DWORD caret = 99;
+    int firstCharacter = -99;
     bool editFocused = false;
     Texts shown;
     Then([&] {
@@ -117,6 +118,7 @@ TEST_P(SubjectLocationEditorScreenTest, TheFieldSitsOverThePhraseListWithTheCare
         MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&list), 2);
         GetClientRect(Dialog(), &client);
         SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+        firstCharacter = static_cast<short>(LOWORD(SendMessageW(Edit(), EM_POSFROMCHAR, 0, 0)));
         editFocused = GetFocus() == Edit();
         shown = ListTexts();
         Command(CMD_CANCEL);
@@ -137,6 +139,8 @@ TEST_P(SubjectLocationEditorScreenTest, TheFieldSitsOverThePhraseListWithTheCare
     EXPECT_EQ(list.right, client.right);
     EXPECT_EQ(list.bottom, client.bottom);
     EXPECT_EQ(caret, 5u) << "the caret at the end";
+    EXPECT_GE(firstCharacter, 0) << "a short text is shown from its start";
+    EXPECT_LT(firstCharacter, 10 * s);
     EXPECT_TRUE(editFocused);
     EXPECT_EQ(shown, (Texts{u"Meeting", u"Lunch", u"Call"}));
 }
