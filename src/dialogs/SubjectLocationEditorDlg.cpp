@@ -94,14 +94,14 @@ BOOL CSubjectLocationEditorDlg::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM 
     return TRUE;
 }
 
-void CSubjectLocationEditorDlg::CreateSoftKeys(HWND dialog) {
+HMENU CSubjectLocationEditorDlg::CreateSoftKeyMenu(Mode phraseMode) {
     ScopedMenu popup(CreatePopupMenu());
     ScopedMenu insert(CreatePopupMenu());
     AppendCommand(insert.Get(), CMD_INSERT_CONTACT_NAME, IDS_MENU_INSERT_CONTACT_NAME);
     AppendCommand(insert.Get(), CMD_INSERT_CONTACT_DETAIL, IDS_MENU_INSERT_CONTACT_DETAIL);
     AppendPopup(popup.Get(), insert, IDS_MENU_INSERT);
     AppendCommand(popup.Get(), CMD_PHRASE_ADD,
-                  mode == MODE_LOCATION ? IDS_MENU_ADD_LOCATION_PHRASE : IDS_MENU_ADD_SUBJECT_PHRASE);
+                  phraseMode == MODE_LOCATION ? IDS_MENU_ADD_LOCATION_PHRASE : IDS_MENU_ADD_SUBJECT_PHRASE);
     ScopedMenu editing(CreatePopupMenu());
     AppendCommand(editing.Get(), CMD_EDIT_COPY, IDS_MENU_EDIT_COPY);
     AppendCommand(editing.Get(), CMD_EDIT_PASTE, IDS_MENU_EDIT_PASTE);
@@ -116,6 +116,11 @@ void CSubjectLocationEditorDlg::CreateSoftKeys(HWND dialog) {
     ScopedMenu menu(CreateMenu());
     AppendCommand(menu.Get(), CMD_DONE, IDS_SOFTKEY_DONE);
     AppendPopup(menu.Get(), popup, IDS_SOFTKEY_MENU);
+    return menu.Release();
+}
+
+void CSubjectLocationEditorDlg::CreateSoftKeys(HWND dialog) {
+    ScopedMenu menu(CreateSoftKeyMenu(mode));
     if (CreateMenuBar(dialog, nullptr, reinterpret_cast<UINT_PTR>(menu.Get()), TRUE, SHCMBF_HMENU) != nullptr)
         menu.Release();
     if (OnSmartphone()) {

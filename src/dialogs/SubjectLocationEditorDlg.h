@@ -56,6 +56,10 @@ public:
     // The option that holds the phrases of `mode`; null without the
     // application's options.
     static COptionText* PhraseOption(Mode mode);
+    // The menu of the editor's bar for `mode`: Done, and the Menu popup
+    // with the insertions, Add, the clipboard, the phrase moves, Remove
+    // and Cancel. The caller owns it.
+    static HMENU CreateSoftKeyMenu(Mode mode);
 
 protected:
     BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD flags) override;
