@@ -129,7 +129,9 @@ TEST_P(ApptRemindSelectTest, TheControlIsCentredBelowTheTitleBarAndFocused) {
     RECT client{};
     HWND focus = nullptr;
     HWND shownControl = nullptr;
+    std::u16string title;
     Then([&] {
+        title = dlgtest::TitleText(Dialog());
         shownControl = Control();
         GetWindowRect(shownControl, &control);
         MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&control), 2);
@@ -138,6 +140,7 @@ TEST_P(ApptRemindSelectTest, TheControlIsCentredBelowTheTitleBarAndFocused) {
         SoftKey(1);
     });
     EXPECT_EQ(Run(15, FALSE), 1);
+    EXPECT_EQ(title, u"Reminder");
     EXPECT_EQ(CDlgTitleBar::GetHeight(), GetParam().barHeight);
     EXPECT_EQ(control.top, GetParam().barHeight + GetParam().gap);
     EXPECT_GT(control.right - control.left, 0);

@@ -232,7 +232,9 @@ TEST_P(AttendeesPickerTest, TheListFillsTheAreaBelowTheTitleBar) {
     RECT client{};
     DWORD style = 0;
     DWORD exStyle = 0;
+    std::u16string title;
     Then([&] {
+        title = dlgtest::TitleText(Dialog());
         style = static_cast<DWORD>(GetWindowLongW(List(), GWL_STYLE));
         exStyle = static_cast<DWORD>(SendMessageW(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
         GetWindowRect(List(), &placed);
@@ -241,6 +243,7 @@ TEST_P(AttendeesPickerTest, TheListFillsTheAreaBelowTheTitleBar) {
         Command(CMD_CANCEL);
     });
     Show(list);
+    EXPECT_EQ(title, u"Attendees");
     EXPECT_EQ(style, 0x5000400Du);
     EXPECT_EQ(exStyle, 0x30000040u);
     EXPECT_EQ(placed.left, 0);

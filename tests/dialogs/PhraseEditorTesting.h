@@ -72,4 +72,14 @@ inline std::u16string WindowText(HWND window) {
     return std::u16string(text.c_str());
 }
 
+// The text of a dialog's title bar; "(no title bar)" without one.
+inline std::u16string TitleText(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (std::u16string(name) == CDlgTitleBar::kClassName) return WindowText(child);
+    }
+    return u"(no title bar)";
+}
+
 }  // namespace dlgtest
