@@ -252,6 +252,29 @@ TEST_P(AttendeesPickerTest, TheListFillsTheAreaBelowTheTitleBar) {
     EXPECT_EQ(placed.bottom, client.bottom);
 }
 
+TEST_P(AttendeesPickerTest, ATapOrAKeySelectsTheAttendeeThatRemoveTakes) {
+    const bool touch = std::string(GetParam().profile) != "smartphone";
+    CAttendeeList list;
+    Seed(list, two);
+    Then([&] {
+        if (touch) {
+            RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+            SendMessageW(List(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&bounds));
+            const LPARAM at = MAKELPARAM(20, (bounds.top + bounds.bottom) / 2);
+            SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageW(List(), WM_LBUTTONUP, 0, at);
+        } else {
+            Key(VK_DOWN);
+        }
+    });
+    Then([] {
+        Command(CMD_ATTENDEE_REMOVE);
+        Command(CMD_DONE);
+    });
+    EXPECT_EQ(Show(list), 1);
+    EXPECT_EQ(Current(list), (People{two[0]}));
+}
+
 TEST_P(AttendeesPickerTest, WithoutAListThereIsNothingToPick) { EXPECT_EQ(picker.Show(owner, nullptr), 0); }
 
 // Where a row has ink: the leftmost and rightmost columns of the second row

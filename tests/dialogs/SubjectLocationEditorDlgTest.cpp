@@ -430,6 +430,41 @@ TEST_P(SubjectLocationEditorScreenTest, TheMenuFollowsTheFocusTheTextAndTheClipb
                  inList.clearAll);
 }
 
+TEST_P(SubjectLocationEditorScreenTest, TheClipboardCommandsWorkOnTheField) {
+    struct Row {
+        const char* name;
+        UINT first;
+        UINT second;  // 0: none
+        const WCHAR* after;
+    };
+    const Row rows[] = {
+        {"cut", CMD_EDIT_CUT, 0, u"nch"},
+        {"the second cut", CMD_EDIT_DELETE, 0, u"nch"},
+        {"cut, then paste at the end", CMD_EDIT_CUT, CMD_EDIT_PASTE, u"nchLu"},
+        {"copy, then paste over the selection", CMD_EDIT_COPY, CMD_EDIT_PASTE, u"Lunch"},
+        {"clear", CMD_EDIT_CLEAR, 0, u"nch"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::u16string after;
+        Then([&] {
+            SendMessageW(Edit(), EM_SETSEL, 0, 2);
+            Command(row.first);
+        });
+        Then([&] {
+            if (row.second == CMD_EDIT_PASTE && row.first == CMD_EDIT_CUT) SendMessageW(Edit(), EM_SETSEL, 3, 3);
+            if (row.second != 0) Command(row.second);
+        });
+        Then([&] {
+            after = EditText();
+            Command(CMD_CANCEL);
+        });
+        CeString text(u"Lunch");
+        EXPECT_EQ(Run(text), 0);
+        EXPECT_EQ(after, row.after);
+    }
+}
+
 TEST_P(SubjectLocationEditorScreenTest, ClearAllEmptiesTheField) {
     std::u16string cleared = u"?";
     Then([] { Command(CMD_EDIT_CLEAR_ALL); });
