@@ -1,6 +1,7 @@
 #include "dialogs/AttendeesListView.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/crt.h"
 #include "platform/shell.h"
@@ -106,17 +107,28 @@ void CAttendeesListView::FillRows() {
     UpdateColumnWidth();
 }
 
-void CAttendeesListView::SetAttendees(const CAttendee* attendees, int count) {
-    records.clear();
-    if (attendees != nullptr) records.assign(attendees, attendees + std::max(0, count));
+BOOL CAttendeesListView::SetAttendees(const CAttendee* attendees, int count) {
+    std::vector<CAttendee> copied;
+    try {
+        if (attendees != nullptr) copied.assign(attendees, attendees + std::max(0, count));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    records.swap(copied);
     FillRows();
+    return TRUE;
 }
 
-void CAttendeesListView::Append(const CAttendee& attendee) {
+BOOL CAttendeesListView::Append(const CAttendee& attendee) {
+    try {
+        records.push_back(attendee);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
     // The items point into the records: they are made again after the
     // records grew.
-    records.push_back(attendee);
     FillRows();
+    return TRUE;
 }
 
 BOOL CAttendeesListView::RemoveSelected() {

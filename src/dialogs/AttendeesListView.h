@@ -28,9 +28,11 @@ public:
     HWND GetHandle() const { return list; }
 
     // The list shows `attendees` (`count` of them; null: none) in order.
-    void SetAttendees(const CAttendee* attendees, int count);
-    // Appends one attendee; the rows are made again.
-    void Append(const CAttendee& attendee);
+    // FALSE, with the list as it was, when there is no memory for them.
+    BOOL SetAttendees(const CAttendee* attendees, int count);
+    // Appends one attendee; the rows are made again. FALSE, with the list
+    // as it was, when there is no memory for it.
+    BOOL Append(const CAttendee& attendee);
     // Removes the selected attendee; FALSE when none is selected.
     BOOL RemoveSelected();
     int GetCount() const { return static_cast<int>(records.size()); }

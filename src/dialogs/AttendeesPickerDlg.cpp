@@ -97,8 +97,7 @@ void CAttendeesPickerDlg::AddAttendee() {
             return;
         }
     }
-    changed = TRUE;
-    listView.Append(chosen);
+    if (listView.Append(chosen)) changed = TRUE;
     listView.SelectAndFocus(listView.GetCount() - 1);
 }
 
