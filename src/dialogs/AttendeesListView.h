@@ -14,7 +14,9 @@ class CAttendeesListView {
 public:
     static constexpr DWORD kDefaultStyle =
         WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER;
-    static constexpr DWORD kDefaultExStyle = 0x30000040;
+    // One tap activates; the two high bits are the device's own list
+    // extensions, kept as they were set.
+    static constexpr DWORD kDefaultExStyle = 0x30000000 | LVS_EX_ONECLICKACTIVATE;
 
     CAttendeesListView() = default;
     virtual ~CAttendeesListView() = default;

@@ -22,6 +22,8 @@ namespace {
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kListStyle =
     WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER;
+// The two high bits are the device's own list extensions, which the list
+// keeps and reports as they were set.
 constexpr DWORD kListExStyle = 0x30000000 | LVS_EX_ONECLICKACTIVATE | LVS_EX_FULLROWSELECT;
 constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 // A chosen phrase is inserted with at most this many characters.
