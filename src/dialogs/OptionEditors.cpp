@@ -2,12 +2,14 @@
 
 #include <iterator>
 
+#include "dialogs/ApptRemindSelectDlg.h"
 #include "dialogs/OptionChoiceDlg.h"
 #include "dialogs/TextEditDlg.h"
 #include "dialogs/TimeSelectDlg.h"
 #include "options/AppOptions.h"
 #include "options/Option.h"
 #include "options/OptionDate.h"
+#include "options/OptionDuration.h"
 #include "options/OptionTime.h"
 #include "ui/DatePickerDlg.h"
 #include "ui/UiServices.h"
@@ -101,8 +103,29 @@ OptionEdit EditText(HWND owner, COption& option) {
     return OptionEdit::Changed;
 }
 
-// Kinds whose picker is not part of the program yet (the palette chooser and
-// the reminder lead-time picker): their rows open nothing.
+// None keeps the default as the value, so that the next edit starts there
+// again; a lead time never goes past the option's maximum.
+OptionEdit PickDuration(HWND owner, COption& option) {
+    auto& duration = static_cast<COptionDuration&>(option);
+    LONG minutes = 0;
+    BOOL none = FALSE;
+    CApptRemindSelectDlg picker;
+    if (picker.Show(owner, static_cast<LONG>(duration.GetCurrent()), duration.GetDescription(), &minutes,
+                    duration.AllowsNone(), &none) != 1)
+        return OptionEdit::Unchanged;
+    if (none) {
+        duration.ResetToDefault();
+        duration.SetNone(TRUE);
+        return OptionEdit::Changed;
+    }
+    const DWORD chosen = minutes > 0 ? static_cast<DWORD>(minutes) : 0;
+    duration.SetCurrent(chosen < duration.GetMaximum() ? chosen : duration.GetMaximum());
+    duration.SetNone(FALSE);
+    return OptionEdit::Changed;
+}
+
+// Kinds whose picker is not part of the program yet (the palette chooser):
+// their rows open nothing.
 OptionEdit NotYetEditable(HWND /*owner*/, COption& /*option*/) { return OptionEdit::Unchanged; }
 
 struct EditorEntry {
@@ -112,7 +135,7 @@ struct EditorEntry {
 
 const EditorEntry kEditors[] = {
     {OPTKIND_COLOR, NotYetEditable}, {OPTKIND_TEXT, EditText}, {OPTKIND_TEXT_MULTILINE, EditText},
-    {OPTKIND_DATE, PickDate},        {OPTKIND_TIME, PickTime}, {OPTKIND_DURATION, NotYetEditable},
+    {OPTKIND_DATE, PickDate},        {OPTKIND_TIME, PickTime}, {OPTKIND_DURATION, PickDuration},
 };
 
 }  // namespace

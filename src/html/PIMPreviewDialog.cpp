@@ -177,9 +177,9 @@ HMENU CPIMPreviewDialog::BuildMenu() const {
     ScopedMenu bar(CreateMenu());
     ScopedMenu popup(CreatePopupMenu());
     if (!bar.Get() || !popup.Get()) return nullptr;
-    AppendCommand(bar.Get(), CMD_EDIT_ITEM, IDS_SOFTKEY_EDIT);
+    AppendCommand(bar.Get(), CMD_EDIT_ITEM, IDS_MENU_EDIT);
     const HMENU items = popup.Get();
-    AppendCommand(items, CMD_EDIT_ITEM, IDS_SOFTKEY_EDIT);
+    AppendCommand(items, CMD_EDIT_ITEM, IDS_MENU_EDIT);
     const BOOL task = itemKind == ITEMKIND_TASK;
     if (task && IsOpenTask()) AppendCommand(items, CMD_MARK_COMPLETE, IDS_MENU_PREVIEW_MARK_COMPLETE);
     AppendCommand(items, CMD_DELETE_ITEM, IDS_MENU_EDIT_DELETE);

@@ -18,6 +18,7 @@
 #include "dialogs/OptionChoiceDlg.h"
 #include "dialogs/TextEditDlg.h"
 #include "ui/DlgTitleBar.h"
+#include "ui/RemindSelCtrl.h"
 #include "ui/SelectorMessages.h"
 #include "ui/TimeSelCtrl.h"
 #include "utilities/AppMessages.h"
@@ -500,8 +501,57 @@ TEST_P(SettingsDlgTest, ATextRowIsEditedWithTheTextEditor) {
     }
 }
 
+// A duration row: the lead time confirmed (capped at the maximum), None, or
+// cancelled.
+struct DurationRow {
+    const char* name;
+    DWORD before;
+    BOOL noneBefore;
+    int picked;  // -1 None, -2 Cancel
+    DWORD after;
+    BOOL noneAfter;
+    bool heard;
+};
+
+TEST_P(SettingsDlgTest, ADurationRowIsEditedWithTheReminderPicker) {
+    const DurationRow cases[] = {
+        {"a lead time is kept", 15, FALSE, 120, 120, FALSE, true},
+        {"None keeps the default", 30, FALSE, -1, 15, TRUE, true},
+        {"a lead time clears none", 15, TRUE, 45, 45, FALSE, true},
+        {"capped at the maximum", 15, FALSE, 60 * 24 * 14, 60 * 24 * 7, FALSE, true},
+        {"Cancel changes nothing", 30, FALSE, -2, 30, FALSE, false},
+    };
+    ASSERT_TRUE(CRemindSelCtrl::RegisterWindowClass(TRUE, GetModuleHandleW(nullptr)));
+    for (const DurationRow& c : cases) {
+        SCOPED_TRACE(c.name);
+        options->reminder.SetCurrent(c.before);
+        options->reminder.SetNone(c.noneBefore);
+        page = std::make_unique<TestPage>(*options);
+        int shown = -1;
+        std::u16string title;
+        SelectRow(kDurationRow);
+        Then([&] { Key(VK_RETURN); });
+        Then([&] {
+            const HWND picker = FocusedDialog();
+            title = TitleOf(picker);
+            SendMessageW(GetFocus(), SELM_GETVALUE, reinterpret_cast<WPARAM>(&shown), 0);
+            if (c.picked == -2) return static_cast<void>(SendMessageW(picker, WM_COMMAND, CMD_CANCEL, 0));
+            if (c.picked == -1) return static_cast<void>(SendMessageW(picker, WM_COMMAND, CMD_CHOOSE_NONE, 0));
+            SendMessageW(GetFocus(), SELM_SETVALUE, static_cast<WPARAM>(c.picked), 0);
+            SendMessageW(picker, WM_COMMAND, CMD_DONE, 0);
+        });
+        Then([&] { Command(CMD_DONE); });
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(title, u"Reminder") << "titled with the description";
+        EXPECT_EQ(shown, static_cast<int>(c.before));
+        EXPECT_EQ(options->reminder.GetCurrent(), c.after);
+        EXPECT_EQ(options->reminder.IsNoneSet(), c.noneAfter);
+        EXPECT_EQ(page->changed.size(), c.heard ? 1u : 0u);
+    }
+}
+
 TEST_P(SettingsDlgTest, RowsWithoutAPickerYetOpenNothing) {
-    for (int row : {kColourRow, kDurationRow}) {
+    for (int row : {kColourRow}) {
         SelectRow(row);
         Then([&] { Key(VK_RETURN); });
         Then([&, row] { EXPECT_EQ(GetFocus(), page->GetList().GetHandle()) << row; });
