@@ -172,6 +172,11 @@ public:
     // The date dialog over the main window from the current date; a day
     // chosen there becomes the current date and the current view is told.
     void GoToDate();
+    // The appointment editor over the main window on a new appointment at
+    // the current view's proposed times.
+    void NewAppointment();
+    // Start-up: the preview's Edit runs the item editors.
+    void InstallItemEditors();
 
 private:
     // What the starting process does about another instance; TRUE when the

@@ -6,6 +6,7 @@
 #include "app/MainWindowTimers.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChoices.h"
+#include "options/Option.h"
 #include "platform/commctrl.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
@@ -89,6 +90,7 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
     // views through their record before any window exists.
     SetUpViewServices();
     SetUpPimLayer();
+    InstallItemEditors();
 
     if (commandLineText && *commandLineText) commandLine.Parse(commandLineText);
     switch (commandLine.GetCommand()) {
@@ -381,6 +383,9 @@ void CApplication::SetUpViewServices() {
     services.productName = kProductName;
     services.buildDialogMenu = &CApplication::BuildDialogMenu;
     SetViewServices(services);
+    // The editors' own options, which no option set owns, take their
+    // labels from the language module too.
+    SetOptionLanguageModule(languageModule);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
