@@ -481,3 +481,9 @@ void CPIMDlg_TaskEditor::OnCommand(HWND /*dialog*/, int id, HWND /*control*/, UI
         default: break;
     }
 }
+
+void CPIMDlg_TaskEditor::OnHotKey(HWND /*dialog*/, int /*id*/, UINT modifiers, UINT virtualKey) {
+    // Back leaves as Cancel does: the edits are dropped, and the caller must
+    // not take that for a save.
+    if ((modifiers & MOD_KEYUP) != 0 && virtualKey == VK_ESCAPE) EndModal(0);
+}

@@ -47,8 +47,8 @@ class CPIMDlg_TaskEditor : public CSettingsDlg_Base {
 public:
     // A new task over `parent` on the days of `start` and `due` (their times
     // of day do not count; no due date: no dates at all), with a copy of
-    // `categories` when given. 1 after Done saved it, and after Back, which
-    // saves nothing; 0 after Cancel or when no task could be made.
+    // `categories` when given. 1 after Done saved it; 0 after Cancel or Back
+    // (nothing saved) or when no task could be made.
     static INT_PTR NewTask(HWND parent, DATE start, DATE due, const CCategoryItemsBase* categories);
     // Edits the task `oid` over `parent`; `day` is the day it was shown on.
     // The results of NewTask; 0 too when the task cannot be loaded.
@@ -69,6 +69,7 @@ protected:
     BOOL OnRowActivate(int index, UINT rowId, WCHAR typed) override;
     void OnOptionChanged(int index, UINT rowId) override;
     void OnCommand(HWND dialog, int id, HWND control, UINT code) override;
+    void OnHotKey(HWND dialog, int id, UINT modifiers, UINT virtualKey) override;
 
 private:
     void InitOptions();

@@ -109,6 +109,24 @@ TEST_F(TaskEditorTest, CancelSavesNothing) {
     EXPECT_TRUE(StoredTasks().empty());
 }
 
+TEST_F(TaskEditorTest, BackSavesNothingAndTellsTheCallerSo) {
+    const auto oids = Import(R"([{"Subject": "Report", "DueDate": "2026-03-05T00:00"}])");
+    ASSERT_EQ(oids.size(), 1u);
+    Then([] { Step(kImportanceRow, VK_RIGHT); });
+    Then([] {
+        SendMessageW(Dialog(), WM_HOTKEY, VK_ESCAPE, MAKELPARAM(0, VK_ESCAPE));
+        SendMessageW(Dialog(), WM_HOTKEY, VK_ESCAPE, MAKELPARAM(MOD_KEYUP, VK_ESCAPE));
+    });
+    EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 0);
+    const auto task = StoredTask(oids[0]);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->importance, IMPORTANCE_NORMAL);
+
+    Then([] { SendMessageW(Dialog(), WM_HOTKEY, VK_ESCAPE, MAKELPARAM(MOD_KEYUP, VK_ESCAPE)); });
+    EXPECT_EQ(CPIMDlg_TaskEditor::NewTask(owner, kMarch4, kMarch6, nullptr), 0);
+    EXPECT_EQ(StoredTasks().size(), 1u) << "no new task";
+}
+
 TEST_F(TaskEditorTest, AnEditedTaskShowsWhatItHolds) {
     const auto oids = Import(R"([{"Subject": "Pay the rent", "StartDate": "2026-03-02T00:00",
         "DueDate": "2026-03-05T00:00", "Importance": 2, "Sensitivity": 2, "ReminderSet": true,
