@@ -2,8 +2,10 @@
 // carry out itself, and the main window those that arrive before a view
 // shows.
 #include "app/Application.h"
+#include "dialogs/PIMDlg_TaskEditor.h"
 #include "html/PIMPreviewDialog.h"
 #include "options/Option.h"
+#include "pim/CategoryItemsVariable.h"
 #include "ui/DatePickerDlg.h"
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
@@ -50,10 +52,7 @@ int CApplication::OnCommand(int id, BOOL* handled) {
                 if (chosen != VIEW_NONE && chosen != viewManager.GetCurrentId()) SwitchView(chosen);
                 break;
             }
-            case CMD_NEW_TASK:
-                // Waits for the task editor: a new task from the current date, or
-                // the current view's proposed dates, with its category filter.
-                break;
+            case CMD_NEW_TASK: NewTask(); break;
             case CMD_NEW_APPOINTMENT:
                 // Waits for the appointment editor: a new appointment of an hour
                 // from the current date, or the current view's proposed times,
@@ -83,6 +82,21 @@ void CApplication::GoToDate() {
 void CApplication::ShowPreview(HWND owner, CEOID oid, int itemKind, DATE date, DATE secondDate) {
     CPIMPreviewDialog preview;
     preview.Show(owner, oid, itemKind, date, 1, secondDate);
+}
+
+// A task of the current date, or of the dates the current view proposes,
+// in the categories its filter shows (none when it shows the items without
+// categories).
+void CApplication::NewTask() {
+    DATE start = viewManager.GetCurrentDate();
+    DATE due = start;
+    CCategoryItemsVariable filter;
+    int noCategories = 0;
+    if (CView* view = viewManager.GetCurrentView()) {
+        view->GetCategoryFilter(&filter, &noCategories);
+        view->GetNewTaskDates(&start, &due);
+    }
+    CPIMDlg_TaskEditor::NewTask(mainWindow, start, due, noCategories ? nullptr : &filter);
 }
 
 BOOL CApplication::OnSharedCommand(HWND, int id, HWND, int) {

@@ -381,6 +381,9 @@ void CApplication::SetUpViewServices() {
     services.productName = kProductName;
     services.buildDialogMenu = &CApplication::BuildDialogMenu;
     SetViewServices(services);
+    // The dialogs' own options (the editors' rows) take their labels and
+    // choice texts from the language module too.
+    SetOptionLanguageModule(languageModule);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
