@@ -90,7 +90,6 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
     // views through their record before any window exists.
     SetUpViewServices();
     SetUpPimLayer();
-    InstallItemEditors();
 
     if (commandLineText && *commandLineText) commandLine.Parse(commandLineText);
     switch (commandLine.GetCommand()) {
@@ -383,8 +382,8 @@ void CApplication::SetUpViewServices() {
     services.productName = kProductName;
     services.buildDialogMenu = &CApplication::BuildDialogMenu;
     SetViewServices(services);
-    // The editors' own options, which no option set owns, take their
-    // labels from the language module too.
+    // The dialogs' own options (the editors' rows) take their labels and
+    // choice texts from the language module too.
     SetOptionLanguageModule(languageModule);
 }
 

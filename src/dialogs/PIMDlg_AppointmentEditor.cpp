@@ -1,7 +1,9 @@
 #include "dialogs/PIMDlg_AppointmentEditor.h"
 
+#include "dialogs/AttendeesPickerDlg.h"
 #include "dialogs/RecurrenceChoices.h"
 #include "dialogs/SoftKeyMenu.h"
+#include "dialogs/SubjectLocationEditorDlg.h"
 #include "dialogs/TextEditDlg.h"
 #include "options/AppOptions.h"
 #include "pim/CategoryItemsBase.h"
@@ -44,8 +46,6 @@ DATE AtMinutes(DATE day, int minutes) {
     AddMinutes(at, minutes);
     return at;
 }
-
-void StoreNotes(COutlookMobileAppointment& a, const WCHAR* text) { a.SetNotes(text); }
 
 }  // namespace
 
@@ -127,10 +127,10 @@ void CPIMDlg_AppointmentEditor::InitOptions() {
     COutlookMobileAppointment& a = *appointment;
     subjectRow.Init(nullptr, FALSE, APPTROW_SUBJECT, u"Appt.Subject", OptionString(IDS_FIELD_SUBJECT), nullptr, FALSE,
                     FALSE);
-    ShowRowText(subjectRow, a.subject, IDS_ROW_NO_TEXT);
+    ShowRowText(subjectRow, a.subject, IDS_FIELD_EMPTY);
     locationRow.Init(nullptr, FALSE, APPTROW_LOCATION, u"Appt.Location", OptionString(IDS_LABEL_LOCATION), nullptr,
                      FALSE, FALSE);
-    ShowRowText(locationRow, a.location, IDS_ROW_NO_TEXT);
+    ShowRowText(locationRow, a.location, IDS_FIELD_EMPTY);
 
     // An all-day event ends at 00:00 of the day after its last one, which
     // the end-date row shows.
@@ -163,7 +163,7 @@ void CPIMDlg_AppointmentEditor::InitOptions() {
 
     categoriesRow.Init(nullptr, FALSE, APPTROW_CATEGORIES, u"Appt.Categories", OptionString(IDS_FIELD_CATEGORY),
                        nullptr, TRUE, FALSE);
-    ShowRowText(categoriesRow, a.GetCategoriesText(), IDS_ROW_NONE);
+    ShowRowText(categoriesRow, a.GetCategoriesText(), IDS_FIELD_NONE);
     attendeesRow.Init(nullptr, FALSE, APPTROW_ATTENDEES, u"Appt.Attendees", OptionString(IDS_LABEL_ATTENDEES), nullptr,
                       TRUE, FALSE);
     statusRow.Init(nullptr, FALSE, APPTROW_STATUS, u"Appt.Status", OptionString(IDS_LABEL_STATUS), 4, kStatusChoices,
@@ -173,7 +173,7 @@ void CPIMDlg_AppointmentEditor::InitOptions() {
                         4, kSensitivityChoices, static_cast<DWORD>(a.sensitivity), FALSE);
     sensitivityRow.SetCurrent(static_cast<DWORD>(a.sensitivity));
     notesRow.Init(nullptr, FALSE, APPTROW_NOTES, u"Appt.Notes", OptionString(IDS_LABEL_NOTES), nullptr, TRUE, FALSE);
-    ShowRowText(notesRow, CeString(a.GetNotes()), IDS_ROW_NO_TEXT);
+    ShowRowText(notesRow, CeString(a.GetNotes()), IDS_FIELD_EMPTY);
 
     for (COptionText* own : {&subjectRow, &locationRow, &categoriesRow, &notesRow, &attendeesRow})
         own->ownEditor = TRUE;
@@ -248,7 +248,7 @@ void CPIMDlg_AppointmentEditor::ShowAttendees() {
     int count = 0;
     const CAttendee* current = appointment->attendees.GetCurrent(&count);
     if (count <= 0 || current == nullptr) {
-        attendeesRow.SetText(Text(IDS_ROW_NONE));
+        attendeesRow.SetText(Text(IDS_FIELD_NONE));
     } else if (count == 1) {
         attendeesRow.SetText(current->name.IsEmpty() ? current->address.c_str() : current->name.c_str());
     } else {
@@ -258,34 +258,69 @@ void CPIMDlg_AppointmentEditor::ShowAttendees() {
     }
 }
 
-void CPIMDlg_AppointmentEditor::EditTextRow(COptionText& row, UINT titleId, BOOL multiLine, WCHAR typed,
-                                            void (*store)(COutlookMobileAppointment&, const WCHAR*)) {
-    CeString unchanged = row.GetText();
-    if (_wcsicmp(unchanged.c_str(), Text(IDS_ROW_NO_TEXT)) == 0) unchanged = CeString();
-    CeString text = unchanged;
+CeString CPIMDlg_AppointmentEditor::StartingText(const COptionText& row) const {
+    CeString text = row.GetText();
+    if (_wcsicmp(text.c_str(), Text(IDS_FIELD_EMPTY)) == 0) text = CeString();
+    return text;
+}
+
+CeString CPIMDlg_AppointmentEditor::WithTyped(const CeString& text, WCHAR typed) {
+    CeString seeded = text;
     if (typed != 0) {
-        if (!text.IsEmpty()) text.Append(u" ");
+        if (!seeded.IsEmpty()) seeded.Append(u" ");
         const WCHAR letter[2] = {typed, 0};
-        text.Append(letter);
+        seeded.Append(letter);
     }
+    return seeded;
+}
+
+// The editors are started with the typed letter already added, and told the
+// text from before it: confirming at once must keep the letter.
+void CPIMDlg_AppointmentEditor::EditSubjectOrLocation(UINT rowId, WCHAR typed) {
+    const BOOL subject = rowId == APPTROW_SUBJECT;
+    COptionText& row = subject ? subjectRow : locationRow;
+    const CeString unchanged = StartingText(row);
+    CeString text = WithTyped(unchanged, typed);
+    CSubjectLocationEditorDlg editor;
+    if (editor.Run(GetHandle(), text, Text(subject ? IDS_FIELD_SUBJECT : IDS_LABEL_LOCATION),
+                   subject ? CSubjectLocationEditorDlg::MODE_APPT_SUBJECT : CSubjectLocationEditorDlg::MODE_LOCATION,
+                   unchanged.c_str()) != 1 ||
+        !appointment)
+        return;
+    ShowRowText(row, text, IDS_FIELD_EMPTY);
+    if (subject)
+        appointment->SetSubject(text.c_str());
+    else
+        appointment->SetLocation(text.c_str());
+}
+
+void CPIMDlg_AppointmentEditor::EditNotes(WCHAR typed) {
+    const CeString unchanged = StartingText(notesRow);
+    CeString text = WithTyped(unchanged, typed);
     CTextEditDlg editor;
-    // Compared with the text from before the typed letter: confirming at
-    // once must keep the letter.
-    if (editor.Run(GetHandle(), text, Text(titleId), multiLine, unchanged.c_str()) != 1) return;
-    ShowRowText(row, text, IDS_ROW_NO_TEXT);
-    store(*appointment, text.c_str());
+    if (editor.Run(GetHandle(), text, Text(IDS_LABEL_NOTES), TRUE, unchanged.c_str()) != 1 || !appointment) return;
+    ShowRowText(notesRow, text, IDS_FIELD_EMPTY);
+    appointment->SetNotes(text.c_str());
+}
+
+void CPIMDlg_AppointmentEditor::EditAttendees() {
+    CAttendeesPickerDlg picker;
+    if (picker.Show(GetHandle(), &appointment->attendees) != 1 || !appointment) return;
+    ShowAttendees();
 }
 
 BOOL CPIMDlg_AppointmentEditor::OnRowActivate(int /*index*/, UINT rowId, WCHAR typed) {
     if (!appointment) return FALSE;
     switch (rowId) {
-        case APPTROW_NOTES: EditTextRow(notesRow, IDS_LABEL_NOTES, TRUE, typed, StoreNotes); return TRUE;
-        // The subject and location editor, the category chooser and the
-        // attendee picker are dialogs of their own, not yet reached from here.
         case APPTROW_SUBJECT:
-        case APPTROW_LOCATION:
-        case APPTROW_CATEGORIES:
-        case APPTROW_ATTENDEES: return TRUE;
+        case APPTROW_LOCATION: EditSubjectOrLocation(rowId, typed); return TRUE;
+        case APPTROW_NOTES: EditNotes(typed); return TRUE;
+        case APPTROW_ATTENDEES:
+            if (typed == 0) EditAttendees();
+            return TRUE;
+        // The category chooser is not part of the program yet: the row opens
+        // nothing.
+        case APPTROW_CATEGORIES: return TRUE;
         default: return FALSE;
     }
 }

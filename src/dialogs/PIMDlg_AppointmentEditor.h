@@ -83,8 +83,11 @@ private:
     void TakeDatesFromRows();
     void RebuildRecurrenceChoices(DATE day, BOOL withAsLoaded);
 
-    void EditTextRow(COptionText& row, UINT titleId, BOOL multiLine, WCHAR typed,
-                     void (*store)(COutlookMobileAppointment&, const WCHAR*));
+    CeString StartingText(const COptionText& row) const;
+    static CeString WithTyped(const CeString& text, WCHAR typed);
+    void EditSubjectOrLocation(UINT rowId, WCHAR typed);
+    void EditNotes(WCHAR typed);
+    void EditAttendees();
     void ShowRowText(COptionText& row, const CeString& text, UINT emptyId);
     void ShowAttendees();
     void Save(HWND dialog);

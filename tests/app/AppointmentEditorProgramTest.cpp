@@ -27,6 +27,7 @@ using namespace programtest;
 const std::vector<std::string> kClock = {"PALVERO_CLOCK=2026-03-04T08:00:00"};
 
 const char* const kNoRows = "3/4/2026\n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n";
+const char* const kLunchRows = "3/4/2026\n10:00a-11:00a Lunch (Cafe)\n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n";
 // A new appointment at the Agenda's proposed time, without a subject.
 const char* const kNewRows = "3/4/2026\n10:00a-11:00a \n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n";
 
@@ -95,15 +96,19 @@ protected:
         } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
-    // Types `text` into the notes row: its first letter opens the notes
-    // editor with that letter, the rest goes into the editor, Done keeps it.
-    void TypeNotes(const std::string& text) {
-        Keys("down", kNotesRow);
+    // Types `text` into the selected row: its first letter opens the row's
+    // editor (titled `title`) with that letter, the rest goes into the
+    // editor, Done keeps it.
+    void TypeInto(const std::string& title, const std::string& text) {
         Text(text.substr(0, 1));
-        ASSERT_TRUE(Shows("Notes")) << "no notes editor";
+        ASSERT_TRUE(Shows(title)) << "no editor titled " << title << " in\n" << Shown();
         Text(text.substr(1));
         SoftKey("left");
-        ASSERT_TRUE(Gone("Notes")) << "the notes editor stayed";
+        ASSERT_TRUE(Gone(title)) << "the editor titled " << title << " stayed";
+    }
+    void TypeNotes(const std::string& text) {
+        Keys("down", kNotesRow);
+        TypeInto("Notes", text);
     }
     // The appointments `palvero-device export` lists.
     json ExportedAppointments() {
@@ -125,14 +130,20 @@ TEST_F(AppointmentEditorProgramTest, ANewAppointmentTypedAndSavedShowsInTheAgend
     SoftKey("right");
     Key("action");
     ASSERT_TRUE(Shows("New Appointment")) << "no editor in\n" << Shown();
-    TypeNotes("Lunch with Ann");
+    TypeInto("Subject", "Lunch");
+    Key("down");
+    TypeInto("Location", "Cafe");
+    Keys("down", kNotesRow - 1);
+    TypeInto("Notes", "Ask Ann");
     SoftKey("left");
     ASSERT_TRUE(Gone("New Appointment")) << "Done did not end the editor";
 
     const json appointments = ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
     const json& a = appointments[0];
-    EXPECT_EQ(a.value("Body", ""), "Lunch with Ann");
+    EXPECT_EQ(a.value("Subject", ""), "Lunch");
+    EXPECT_EQ(a.value("Location", ""), "Cafe");
+    EXPECT_EQ(a.value("Body", ""), "Ask Ann");
     // The Agenda proposes the next whole hour after now for its first day.
     EXPECT_EQ(a.value("Start", ""), "2026-03-04T10:00") << a.dump();
     EXPECT_EQ(a.value("End", ""), "2026-03-04T11:00") << a.dump();
@@ -140,9 +151,9 @@ TEST_F(AppointmentEditorProgramTest, ANewAppointmentTypedAndSavedShowsInTheAgend
     EXPECT_NE(a.value("ReminderSet", false), true) << a.dump();
 
     // The Agenda shows it on its day at once.
-    const auto agenda = WaitForRows(kNewRows, 15s);
+    const auto agenda = WaitForRows(kLunchRows, 15s);
     ASSERT_TRUE(agenda);
-    EXPECT_EQ(Property(*agenda, "rows"), kNewRows);
+    EXPECT_EQ(Property(*agenda, "rows"), kLunchRows);
     EXPECT_EQ(program->Close(), 0);
 }
 

@@ -331,26 +331,44 @@ TEST_F(AppointmentEditorTest, ALoadThatIsCalledOffShowsNoEditor) {
     EXPECT_EQ(editor.EditAppointment(owner, oid + 1000, DATE_NONE), 0);
 }
 
-// A letter typed on the notes row opens the editor with the letter; Done at
-// once keeps it.
-TEST_F(AppointmentEditorTest, ALetterTypedOnTheNotesRowIsKept) {
-    Later([&] {
-        const int index = 13;  // the notes row, last
-        ASSERT_EQ(editor.GetRows().GetAt(index)->GetRowId(), static_cast<UINT>(APPTROW_NOTES));
-        PostMessageW(Dialog(), APPMSG_ROW_CHARTYPED, APPTROW_NOTES, MAKELPARAM(index, u'x'));
+// A letter typed on a text row opens its editor with the row's text, a
+// blank and the letter; Done at once keeps the letter.
+struct TypedRow {
+    const char* name;
+    UINT rowId;
+    int index;
+    std::u16string expected;
+};
+
+TEST_F(AppointmentEditorTest, ALetterTypedOnATextRowIsKept) {
+    const TypedRow rows[] = {
+        {"Subject", APPTROW_SUBJECT, 0, u"Review x"},
+        {"Location", APPTROW_LOCATION, 1, u"Room 4 x"},
+        {"Notes", APPTROW_NOTES, 13, u"x"},
+    };
+    const CEOID oid = Import(kTuesdayMeeting);
+    for (const TypedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto field = [&](const COutlookMobileAppointment& a) {
+            if (row.rowId == APPTROW_SUBJECT) return std::u16string(a.subject.c_str());
+            if (row.rowId == APPTROW_LOCATION) return std::u16string(a.location.c_str());
+            return std::u16string(a.GetNotes());
+        };
         Later([&] {
-            // In the text editor.
-            Command(CMD_DONE);
+            ASSERT_EQ(editor.GetRows().GetAt(row.index)->GetRowId(), row.rowId);
+            PostMessageW(Dialog(), APPMSG_ROW_CHARTYPED, row.rowId, MAKELPARAM(row.index, u'x'));
             Later([&] {
-                EXPECT_EQ(std::u16string(editor.GetAppointment()->GetNotes()), u"x");
-                EXPECT_EQ(std::u16string(editor.Notes().GetText().c_str()), u"x");
+                // In the row's editor.
                 Command(CMD_DONE);
+                Later([&] {
+                    EXPECT_EQ(field(*editor.GetAppointment()), row.expected);
+                    Command(CMD_DONE);
+                });
             });
         });
-    });
-    const CEOID oid = Import(kTuesdayMeeting);
-    EXPECT_EQ(editor.EditAppointment(owner, oid, DATE_NONE), 1);
-    EXPECT_EQ(std::u16string(Stored(oid)->GetNotes()), u"x");
+        EXPECT_EQ(editor.EditAppointment(owner, oid, DATE_NONE), 1);
+        EXPECT_EQ(field(*Stored(oid)), row.expected);
+    }
 }
 
 TEST_F(AppointmentEditorTest, BackLeavesWithoutSavingAndSaysSo) {
