@@ -14,6 +14,7 @@
 #include "FrozenClock.h"
 #include "PimImport.h"
 #include "dialogs/RecurrenceChoices.h"
+#include "options/AppOptions.h"
 #include "pim/ComRef.h"
 #include "pim/PimDefs.h"
 #include "pim/PimPrompt.h"
@@ -153,6 +154,50 @@ TEST_F(AppointmentEditorTest, ANewAppointmentWithoutStartIsTodayAtNoonForAnHour)
     result = editor.NewAppointment(owner, DATE_NONE, DATE_NONE, nullptr);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(AppointmentCount(), 1);
+}
+
+TEST_F(AppointmentEditorTest, ANewAppointmentTakesTheReminderOfTheOptions) {
+    CAppOptions options;
+    options.rmd.apptOn.SetCurrent(1);
+    options.rmd.appt.SetCurrent(30);
+    CUiServices services = UiServices();
+    services.options = &options;
+    SetUiServices(services);
+    CEOID saved = 0;
+    Later([&] {
+        COutlookMobileAppointment* a = editor.GetAppointment();
+        EXPECT_FALSE(editor.Reminder().IsNoneSet());
+        EXPECT_EQ(editor.Reminder().GetCurrent(), 30u);
+        EXPECT_TRUE(a->HasFlag(ITEMFLAG_REMINDER));
+        Command(CMD_DONE);
+        saved = a->oid;  // the save ran inside Done
+    });
+    const DATE start = MakeDate(3, 20, 2028, 14, 0);
+    EXPECT_EQ(editor.NewAppointment(owner, start, DATE_NONE, nullptr), 1);
+    services.options = nullptr;
+    SetUiServices(services);
+    ASSERT_NE(saved, 0u);
+    const auto stored = Stored(saved);
+    EXPECT_TRUE(stored->HasFlag(ITEMFLAG_REMINDER));
+    EXPECT_EQ(stored->reminderMinutes, 30);
+}
+
+TEST_F(AppointmentEditorTest, TheReminderRowSetsAndClearsTheReminder) {
+    Later([&] {
+        COutlookMobileAppointment& a = *editor.GetAppointment();
+        VARIANT minutes{};
+        minutes.vt = VT_UI4;
+        minutes.ulVal = 45;
+        editor.Reminder().SetValue(&minutes);
+        editor.Changed(APPTROW_REMINDER);
+        EXPECT_TRUE(a.HasFlag(ITEMFLAG_REMINDER));
+        EXPECT_EQ(a.reminderMinutes, 45);
+        editor.Reminder().SetNone(TRUE);
+        editor.Changed(APPTROW_REMINDER);
+        EXPECT_FALSE(a.HasFlag(ITEMFLAG_REMINDER));
+        Command(CMD_CANCEL);
+    });
+    EXPECT_EQ(editor.NewAppointment(owner, MakeDate(3, 20, 2028, 14, 0), DATE_NONE, nullptr), 0);
 }
 
 TEST_F(AppointmentEditorTest, ANewAppointmentWithAStartOnlyLastsAnHour) {
