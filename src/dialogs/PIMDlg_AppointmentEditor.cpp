@@ -155,6 +155,12 @@ void CPIMDlg_AppointmentEditor::InitOptions() {
     reminderRow.SetNone(reminder ? FALSE : TRUE);
 
     loadedChoice = MapRecurrenceToChoice(a.recurrence);
+    // The list offers the one nth weekday that the start's day is in its
+    // month; "the last Monday" starting on the 28th of February is another
+    // pattern than "the fourth Monday", and is kept as it is.
+    if (loadedChoice >= RECURCHOICE_MONTH_NTH && loadedChoice < RECURCHOICE_YEARLY &&
+        loadedChoice != MonthNthChoiceFor(a.start))
+        loadedChoice = RECURCHOICE_AS_LOADED;
     recurrenceRow.Init(nullptr, FALSE, APPTROW_RECURRENCE, u"Appt.Recurrence", OptionString(IDS_LABEL_OCCURS), 0,
                        nullptr, 0, TRUE);
     RebuildRecurrenceChoices(a.start, loadedChoice == RECURCHOICE_AS_LOADED);

@@ -322,6 +322,23 @@ TEST_F(AppointmentEditorTest, AMonthNthPatternOfAnotherIntervalIsKept) {
     EXPECT_EQ(stored->recurrence.instance, 2);
 }
 
+// Monday 28 February 2028 is the last Monday of its month and the fourth:
+// the list offers "the fourth Monday" for it, which is not the stored rule.
+TEST_F(AppointmentEditorTest, ALastWeekdayPatternOnTheFourthWeekIsKept) {
+    Answers answers{PimAnswer::No};
+    Later([&] {
+        EXPECT_EQ(editor.Recurrence().GetCurrent(), RECURCHOICE_AS_LOADED);
+        Command(CMD_DONE);
+    });
+    const CEOID oid = Import(R"({"Subject": "Rent", "Start": "2028-02-28T09:00:00", "End": "2028-02-28T09:30:00",
+        "RecurrencePattern": {"RecurrenceType": 3, "Interval": 1, "DayOfWeekMask": 2, "Instance": 5,
+                              "PatternStartDate": "2028-02-28", "NoEndDate": true}})");
+    EXPECT_EQ(editor.EditAppointment(owner, oid, MakeDate(2, 28, 2028, 9, 0)), 1);
+    const auto stored = Stored(oid);
+    EXPECT_EQ(stored->recurrence.type, olRecursMonthNth);
+    EXPECT_EQ(stored->recurrence.instance, 5);
+}
+
 TEST_F(AppointmentEditorTest, ChoosingOtherAgainPutsTheLoadedDatesBack) {
     Answers answers{PimAnswer::No};
     Later([&] {
