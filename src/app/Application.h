@@ -172,6 +172,11 @@ public:
     // The date dialog over the main window from the current date; a day
     // chosen there becomes the current date and the current view is told.
     void GoToDate();
+    // The appointment editor over the main window on a new appointment at
+    // the current view's proposed times (CMD_NEW_APPOINTMENT).
+    void NewAppointment();
+    // The task editor over the main window on a new task (CMD_NEW_TASK).
+    void NewTask();
 
 private:
     // What the starting process does about another instance; TRUE when the

@@ -2,8 +2,11 @@
 // carry out itself, and the main window those that arrive before a view
 // shows.
 #include "app/Application.h"
+#include "dialogs/PIMDlg_AppointmentEditor.h"
+#include "dialogs/PIMDlg_TaskEditor.h"
 #include "html/PIMPreviewDialog.h"
 #include "options/Option.h"
+#include "pim/CategoryItemsVariable.h"
 #include "ui/DatePickerDlg.h"
 #include "utilities/DateTime.h"
 #include "utilities/FontCache.h"
@@ -11,6 +14,12 @@
 #include "views/View.h"
 #include "views/ViewCommands.h"
 #include "views/ViewIdTable.h"
+
+namespace {
+
+constexpr int kNewAppointmentMinutes = 60;
+
+}  // namespace
 
 int CApplication::OnCommand(int id, BOOL* handled) {
     const UINT command = static_cast<UINT>(id);
@@ -50,15 +59,8 @@ int CApplication::OnCommand(int id, BOOL* handled) {
                 if (chosen != VIEW_NONE && chosen != viewManager.GetCurrentId()) SwitchView(chosen);
                 break;
             }
-            case CMD_NEW_TASK:
-                // Waits for the task editor: a new task from the current date, or
-                // the current view's proposed dates, with its category filter.
-                break;
-            case CMD_NEW_APPOINTMENT:
-                // Waits for the appointment editor: a new appointment of an hour
-                // from the current date, or the current view's proposed times,
-                // with its category filter when "App.ApplyFilterOnNew" is on.
-                break;
+            case CMD_NEW_TASK: NewTask(); break;
+            case CMD_NEW_APPOINTMENT: NewAppointment(); break;
             default: known = FALSE; break;
         }
     }
@@ -83,6 +85,39 @@ void CApplication::GoToDate() {
 void CApplication::ShowPreview(HWND owner, CEOID oid, int itemKind, DATE date, DATE secondDate) {
     CPIMPreviewDialog preview;
     preview.Show(owner, oid, itemKind, date, 1, secondDate);
+}
+
+// A task of the current date, or of the dates the current view proposes,
+// in the categories its filter shows (none when it shows the items without
+// categories).
+void CApplication::NewTask() {
+    DATE start = viewManager.GetCurrentDate();
+    DATE due = start;
+    CCategoryItemsVariable filter;
+    int noCategories = 0;
+    if (CView* view = viewManager.GetCurrentView()) {
+        view->GetCategoryFilter(&filter, &noCategories);
+        view->GetNewTaskDates(&start, &due);
+    }
+    CPIMDlg_TaskEditor::NewTask(mainWindow, start, due, noCategories ? nullptr : &filter);
+}
+
+// An hour from the current date, or the times the current view proposes,
+// with the categories its filter shows when "App.ApplyFilterOnNew" asks for
+// them (none when it shows the items without categories).
+void CApplication::NewAppointment() {
+    DATE start = viewManager.GetCurrentDate();
+    DATE end = start;
+    AddMinutes(end, kNewAppointmentMinutes);
+    CCategoryItemsVariable filter;
+    int noCategories = 0;
+    if (CView* view = viewManager.GetCurrentView()) {
+        view->GetCategoryFilter(&filter, &noCategories);
+        view->GetNewAppointmentTimes(&start, &end, DATE_NONE);
+    }
+    const BOOL withFilter = noCategories == 0 && options.app.applyFilterOnNew.IsOn();
+    CPIMDlg_AppointmentEditor editor;
+    editor.NewAppointment(mainWindow, start, end, withFilter ? &filter : nullptr);
 }
 
 BOOL CApplication::OnSharedCommand(HWND, int id, HWND, int) {

@@ -2,10 +2,14 @@
 // start, the log-on with the main window as the target of change
 // notifications, and the staged loads of appointments, contacts and tasks.
 #include "app/Application.h"
+#include "dialogs/PIMDlg_AppointmentEditor.h"
+#include "dialogs/PIMDlg_TaskEditor.h"
+#include "html/PreviewEditHook.h"
 #include "pim/AppointmentStore.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileContactList.h"
 #include "pim/OutlookMobileTaskList.h"
+#include "pim/PimDefs.h"
 #include "pim/PimDevice.h"
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
@@ -53,6 +57,17 @@ PimAnswer AskWithMessageBox(const PimPromptRequest& request) {
     }
 }
 
+// The preview's Edit: the editor of the item's kind over the preview; for
+// an appointment `date` is the previewed occurrence's start when known.
+INT_PTR EditPreviewedItem(HWND parent, CEOID oid, int itemKind, DATE date) {
+    if (itemKind == ITEMKIND_TASK) return CPIMDlg_TaskEditor::EditTask(parent, oid, date);
+    if (itemKind == ITEMKIND_APPOINTMENT) {
+        CPIMDlg_AppointmentEditor editor;
+        return editor.EditAppointment(parent, oid, date);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void CApplication::SetUpPimLayer() {
@@ -65,6 +80,7 @@ void CApplication::SetUpPimLayer() {
         CMeetingPromptStrings{nullptr, IDS_MEETING, IDS_RECURRENCE_CHANGE_DROPS_EXCEPTIONS, IDS_MEETING_NOTIFY});
     categories.SetIconLoader(LoadCategoryIconFile);
     session.SetOptions(&options);
+    SetPreviewEditFunction(EditPreviewedItem);
 }
 
 void CApplication::LogOnToPimStore() {

@@ -6,6 +6,7 @@
 #include "app/MainWindowTimers.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChoices.h"
+#include "options/Option.h"
 #include "platform/commctrl.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
@@ -381,6 +382,9 @@ void CApplication::SetUpViewServices() {
     services.productName = kProductName;
     services.buildDialogMenu = &CApplication::BuildDialogMenu;
     SetViewServices(services);
+    // The dialogs' own options (the editors' rows) take their labels and
+    // choice texts from the language module too.
+    SetOptionLanguageModule(languageModule);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {

@@ -12,9 +12,10 @@
 #include "dialogs/OptionListWindow.h"
 #include "dialogs/OptionRowArray.h"
 #include "ui/DialogWnd.h"
+#include "views/ViewHost.h"
 
-// The Menu's commands of a settings page.
-constexpr UINT CMD_ALL_OPTIONS = 9600;  // also what a page's Run returns to have the Options page opened
+// The Menu's commands of a settings page: CMD_ALL_OPTIONS (the view host's,
+// also what a page's Run returns to have the Options page opened) and these.
 constexpr UINT CMD_RESET_ALL_OPTIONS = 12001;
 // The link row at the top of every view's page that opens the Options page.
 constexpr UINT ROWID_ALL_OPTIONS = 9109;

@@ -65,6 +65,29 @@ TEST_F(TextEditDlgTest, DoneGivesBackWhatChanged) {
     }
 }
 
+// A caller that started the editor with a typed letter already added names
+// the text from before it: Done at once is then a change.
+TEST_F(TextEditDlgTest, DoneComparesWithTheTextTheCallerNames) {
+    struct Row {
+        const char* name;
+        const WCHAR* unchanged;
+        int result;
+    };
+    const Row rows[] = {
+        {"the seeded text itself", nullptr, 0},
+        {"the text from before the letter", u"Lunch", 1},
+        {"the same as the seeded text", u"Lunch x", 0},
+    };
+    Open();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CeString text(u"Lunch x");
+        Later([&] { SoftKey(1); });
+        EXPECT_EQ(editor.Run(owner, text, u"Subject", FALSE, row.unchanged), row.result);
+        EXPECT_EQ(std::u16string(text.c_str()), u"Lunch x");
+    }
+}
+
 TEST_F(TextEditDlgTest, CancelAndOkByCommand) {
     struct Row {
         const char* name;
