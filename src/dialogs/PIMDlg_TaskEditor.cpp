@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "dialogs/SubjectLocationEditorDlg.h"
 #include "dialogs/TextEditDlg.h"
 #include "options/AppOptions.h"
 #include "pim/CategoryItemsBase.h"
@@ -67,6 +68,17 @@ CeString EditableText(const COptionText& row) {
     CeString text = row.GetText();
     if (_wcsicmp(text, Text(IDS_FIELD_EMPTY)) == 0) return CeString();
     return text;
+}
+
+// A text editor's starting text: the row's, and a character typed on the
+// row after a blank.
+CeString WithTyped(const CeString& text, WCHAR typed) {
+    CeString out = text;
+    if (typed == 0) return out;
+    if (!out.IsEmpty()) out.Append(u" ");
+    const WCHAR typedText[2] = {typed, 0};
+    out.Append(typedText);
+    return out;
 }
 
 void SetTaskDay(COutlookMobileTask& task, void (COutlookMobileTask::*setter)(const SYSTEMTIME*), DATE day) {
@@ -266,10 +278,11 @@ BOOL CPIMDlg_TaskEditor::OnRowActivate(int index, UINT rowId, WCHAR typed) {
         case ROWID_TASK_REMINDER_DATE:
             if (typed == 0 && PickDate(rowId) && IsWindow(window)) OnOptionChanged(index, rowId);
             return TRUE;
+        case ROWID_TASK_SUBJECT: EditSubject(typed); return TRUE;
         case ROWID_TASK_NOTES: EditNotes(typed); return TRUE;
         default:
-            // The subject's phrase editor and the category manager are not
-            // part of the program yet: their rows open nothing.
+            // The category manager is not part of the program yet: its row
+            // opens nothing.
             return FALSE;
     }
 }
@@ -326,13 +339,20 @@ BOOL CPIMDlg_TaskEditor::PickDate(UINT rowId) {
     }
 }
 
+void CPIMDlg_TaskEditor::EditSubject(WCHAR typed) {
+    const CeString before = EditableText(subject);
+    CeString text = WithTyped(before, typed);
+    CSubjectLocationEditorDlg editor;
+    // Compared with the row's own text, so that a typed character confirmed
+    // at once is kept.
+    if (editor.Run(window, text, Text(IDS_FIELD_SUBJECT), CSubjectLocationEditorDlg::MODE_TASK_SUBJECT, before) != 1)
+        return;
+    ShowText(subject, text);
+    task->SetSubject(text);
+}
+
 void CPIMDlg_TaskEditor::EditNotes(WCHAR typed) {
-    CeString text = EditableText(notes);
-    if (typed != 0) {
-        if (!text.IsEmpty()) text.Append(u" ");
-        const WCHAR typedText[2] = {typed, 0};
-        text.Append(typedText);
-    }
+    CeString text = WithTyped(EditableText(notes), typed);
     CTextEditDlg editor;
     if (editor.Run(window, text, Text(IDS_LABEL_NOTES), TRUE) != 1) return;
     ShowText(notes, text);

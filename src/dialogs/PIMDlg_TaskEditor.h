@@ -95,6 +95,9 @@ private:
 
     // The date picker for a date row; whether the row changed.
     BOOL PickDate(UINT rowId);
+    // The text rows' editors; `typed` is a character typed on the row, 0 for
+    // Enter.
+    void EditSubject(WCHAR typed);
     void EditNotes(WCHAR typed);
     // The minutes of "Rmd.Task" for a reminder that starts now.
     static DWORD DefaultReminderMinutes();

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "TaskEditorTesting.h"
+#include "dialogs/SubjectLocationEditorDlg.h"
+#include "dialogs/TextEditDlg.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/PimDefs.h"
 
@@ -125,6 +127,57 @@ TEST_F(TaskEditorTest, BackSavesNothingAndTellsTheCallerSo) {
     Then([] { SendMessageW(Dialog(), WM_HOTKEY, VK_ESCAPE, MAKELPARAM(MOD_KEYUP, VK_ESCAPE)); });
     EXPECT_EQ(CPIMDlg_TaskEditor::NewTask(owner, kMarch4, kMarch6, nullptr), 0);
     EXPECT_EQ(StoredTasks().size(), 1u) << "no new task";
+}
+
+// Types a character on a text row; in the editor that opens, reads what it
+// starts with and replaces it with `typed`, then confirms.
+struct TextRowCase {
+    const char* edge;
+    int row;
+    UINT rowId;
+    int editId;
+    std::u16string startsWith;
+    std::u16string confirmed;  // empty: Done at once
+};
+
+TEST_F(TaskEditorTest, TextRowsOpenTheirEditorsWithTheTypedCharacter) {
+    const TextRowCase cases[] = {
+        {"subject", kSubjectRow, ROWID_TASK_SUBJECT, CSubjectLocationEditorDlg::kEditId, u"Report x", u"Report in"},
+        {"a typed letter confirmed at once is kept", kSubjectRow, ROWID_TASK_SUBJECT,
+         CSubjectLocationEditorDlg::kEditId, u"Report x", u""},
+        {"notes", kNotesRow, ROWID_TASK_NOTES, CTextEditDlg::kEditId, u"x", u"By Friday"},
+    };
+    for (const TextRowCase& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const auto oids = Import(R"([{"Subject": "Report", "DueDate": "2026-03-05T00:00"}])");
+        ASSERT_EQ(oids.size(), 1u);
+        std::u16string started, shown;
+        Then([&] {
+            CPIMDlg_TaskEditor* editor = Editor();
+            editor->GetList().SelectAndFocus(c.row);
+            SendMessageW(editor->GetList().GetHandle(), WM_CHAR, u'x', 0);
+        });
+        Then([&] {
+            const HWND edit = GetDlgItem(Dialog(), c.editId);
+            ASSERT_NE(edit, nullptr) << "no text editor";
+            WCHAR text[128] = {};
+            GetWindowTextW(edit, text, 128);
+            started = text;
+            if (!c.confirmed.empty()) SetWindowTextW(edit, c.confirmed.c_str());
+            Command(CMD_DONE);
+        });
+        Then([&] {
+            shown = static_cast<COptionText*>(Editor()->GetRowOption(c.rowId))->GetText().c_str();
+            Command(CMD_DONE);
+        });
+        EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+        EXPECT_EQ(started, c.startsWith);
+        const std::u16string expected = c.confirmed.empty() ? c.startsWith : c.confirmed;
+        EXPECT_EQ(shown, expected);
+        const auto task = StoredTask(oids[0]);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(std::u16string(c.rowId == ROWID_TASK_SUBJECT ? task->subject.c_str() : task->GetNotes()), expected);
+    }
 }
 
 TEST_F(TaskEditorTest, AnEditedTaskShowsWhatItHolds) {
