@@ -174,6 +174,11 @@ public:
     void GoToDate();
     // The task editor over the main window on a new task (CMD_NEW_TASK).
     void NewTask();
+    // The appointment editor over the main window on a new appointment at
+    // the current view's proposed times.
+    void NewAppointment();
+    // Start-up: the preview's Edit runs the item editors.
+    void InstallItemEditors();
 
 private:
     // What the starting process does about another instance; TRUE when the

@@ -53,11 +53,7 @@ int CApplication::OnCommand(int id, BOOL* handled) {
                 break;
             }
             case CMD_NEW_TASK: NewTask(); break;
-            case CMD_NEW_APPOINTMENT:
-                // Waits for the appointment editor: a new appointment of an hour
-                // from the current date, or the current view's proposed times,
-                // with its category filter when "App.ApplyFilterOnNew" is on.
-                break;
+            case CMD_NEW_APPOINTMENT: NewAppointment(); break;
             default: known = FALSE; break;
         }
     }

@@ -2,13 +2,10 @@
 // start, the log-on with the main window as the target of change
 // notifications, and the staged loads of appointments, contacts and tasks.
 #include "app/Application.h"
-#include "dialogs/PIMDlg_TaskEditor.h"
-#include "html/PreviewEditHook.h"
 #include "pim/AppointmentStore.h"
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileContactList.h"
 #include "pim/OutlookMobileTaskList.h"
-#include "pim/PimDefs.h"
 #include "pim/PimDevice.h"
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
@@ -56,14 +53,6 @@ PimAnswer AskWithMessageBox(const PimPromptRequest& request) {
     }
 }
 
-// The preview's Edit: the editor of the item's kind over the preview. The
-// appointment editor is not part of the program yet: an appointment's Edit
-// does nothing.
-INT_PTR EditPreviewedItem(HWND parent, CEOID oid, int itemKind, DATE date) {
-    if (itemKind == ITEMKIND_TASK) return CPIMDlg_TaskEditor::EditTask(parent, oid, date);
-    return 0;
-}
-
 }  // namespace
 
 void CApplication::SetUpPimLayer() {
@@ -76,7 +65,6 @@ void CApplication::SetUpPimLayer() {
         CMeetingPromptStrings{nullptr, IDS_MEETING, IDS_RECURRENCE_CHANGE_DROPS_EXCEPTIONS, IDS_MEETING_NOTIFY});
     categories.SetIconLoader(LoadCategoryIconFile);
     session.SetOptions(&options);
-    SetPreviewEditFunction(EditPreviewedItem);
 }
 
 void CApplication::LogOnToPimStore() {

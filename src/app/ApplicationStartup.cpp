@@ -6,6 +6,7 @@
 #include "app/MainWindowTimers.h"
 #include "app/SingleInstance.h"
 #include "app/StartupChoices.h"
+#include "options/Option.h"
 #include "platform/commctrl.h"
 #include "platform/crt.h"
 #include "platform/kernel.h"
@@ -89,6 +90,7 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
     // views through their record before any window exists.
     SetUpViewServices();
     SetUpPimLayer();
+    InstallItemEditors();
 
     if (commandLineText && *commandLineText) commandLine.Parse(commandLineText);
     switch (commandLine.GetCommand()) {
@@ -381,8 +383,8 @@ void CApplication::SetUpViewServices() {
     services.productName = kProductName;
     services.buildDialogMenu = &CApplication::BuildDialogMenu;
     SetViewServices(services);
-    // The dialogs' own options (the editors' rows) take their labels and
-    // choice texts from the language module too.
+    // The editors' own options, which no option set owns, take their
+    // labels from the language module too.
     SetOptionLanguageModule(languageModule);
 }
 

@@ -59,14 +59,14 @@ DATE FirstSet(std::initializer_list<DATE> dates) {
 
 // A row's text, or `emptyText` for an empty one.
 void ShowText(COptionText& row, const WCHAR* text) {
-    row.SetText(text != nullptr && text[0] != 0 ? text : Text(IDS_FIELD_EMPTY));
+    row.SetText(text != nullptr && text[0] != 0 ? text : Text(IDS_ROW_NO_TEXT));
 }
 
 // What the editor starts from for a text row: nothing when the row shows
 // the empty-field text.
 CeString EditableText(const COptionText& row) {
     CeString text = row.GetText();
-    if (_wcsicmp(text, Text(IDS_FIELD_EMPTY)) == 0) return CeString();
+    if (_wcsicmp(text, Text(IDS_ROW_NO_TEXT)) == 0) return CeString();
     return text;
 }
 
@@ -208,7 +208,7 @@ void CPIMDlg_TaskEditor::InitOptions() {
     categories.Init(nullptr, FALSE, ROWID_TASK_CATEGORIES, u"Task.Categories", OptionString(IDS_FIELD_CATEGORY),
                     nullptr, TRUE, TRUE);
     const CeString joined = task->GetCategoriesText();
-    categories.SetText(joined.IsEmpty() ? Text(IDS_FIELD_NONE) : joined.c_str());
+    categories.SetText(joined.IsEmpty() ? Text(IDS_ROW_NONE) : joined.c_str());
     categories.ownEditor = TRUE;
 
     sensitivity.Init(nullptr, FALSE, ROWID_TASK_SENSITIVITY, u"Task.Sensitivity", OptionString(IDS_FIELD_SENSITIVITY),

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "dialogs/RecurrenceChoices.h"
 #include "dialogs/SettingsDlg_Base.h"
 #include "options/OptionDate.h"
 #include "options/OptionDword.h"
@@ -37,11 +38,6 @@ enum TaskEditorRow : UINT {
     ROWID_TASK_SENSITIVITY = 109,
     ROWID_TASK_NOTES = 110,
 };
-
-// The recurrence row's values: not recurring, and the pattern the task was
-// loaded with (offered only when no other choice describes it).
-constexpr DWORD RECURCHOICE_NONE = 0;
-constexpr DWORD RECURCHOICE_AS_LOADED = 15;
 
 class CPIMDlg_TaskEditor : public CSettingsDlg_Base {
 public:

@@ -14,8 +14,8 @@
 #include "ui/DialogWnd.h"
 #include "views/ViewHost.h"
 
-// The Menu's commands of a settings page: CMD_ALL_OPTIONS (the view host's,
-// also what a page's Run returns to have the Options page opened) and these.
+// The Menu's commands of a settings page. CMD_ALL_OPTIONS (the views'
+// host's) is also what a page's Run returns to have the Options page opened.
 constexpr UINT CMD_RESET_ALL_OPTIONS = 12001;
 // The link row at the top of every view's page that opens the Options page.
 constexpr UINT ROWID_ALL_OPTIONS = 9109;

@@ -30,9 +30,10 @@ BOOL OnSmartphone() {
 
 }  // namespace
 
-int CTextEditDlg::Run(HWND parent, CeString& textInOut, const WCHAR* title, BOOL multiLineEdit) {
+int CTextEditDlg::Run(HWND parent, CeString& textInOut, const WCHAR* title, BOOL multiLineEdit,
+                      const WCHAR* unchanged) {
     text = textInOut;
-    original = textInOut.c_str();
+    original = unchanged != nullptr ? unchanged : textInOut.c_str();
     multiLine = multiLineEdit;
     edit = nullptr;
     editProc = nullptr;

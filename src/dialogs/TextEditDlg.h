@@ -16,7 +16,11 @@ public:
 
     // 1 when the text was changed and confirmed (`text` is then the edited
     // text, trailing blanks and tabs removed), else 0 with `text` left alone.
-    int Run(HWND parent, CeString& text, const WCHAR* title, BOOL multiLine);
+    // The text counts as changed when it differs from `unchanged`, or from
+    // the starting text without one: a caller that starts the editor with a
+    // typed character already added passes the text from before it, so that
+    // confirming at once keeps the character.
+    int Run(HWND parent, CeString& text, const WCHAR* title, BOOL multiLine, const WCHAR* unchanged = nullptr);
 
     // Whether the edited text (in `text`) may be kept; a refusal keeps the
     // dialog open. Every text may in the base.

@@ -1,6 +1,8 @@
-// CHtmlPreviewDialog: the preview pages' shared part. It holds the page
-// style (colours, face, size, weights, background pictures), collects one
-// page as a style sheet and a body text, and the text linker, which turns
+// CHtmlPreviewDialog: the preview pages' shared part, on the viewer that
+// shows them (CHtmlViewer). It holds the page style (colours, face, size,
+// weights, background pictures), builds one page as a style sheet and a body
+// text, which it hands to the viewer's control whole (ShowPage), and the
+// text linker, which turns
 // plain item text into page HTML: "&", "<" and ">" escaped, line ends as
 // breaks, and web addresses, e-mail addresses and phone numbers as links
 // whose targets are only http(s), mailto or tel.

@@ -220,6 +220,14 @@ void CPIMPreviewDialog::Layout(HWND, const RECT& area) {
                      SWP_NOZORDER);
 }
 
+// Back is the window's in front: while a contact card or a message box runs
+// over the preview, the key the preview's bar hands over is not the
+// preview's to act on.
+void CPIMPreviewDialog::OnHotKey(HWND dialog, int id, UINT modifiers, UINT virtualKey) {
+    if (!IsWindowEnabled(dialog)) return;
+    CDialogWnd::OnHotKey(dialog, id, modifiers, virtualKey);
+}
+
 void CPIMPreviewDialog::OnSetFocus(HWND) {
     if (control != nullptr) SetFocus(control);
 }
@@ -296,10 +304,11 @@ void CPIMPreviewDialog::OpenContactForm(HWND parent) const {
     if (!session.Logon(parent)) return;
     CComRef<IItem> item;
     if (FAILED(session.GetItemFromOidEx(oid, 0, item.Out())) || !item) return;
+    // No dialog runs for a contact: the card's owner is the caller's window.
     if (contactForm != 0) {
         item->Edit(nullptr);
     } else {
-        item->Display(window);
+        item->Display(parent);
     }
 }
 
@@ -333,11 +342,15 @@ void CPIMPreviewDialog::FillAppointmentPreview() {
     const DATE loadDay = occurrenceStart != DATE_NONE ? occurrenceStart : day;
     if (!appointment.LoadByOid(nullptr, window, oid, 0, &loadDay)) return;
 
-    HICON icons[kMaxTitleIcons] = {};
-    const int size = TitleIconSize();
-    int firstSize = 0;
-    const int count = GetAppointmentIcons(appointment, TitleIconRequest(), size, icons, kMaxTitleIcons, &firstSize);
-    SetTitleBarIcons(size, count, icons);
+    // The indicator icons follow the icon options; without options the
+    // title bar shows none.
+    if (UiServices().options != nullptr) {
+        HICON icons[kMaxTitleIcons] = {};
+        const int size = TitleIconSize();
+        int firstSize = 0;
+        const int count = GetAppointmentIcons(appointment, TitleIconRequest(), size, icons, kMaxTitleIcons, &firstSize);
+        SetTitleBarIcons(size, count, icons);
+    }
 
     std::u16string recurrence;
     if (appointment.HasFlag(ITEMFLAG_RECURRING)) {
@@ -369,11 +382,13 @@ void CPIMPreviewDialog::FillTaskPreview() {
         EndModal(2);
         return;
     }
-    HICON icons[kMaxTitleIcons] = {};
-    const int size = TitleIconSize();
-    int firstSize = 0;
-    const int count = GetTaskIcons(task, TitleIconRequest(), size, icons, kMaxTitleIcons, &firstSize);
-    SetTitleBarIcons(size, count, icons);
+    if (UiServices().options != nullptr) {
+        HICON icons[kMaxTitleIcons] = {};
+        const int size = TitleIconSize();
+        int firstSize = 0;
+        const int count = GetTaskIcons(task, TitleIconRequest(), size, icons, kMaxTitleIcons, &firstSize);
+        SetTitleBarIcons(size, count, icons);
+    }
 
     const CTaskPreviewTexts texts = CTaskPreviewTexts::From(task);
     const CTaskPreviewInfo info = texts.Info();

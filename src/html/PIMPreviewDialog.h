@@ -30,10 +30,9 @@ public:
     // Shows the item (ITEMKIND_*) of `day` over `parent`; `occurrenceStart`
     // names the occurrence of a recurring appointment when the caller knows
     // it (else DATE_NONE). For a contact, `contactForm` 1 opens the
-    // platform's edit form without an owner, 0 its card over the dialog's
-    // window. TRUE when the dialog ended normally (also after an edit or a
-    // delete) and always for a contact; FALSE when no page builder could be
-    // made or the dialog ended otherwise.
+    // platform's edit form without an owner, 0 its card over `parent`. TRUE when the dialog ended normally (also after
+    // an edit or a delete) and always for a contact; FALSE when no page builder could be made or the dialog ended
+    // otherwise.
     BOOL Show(HWND parent, CEOID oid, int itemKind, DATE day, DWORD contactForm, DATE occurrenceStart);
 
     // The page's control while the dialog runs, else null.
@@ -43,6 +42,7 @@ protected:
     BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD flags) override;
     void Layout(HWND dialog, const RECT& area) override;
     void OnSetFocus(HWND losing) override;
+    void OnHotKey(HWND dialog, int id, UINT modifiers, UINT virtualKey) override;
     void OnCommand(HWND dialog, int id, HWND control, UINT code) override;
     LRESULT OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -1,5 +1,6 @@
 #include "html/PreviewTexts.h"
 
+#include "options/AppOptions.h"
 #include "options/Option.h"
 #include "options/OptionDuration.h"
 #include "pim/OutlookMobileAppointment.h"
@@ -72,6 +73,13 @@ std::u16string SubjectOr(const CeString& subject) {
     return subject.IsEmpty() ? std::u16string(LangText(IDS_NO_SUBJECT)) : std::u16string(subject.c_str());
 }
 
+// The units of a duration come from an option's texts: the program's
+// reminder option when there are options, else the options' own module.
+const COption* DurationTexts() {
+    CAppOptions* options = UiServices().options;
+    return options != nullptr ? &options->rmd.appt : nullptr;
+}
+
 // A null pointer for an empty text: the page builder leaves its row out.
 const WCHAR* Lend(const std::u16string& text) { return text.empty() ? nullptr : text.c_str(); }
 
@@ -104,7 +112,7 @@ CApptPreviewTexts CApptPreviewTexts::From(const COutlookMobileAppointment& appoi
     texts.time = FormatPreviewTimeLine(appointment.start, appointment.end, appointment.IsAllDay());
     if (appointment.HasFlag(ITEMFLAG_REMINDER)) {
         WCHAR out[kDateChars] = {};
-        FormatDuration(static_cast<DWORD>(appointment.reminderMinutes), FALSE, out, kDateChars);
+        FormatDuration(static_cast<DWORD>(appointment.reminderMinutes), FALSE, out, kDateChars, DurationTexts());
         texts.reminder = out;
     }
     texts.categories = CategoriesText(appointment);

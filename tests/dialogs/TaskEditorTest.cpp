@@ -241,8 +241,8 @@ TEST_F(TaskEditorTest, AnUndatedTaskShowsTheEmptyTextsAndNoDates) {
         Command(CMD_CANCEL);
     });
     EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 0);
-    EXPECT_EQ(subject, LoadModuleString(texts, IDS_FIELD_EMPTY));
-    EXPECT_EQ(categories, LoadModuleString(texts, IDS_FIELD_NONE));
+    EXPECT_EQ(subject, LoadModuleString(texts, IDS_ROW_NO_TEXT));
+    EXPECT_EQ(categories, LoadModuleString(texts, IDS_ROW_NONE));
     EXPECT_TRUE(startNone);
     EXPECT_TRUE(dueNone);
     EXPECT_TRUE(reminderNone);

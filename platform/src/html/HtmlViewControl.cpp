@@ -190,18 +190,45 @@ void HtmlViewControl::EndOfSource() {
 }
 
 // What automation reads of the page: its text, and where each link is
-// (client pixels as the page is scrolled now) with its target, one link a
-// line, so that a tool can tap it as a person would.
+// (its first line, in client pixels as the page is scrolled now) with its
+// target, one link a line, so that a tool can tap it as a person would.
 void HtmlViewControl::PublishText() {
     std::string text;
     if (page_) AppendReadableText(page_->root(), text);
     SetWindowAutomationProperty(window_, u"text", FromUtf8(TidyLines(text)).c_str());
 }
 
+// A link spread over two lines has a box that covers other text too; a tap
+// at its first line's middle always lands on the link.
+RECT HtmlViewControl::FirstLineOf(const litehtml::element::ptr& link) const {
+    std::vector<RECT> leaves;
+    std::vector<litehtml::element::ptr> pending{link};
+    while (!pending.empty()) {
+        const litehtml::element::ptr element = std::move(pending.back());
+        pending.pop_back();
+        const size_t children = element->get_children_count();
+        if (children == 0) {
+            const litehtml::position at = element->get_placement();
+            if (at.width > 0 && at.height > 0) leaves.push_back({at.x, at.y, at.right(), at.bottom()});
+        }
+        // Last child first, so that the leaves come in document order.
+        for (size_t i = children; i > 0; --i) pending.push_back(element->get_child(static_cast<int>(i - 1)));
+    }
+    if (leaves.empty()) return BoxOf(link);
+    RECT line = leaves.front();
+    for (const RECT& leaf : leaves) {
+        if (leaf.top != line.top) continue;
+        line.left = std::min(line.left, leaf.left);
+        line.right = std::max(line.right, leaf.right);
+        line.bottom = std::max(line.bottom, leaf.bottom);
+    }
+    return line;
+}
+
 void HtmlViewControl::PublishLinks() {
     std::string lines;
     for (const auto& link : links_) {
-        const RECT box = BoxOf(link);
+        const RECT box = FirstLineOf(link);
         lines += std::to_string(box.left) + "," + std::to_string(box.top - scrollTop_) + "," +
                  std::to_string(box.right) + "," + std::to_string(box.bottom - scrollTop_) + " " +
                  link->get_attr("href", "") + "\n";

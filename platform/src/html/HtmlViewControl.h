@@ -50,6 +50,7 @@ private:
 
     litehtml::element::ptr LinkAt(int x, int y) const;
     RECT BoxOf(const litehtml::element::ptr& link) const;
+    RECT FirstLineOf(const litehtml::element::ptr& link) const;
     bool MoveLinkFocus(int direction);
     void Activate(const litehtml::element::ptr& link);
     // Asks the parent for each picture the page names, loading "file://"

@@ -121,5 +121,30 @@ TEST_F(ContactCardTest, AContactWithoutANameStillHasAUsableCard) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), u"OK"), texts.end());
 }
 
+// The item's own display operation, as a program reaches it with an item
+// fetched by id, shows the same card over the owner it names.
+TEST_F(ContactCardTest, TheItemsDisplayShowsTheCardOverItsOwner) {
+    Put(&IContact::put_FirstName, u"Ana");
+    ASSERT_EQ(contact_->Save(), S_OK);
+    HWND main = MakeMainWindow();
+    Pump();
+    IItem* item = nullptr;
+    ASSERT_EQ(contact_->QueryInterface(IID_IItem, reinterpret_cast<void**>(&item)), S_OK);
+    bool ownerDisabled = false;
+    HRESULT shown = E_FAIL;
+    {
+        UserThread user([&] {
+            if (!Eventually(CardIsUp)) return ADD_FAILURE() << "no card";
+            ownerDisabled = !IsWindowEnabled(main);
+            PressKey(VK_ESCAPE);
+        });
+        shown = item->Display(main);
+    }
+    item->Release();
+    EXPECT_EQ(shown, S_OK);
+    EXPECT_TRUE(ownerDisabled) << "the card is modal over its owner";
+    EXPECT_EQ(FindCard(), nullptr);
+}
+
 }  // namespace
 }  // namespace pal::testing

@@ -1,6 +1,8 @@
 // What automation reads of the control: the page's text, blocks and rows on
 // lines of their own, and each link's box in client pixels with its target,
 // following the page as it scrolls; a cleared control has no text.
+#include <cstdio>
+
 #include "HtmlViewTestSupport.h"
 #include "runtime/Utf.h"
 #include "user/AutomationProperties.h"
@@ -47,6 +49,22 @@ TEST_F(HtmlViewTest, EachLinkIsListedWithItsBoxAsThePageScrolls) {
     Repaint(view);
     EXPECT_EQ(Property(view, u"links"), expected(Control(view).ScrollTop()));
     EXPECT_GT(Control(view).ScrollTop(), 0);
+}
+
+TEST_F(HtmlViewTest, ALinkOverTwoLinesIsListedByItsFirstLineWhereATapFindsIt) {
+    HWND view = MakeView(120, 200);
+    Load(view,
+         u"<html><body>Words before <a href=\"http://example.com/long\">a long link text</a> after"
+         u"</body></html>");
+    const RECT whole = Control(view).LinkBoxes().at(0);
+    const std::string listed = Property(view, u"links");
+    RECT box{};
+    ASSERT_EQ(std::sscanf(listed.c_str(), "%d,%d,%d,%d", &box.left, &box.top, &box.right, &box.bottom), 4) << listed;
+    EXPECT_GT(whole.bottom - whole.top, box.bottom - box.top) << "the link does not wrap: " << listed;
+    EXPECT_EQ(box.top, whole.top);
+    const POINT at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    Tap(view, at, at);
+    EXPECT_EQ(Hotspots(), std::vector<std::u16string>{u"http://example.com/long"});
 }
 
 }  // namespace

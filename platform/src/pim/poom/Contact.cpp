@@ -13,9 +13,11 @@ HRESULT Contact::Create(const ComRef<Application>& app, ItemStateRef state, REFI
 
 // The card copies what it shows before its modal loop, so nothing the loop
 // runs can change or release this object under it.
-HRESULT Contact::Display() {
+HRESULT Contact::Display() { return Display(GetActiveWindow()); }
+
+HRESULT Contact::Display(HWND owner) {
     ContactCard card(*this);
-    return card.Run(GetActiveWindow());
+    return card.Run(owner);
 }
 
 }  // namespace pal::pim

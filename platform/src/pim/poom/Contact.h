@@ -219,9 +219,10 @@ public:
         return CopyAs(IID_IContact, reinterpret_cast<void**>(copy));
     }
     using PimItem<IContact>::Copy;
-    // Shows the contact summary card until the user closes it.
+    // Shows the contact summary card until the user closes it: over the
+    // active window, or through the item over `owner`.
     HRESULT STDMETHODCALLTYPE Display() override;
-    using PimItem<IContact>::Display;
+    HRESULT STDMETHODCALLTYPE Display(HWND owner) override;
 
 protected:
     const IID& TypedIid() const override { return IID_IContact; }

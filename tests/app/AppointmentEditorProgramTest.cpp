@@ -1,0 +1,217 @@
+// The appointment editor end to end: `palvero` on a temporary device, the
+// editor reached from the Agenda's menu (New Appointment) and from the
+// preview's Edit, driven by keys and typed text. What it saves reaches the
+// Agenda at once and `palvero-device export` with its fields: a new
+// appointment, a weekly series as the store expands it, and one occurrence
+// of a series changed on its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProgramDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+using namespace programtest;
+
+// Wednesday 4 March 2026, 08:00, on the device's clock.
+const std::vector<std::string> kClock = {"PALVERO_CLOCK=2026-03-04T08:00:00"};
+
+const char* const kNoRows = "3/4/2026\n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n";
+// A new appointment at the Agenda's proposed time, without a subject.
+const char* const kNewRows = "3/4/2026\n10:00a-11:00a \n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n";
+
+// The editor's rows from the top: subject, location, start date and time,
+// end date and time, all day, reminder, recurrence, categories, attendees,
+// status, sensitivity, notes.
+constexpr int kRecurrenceRow = 8;
+constexpr int kNotesRow = 13;
+
+// The first item under the first day's heading at 240x320.
+constexpr int kFirstItemX = 60;
+constexpr int kFirstItemY = 85;
+
+std::string Property(const Window& window, const std::string& name) {
+    const auto found = window.properties.find(name);
+    return found != window.properties.end() ? found->second : std::string();
+}
+
+std::optional<Window> WaitFor(const fs::path& root, const std::function<bool(const Window&)>& match,
+                              std::chrono::milliseconds timeout = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (const Window& w : Windows(root))
+            if (match(w)) return w;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+// A dialog's title shows in its title bar, a child of the dialog.
+std::function<bool(const Window&)> DialogTitled(const std::string& title) {
+    return [title](const Window& w) { return w.className == "DlgBar.2" && w.visible && w.text == title; };
+}
+
+class AppointmentEditorProgramTest : public ::testing::Test {
+protected:
+    void Start(const std::string& data) {
+        device.WriteOptions("App.SplashDelay=0\r\nRmd.ApptOn=0\r\n");
+        const ToolRun imported = device.Import(data);
+        ASSERT_EQ(imported.status, 0) << imported.out;
+        program = std::make_unique<Program>(device.Root(), std::vector<std::string>{}, kClock);
+    }
+    std::optional<Window> WaitForRows(const std::string& expected, std::chrono::milliseconds timeout = 30s) {
+        return WaitForProperty(device.Root(), "PV:Agenda", "rows", expected, timeout);
+    }
+    void Key(const std::string& name) { ASSERT_EQ(Tool(device.Root(), {"key", name}).status, 0) << name; }
+    void Keys(const std::string& name, int times) {
+        for (int i = 0; i < times; ++i) Key(name);
+    }
+    void Text(const std::string& text) { ASSERT_EQ(Tool(device.Root(), {"text", text}).status, 0) << text; }
+    void SoftKey(const std::string& side) { ASSERT_EQ(Tool(device.Root(), {"softkey", side}).status, 0) << side; }
+    void Tap(int x, int y) { ASSERT_EQ(Tool(device.Root(), {"tap", std::to_string(x), std::to_string(y)}).status, 0); }
+    bool Shows(const std::string& title) { return WaitFor(device.Root(), DialogTitled(title)).has_value(); }
+    // The visible windows' classes and texts, for a failure's message.
+    std::string Shown() {
+        std::string out;
+        for (const Window& w : Windows(device.Root()))
+            if (w.visible) out += w.className + " \"" + w.text + "\"\n";
+        return out;
+    }
+    bool Gone(const std::string& title) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        do {
+            if (!WaitFor(device.Root(), DialogTitled(title), 0ms)) return true;
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+    // Types `text` into the notes row: its first letter opens the notes
+    // editor with that letter, the rest goes into the editor, Done keeps it.
+    void TypeNotes(const std::string& text) {
+        Keys("down", kNotesRow);
+        Text(text.substr(0, 1));
+        ASSERT_TRUE(Shows("Notes")) << "no notes editor";
+        Text(text.substr(1));
+        SoftKey("left");
+        ASSERT_TRUE(Gone("Notes")) << "the notes editor stayed";
+    }
+    // The appointments `palvero-device export` lists.
+    json ExportedAppointments() {
+        const ToolRun exported = Tool(device.Root(), {"export"});
+        EXPECT_EQ(exported.status, 0) << exported.out;
+        const json document = json::parse(exported.out, nullptr, false);
+        if (document.is_discarded() || !document.contains("appointments")) return json::array();
+        return document["appointments"];
+    }
+
+    ProgramDevice device;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(AppointmentEditorProgramTest, ANewAppointmentTypedAndSavedShowsInTheAgendaAndTheStore) {
+    Start(R"({"appointments": []})");
+    ASSERT_TRUE(WaitForRows(kNoRows)) << "no Agenda shown";
+    // Menu > New Appointment, the first item.
+    SoftKey("right");
+    Key("action");
+    ASSERT_TRUE(Shows("New Appointment")) << "no editor in\n" << Shown();
+    TypeNotes("Lunch with Ann");
+    SoftKey("left");
+    ASSERT_TRUE(Gone("New Appointment")) << "Done did not end the editor";
+
+    const json appointments = ExportedAppointments();
+    ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
+    const json& a = appointments[0];
+    EXPECT_EQ(a.value("Body", ""), "Lunch with Ann");
+    // The Agenda proposes the next whole hour after now for its first day.
+    EXPECT_EQ(a.value("Start", ""), "2026-03-04T10:00") << a.dump();
+    EXPECT_EQ(a.value("End", ""), "2026-03-04T11:00") << a.dump();
+    EXPECT_FALSE(a.contains("RecurrencePattern")) << a.dump();
+    EXPECT_NE(a.value("ReminderSet", false), true) << a.dump();
+
+    // The Agenda shows it on its day at once.
+    const auto agenda = WaitForRows(kNewRows, 15s);
+    ASSERT_TRUE(agenda);
+    EXPECT_EQ(Property(*agenda, "rows"), kNewRows);
+    EXPECT_EQ(program->Close(), 0);
+}
+
+TEST_F(AppointmentEditorProgramTest, AWeeklySeriesMadeInTheEditorRecursAsTheStoreSays) {
+    Start(R"({"appointments": []})");
+    ASSERT_TRUE(WaitForRows(kNoRows)) << "no Agenda shown";
+    SoftKey("right");
+    Key("action");
+    ASSERT_TRUE(Shows("New Appointment")) << "no editor in\n" << Shown();
+    // The recurrence row steps in place: "Every Wednesday".
+    Keys("down", kRecurrenceRow);
+    Key("right");
+    SoftKey("left");
+    ASSERT_TRUE(Gone("New Appointment")) << "Done did not end the editor";
+
+    const json appointments = ExportedAppointments();
+    ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
+    ASSERT_TRUE(appointments[0].contains("RecurrencePattern")) << appointments.dump();
+    const json& pattern = appointments[0]["RecurrencePattern"];
+    EXPECT_EQ(pattern.value("RecurrenceType", -1), 1) << pattern.dump();
+    EXPECT_EQ(pattern.value("DayOfWeekMask", 0), 8) << pattern.dump();  // Wednesday
+    EXPECT_EQ(pattern.value("Interval", 1), 1) << pattern.dump();
+    EXPECT_EQ(pattern.value("PatternStartDate", "").rfind("2026-03-04", 0), 0u) << pattern.dump();
+
+    // Wednesday 4 March is its first occurrence; the next is a week later,
+    // outside the Agenda's five days.
+    const auto agenda = WaitForRows(kNewRows, 15s);
+    ASSERT_TRUE(agenda);
+    EXPECT_EQ(Property(*agenda, "rows"), kNewRows);
+    EXPECT_EQ(program->Close(), 0);
+}
+
+TEST_F(AppointmentEditorProgramTest, EditingOneOccurrenceMakesAnExceptionAndLeavesTheRest) {
+    Start(R"({"appointments": [
+      {"Subject": "Standup", "Start": "2026-03-02T09:00", "End": "2026-03-02T09:15",
+       "RecurrencePattern": {"RecurrenceType": 0, "Interval": 1, "PatternStartDate": "2026-03-02",
+                             "NoEndDate": true}}]})");
+    std::string daily;
+    for (int day = 4; day <= 8; ++day) daily += "3/" + std::to_string(day) + "/2026\n9:00a-9:15a Standup\n";
+    ASSERT_TRUE(WaitForRows(daily)) << "no Agenda shown";
+    // The preview of today's occurrence, then its Edit, the first item of
+    // its menu; the question is answered "this occurrence".
+    Tap(kFirstItemX, kFirstItemY);
+    ASSERT_TRUE(WaitFor(device.Root(), [](const Window& w) { return w.className == "DISPLAYCLASS" && w.visible; }))
+        << "no preview";
+    SoftKey("right");
+    Key("action");
+    ASSERT_EQ(WaitForMessageBox(device.Root()).status, 0) << "no question";
+    ASSERT_EQ(Tool(device.Root(), {"msgbox", "--answer", "yes"}).status, 0);
+    ASSERT_TRUE(Shows("Edit Appointment")) << "no editor in\n" << Shown();
+    TypeNotes("Moved");
+    SoftKey("left");
+    ASSERT_TRUE(Gone("Edit Appointment")) << "Done did not end the editor";
+
+    const json appointments = ExportedAppointments();
+    ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
+    const json& series = appointments[0];
+    EXPECT_FALSE(series.contains("Body")) << series.dump();
+    ASSERT_TRUE(series.contains("RecurrencePattern")) << series.dump();
+    const json& pattern = series["RecurrencePattern"];
+    EXPECT_EQ(pattern.value("RecurrenceType", -1), 0) << pattern.dump();
+    ASSERT_TRUE(pattern.contains("Exceptions")) << pattern.dump();
+    ASSERT_EQ(pattern["Exceptions"].size(), 1u) << pattern.dump();
+    const json& exception = pattern["Exceptions"][0];
+    EXPECT_EQ(exception.value("OriginalDate", "").rfind("2026-03-04T09:00", 0), 0u) << exception.dump();
+    EXPECT_EQ(exception.value("Body", ""), "Moved") << exception.dump();
+    // Every day still has its occurrence.
+    EXPECT_TRUE(WaitForRows(daily, 15s));
+    EXPECT_EQ(program->Close(), 0);
+}
+
+}  // namespace
