@@ -11,7 +11,6 @@
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimActions.h"
 #include "pim/PimDefs.h"
-#include "pim/Recurrence.h"
 #include "platform/crt.h"
 #include "ui/DatePickerDlg.h"
 #include "ui/UiServices.h"
@@ -190,7 +189,11 @@ void CPIMDlg_TaskEditor::InitOptions() {
     recurrence.Init(nullptr, FALSE, ROWID_TASK_RECURRENCE, u"Task.Recurrence", OptionString(IDS_LABEL_OCCURS), 0,
                     nullptr, RECURCHOICE_NONE, TRUE);
     recurrence.inlineAlways = TRUE;
-    loadedChoice = task->HasFlag(ITEMFLAG_RECURRING) ? RECURCHOICE_AS_LOADED : RECURCHOICE_NONE;
+    if (task->HasFlag(ITEMFLAG_RECURRING)) {
+        CRecurrenceInfo loaded = task->recurrence;
+        loaded.recurring = TRUE;
+        loadedChoice = MapRecurrenceToChoice(loaded);
+    }
     offersLoadedPattern = loadedChoice == RECURCHOICE_AS_LOADED;
     BuildRecurrenceChoices(loadedChoice);
 
@@ -235,16 +238,12 @@ DATE CPIMDlg_TaskEditor::RecurrenceDay() const {
 }
 
 void CPIMDlg_TaskEditor::BuildRecurrenceChoices(DWORD selected) {
-    // Not recurring, and the loaded pattern in its own words when the task
-    // came with one.
-    CeString loadedText;
-    if (offersLoadedPattern)
-        FormatRecurrenceText(task->recurrence, task->startDate, task->dueDate, loadedText, TRUE, FALSE);
-    const COptionChoice choices[] = {
-        {RECURCHOICE_NONE, IDS_NONE, nullptr},
-        {RECURCHOICE_AS_LOADED, 0, loadedText.c_str()},
-    };
-    recurrence.SetChoices(offersLoadedPattern ? 2 : 1, choices, selected);
+    const DATE day = RecurrenceDay();
+    const CRecurrenceChoiceList choices(day, offersLoadedPattern);
+    // The list holds only the nth weekday that fits the day.
+    if (selected >= RECURCHOICE_MONTH_NTH && selected < RECURCHOICE_YEARLY) selected = MonthNthChoiceFor(day);
+    recurrence.SetChoices(choices.GetCount(), choices.Table().data(), -1);
+    recurrence.SetCurrent(selected);
 }
 
 void CPIMDlg_TaskEditor::ApplyRowDependencies() {
@@ -483,7 +482,23 @@ void CPIMDlg_TaskEditor::RedrawRows() {
     list.RedrawAll();
 }
 
+void CPIMDlg_TaskEditor::ApplyRecurrenceOnSave() {
+    const DWORD choice = recurrence.GetCurrent();
+    RecurrenceEnd end = RecurrenceEnd::Never;
+    if (choice == loadedChoice) {
+        // The same choice for a start on another day: the row shows the new
+        // day's rule, and the store must keep that one.
+        const BOOL startMoved = loadedStart != DATE_NONE && DayOf(task->startDate) != DayOf(loadedStart);
+        if (!startMoved || !IsWritableRecurrenceChoice(choice) || choice == RECURCHOICE_NONE) return;
+        end = RecurrenceEnd::Keep;
+    }
+    if (!IsWritableRecurrenceChoice(choice)) return;
+    if (!ApplyRecurrenceChoice(choice, task->startDate, end, task->recurrence)) return;
+    task->SetFlag(ITEMFLAG_RECURRING, task->recurrence.recurring);
+}
+
 void CPIMDlg_TaskEditor::Save() {
+    ApplyRecurrenceOnSave();
     const HRESULT hr = task->Save(nullptr, window, FALSE);
     if (FAILED(hr)) {
         ShowPoomError(hr, window);

@@ -97,6 +97,8 @@ private:
     void EditNotes(WCHAR typed);
     // The minutes of "Rmd.Task" for a reminder that starts now.
     static DWORD DefaultReminderMinutes();
+    // The chosen recurrence into the wrapper, unless it is the loaded one.
+    void ApplyRecurrenceOnSave();
     void Save();
     void RedrawRows();
 

@@ -20,7 +20,15 @@ using namespace taskeditortest;
 const DATE kMarch4 = Day(2026, 3, 4);
 const DATE kMarch6 = Day(2026, 3, 6);
 
-class TaskEditorTest : public TaskEditorFixture {};
+class TaskEditorTest : public TaskEditorFixture {
+protected:
+    // Chooses a recurrence as the row's own choice list does: the value,
+    // then the row's change.
+    static void ChooseRecurrence(DWORD choice) {
+        ChoiceRow(ROWID_TASK_RECURRENCE).SetCurrent(choice);
+        SendMessageW(Dialog(), APPMSG_ROW_STEPPED, ROWID_TASK_RECURRENCE, kRecurrenceRow);
+    }
+};
 
 TEST_F(TaskEditorTest, ANewTaskStartsOnItsDaysWithTheReminderOfTheOptions) {
     options->rmd.task.SetCurrent(9 * 60 + 15);
@@ -373,6 +381,91 @@ TEST_F(TaskEditorTest, ARecurringTaskKeepsItsDatesAndPatternAndItsRowsAreReadOnl
     EXPECT_EQ(task->recurrence.type, 0);
     EXPECT_EQ(task->recurrence.interval, 3);
     EXPECT_EQ(task->startDate, Day(2026, 3, 2));
+}
+
+std::u16string ChoiceText(COptionDword& row, int index) {
+    WCHAR text[128] = {};
+    row.GetChoiceText(index, text, 128);
+    return text;
+}
+
+TEST_F(TaskEditorTest, TheRecurrenceChoicesAreTheDaysAndAChosenOneMakesTheDatesAndStatusReadOnly) {
+    int count = 0;
+    std::u16string weekly;
+    bool startReadOnly = false, dueReadOnly = false, statusReadOnly = false;
+    DWORD status = 9;
+    Then([] { Step(kStatusRow, VK_RIGHT); });  // completed
+    Then([] { Step(kRecurrenceRow, VK_RIGHT); });
+    Then([&] {
+        COptionDword& row = ChoiceRow(ROWID_TASK_RECURRENCE);
+        count = row.GetChoiceCount();
+        weekly = ChoiceText(row, -1);
+        startReadOnly = IsReadOnly(ROWID_TASK_START);
+        dueReadOnly = IsReadOnly(ROWID_TASK_DUE);
+        statusReadOnly = IsReadOnly(ROWID_TASK_STATUS);
+        status = ChoiceRow(ROWID_TASK_STATUS).GetCurrent();
+        Command(CMD_CANCEL);
+    });
+    // Wednesday 4 March.
+    EXPECT_EQ(CPIMDlg_TaskEditor::NewTask(owner, kMarch4, kMarch6, nullptr), 0);
+    EXPECT_EQ(count, 11) << "no choice for the pattern as loaded";
+    EXPECT_EQ(weekly, u"Every Wednesday");
+    EXPECT_TRUE(startReadOnly);
+    EXPECT_TRUE(dueReadOnly);
+    EXPECT_TRUE(statusReadOnly);
+    EXPECT_EQ(status, 0u) << "a series is never completed as a whole";
+}
+
+TEST_F(TaskEditorTest, ThePatternAsLoadedIsOfferedAndChosenAgainBringsBackItsDates) {
+    const auto oids = Import(R"([{"Subject": "Water the plants", "StartDate": "2026-03-02T00:00",
+        "DueDate": "2026-03-03T00:00", "RecurrencePattern": {"RecurrenceType": 0, "Interval": 3,
+        "PatternStartDate": "2026-03-02T00:00", "NoEndDate": true}}])");
+    ASSERT_EQ(oids.size(), 1u);
+    int count = 0, countAfterMove = 0;
+    DATE start = 0, due = 0;
+    Then([] { ChooseRecurrence(RECURCHOICE_NONE); });
+    PickDate(kStartRow, 2);
+    Then([&] {
+        countAfterMove = ChoiceRow(ROWID_TASK_RECURRENCE).GetChoiceCount();
+        ChooseRecurrence(RECURCHOICE_AS_LOADED);
+    });
+    Then([&] {
+        count = ChoiceRow(ROWID_TASK_RECURRENCE).GetChoiceCount();
+        start = DateRow(ROWID_TASK_START).GetCurrent();
+        due = DateRow(ROWID_TASK_DUE).GetCurrent();
+        Command(CMD_DONE);
+    });
+    EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+    EXPECT_EQ(count, 12);
+    EXPECT_EQ(countAfterMove, 12) << "still offered after the start moved";
+    EXPECT_EQ(start, Day(2026, 3, 2));
+    EXPECT_EQ(due, Day(2026, 3, 3));
+    const auto task = StoredTask(oids[0]);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->recurrence.type, 0) << "daily, kept";
+    EXPECT_EQ(task->recurrence.interval, 3);
+    EXPECT_EQ(task->startDate, Day(2026, 3, 2));
+}
+
+TEST_F(TaskEditorTest, NotRecurringAnyMoreClearsThePattern) {
+    const auto oids = Import(R"([{"Subject": "Gym", "StartDate": "2026-03-02T00:00",
+        "DueDate": "2026-03-02T00:00", "RecurrencePattern": {"RecurrenceType": 1, "Interval": 1,
+        "DayOfWeekMask": 2, "PatternStartDate": "2026-03-02T00:00", "NoEndDate": true}}])");
+    ASSERT_EQ(oids.size(), 1u);
+    DWORD loaded = 99;
+    int count = 0;
+    Then([&] {
+        loaded = ChoiceRow(ROWID_TASK_RECURRENCE).GetCurrent();
+        count = ChoiceRow(ROWID_TASK_RECURRENCE).GetChoiceCount();
+        ChooseRecurrence(RECURCHOICE_NONE);
+    });
+    Then([] { Command(CMD_DONE); });
+    EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+    EXPECT_EQ(loaded, RECURCHOICE_WEEKLY);
+    EXPECT_EQ(count, 11);
+    const auto task = StoredTask(oids[0]);
+    ASSERT_TRUE(task);
+    EXPECT_FALSE(task->HasFlag(ITEMFLAG_RECURRING));
 }
 
 }  // namespace
