@@ -493,6 +493,14 @@ void CPIMDlg_TaskEditor::ApplyRecurrenceOnSave() {
         end = RecurrenceEnd::Keep;
     }
     if (!IsWritableRecurrenceChoice(choice)) return;
+    if (choice != RECURCHOICE_NONE && task->startDate == DATE_NONE) {
+        // A pattern starts on a real day: the one its choices were shown
+        // for, which the task then starts on (and is due on, without a due
+        // date), never the "no date" of an undated task.
+        const DATE day = RecurrenceDay();
+        if (task->dueDate == DATE_NONE) SetTaskDay(*task, &COutlookMobileTask::SetDueDate, day);
+        SetTaskDay(*task, &COutlookMobileTask::SetStartDate, day);
+    }
     if (!ApplyRecurrenceChoice(choice, task->startDate, end, task->recurrence)) return;
     task->SetFlag(ITEMFLAG_RECURRING, task->recurrence.recurring);
 }

@@ -416,6 +416,39 @@ TEST_F(TaskEditorTest, TheRecurrenceChoicesAreTheDaysAndAChosenOneMakesTheDatesA
     EXPECT_EQ(status, 0u) << "a series is never completed as a whole";
 }
 
+// A recurrence chosen for a task without a start date: the pattern and the
+// task start on the day the choices were shown for.
+struct StartlessRow {
+    const char* edge;
+    const char* task;
+    DATE day;  // the choices' day: the due date, else today
+    LONG weekdayBit;
+};
+
+TEST_F(TaskEditorTest, ARecurringTaskStartsOnARealDay) {
+    const StartlessRow cases[] = {
+        {"a due date alone: its day", R"({"Subject": "a", "DueDate": "2026-03-05T00:00"})", Day(2026, 3, 5), 1 << 4},
+        {"no dates: today", R"({"Subject": "b"})", kMarch4, 1 << 3},
+    };
+    for (const StartlessRow& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const auto oids = Import(std::string("[") + c.task + "]");
+        ASSERT_EQ(oids.size(), 1u);
+        Then([] { ChooseRecurrence(RECURCHOICE_WEEKLY); });
+        Then([] { Command(CMD_DONE); });
+        EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+        const auto task = StoredTask(oids[0]);
+        ASSERT_TRUE(task);
+        ASSERT_TRUE(task->HasFlag(ITEMFLAG_RECURRING));
+        EXPECT_EQ(task->recurrence.type, 1) << "weekly";
+        EXPECT_EQ(task->recurrence.interval, 1);
+        EXPECT_EQ(task->recurrence.dayOfWeekMask, c.weekdayBit);
+        EXPECT_EQ(SystemTimeToDate(task->recurrence.patternStart), c.day);
+        EXPECT_EQ(task->startDate, c.day);
+        EXPECT_EQ(task->dueDate, c.day);
+    }
+}
+
 TEST_F(TaskEditorTest, ThePatternAsLoadedIsOfferedAndChosenAgainBringsBackItsDates) {
     const auto oids = Import(R"([{"Subject": "Water the plants", "StartDate": "2026-03-02T00:00",
         "DueDate": "2026-03-03T00:00", "RecurrencePattern": {"RecurrenceType": 0, "Interval": 3,
