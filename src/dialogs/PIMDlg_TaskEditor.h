@@ -50,8 +50,7 @@ public:
     // The results of NewTask; 0 too when the task cannot be loaded.
     static INT_PTR EditTask(HWND parent, CEOID oid, DATE day);
 
-    // The task's fields as the rows show them; for the tests.
-    COutlookMobileTask* GetTask() const { return task.get(); }
+    // The option a row shows (TaskEditorRow); null for another id.
     COption* GetRowOption(UINT rowId);
 
 protected:
