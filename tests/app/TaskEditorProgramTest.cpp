@@ -136,4 +136,31 @@ TEST_F(TaskEditorProgramTest, CancelLeavesTheStoreAsItWas) {
     EXPECT_EQ(program.Close(), 0);
 }
 
+bool IsEditTaskTitle(const Window& w) { return w.className == "DlgBar.2" && w.text == "Edit Task" && w.visible; }
+bool IsPreviewPage(const Window& w) { return w.className == "DISPLAYCLASS" && w.visible; }
+
+TEST_F(TaskEditorProgramTest, ThePreviewsEditOpensTheTaskEditorAndItsChangeIsSaved) {
+    ASSERT_EQ(device.Import(R"({"tasks": [{"Subject": "Buy milk", "DueDate": "2026-03-04"}]})").status, 0);
+    Program program(device.Root(), {}, kClock);
+    ASSERT_TRUE(WaitForProperty(device.Root(), "PV:Agenda", "rows",
+                                "3/4/2026\n[ ] Buy milk\n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n"))
+        << "no Agenda shown";
+    // The task, first under the first day's heading.
+    ASSERT_EQ(Tool(device.Root(), {"tap", "60", "85"}).status, 0);
+    ASSERT_TRUE(WaitFor(device.Root(), IsPreviewPage)) << "no preview";
+    SoftKey("left");
+    ASSERT_TRUE(WaitFor(device.Root(), IsEditTaskTitle)) << "no task editor";
+    // Priority, one step on: high.
+    Key("down");
+    Key("right");
+    SoftKey("left");
+    ASSERT_TRUE(Gone(device.Root(), IsEditTaskTitle)) << "Done did not end the editor";
+
+    const nlohmann::json tasks = Tasks();
+    ASSERT_EQ(tasks.size(), 1u) << tasks.dump();
+    EXPECT_EQ(tasks[0].value("Subject", ""), "Buy milk");
+    EXPECT_EQ(tasks[0].value("Importance", 1), 2);
+    EXPECT_EQ(program.Close(), 0);
+}
+
 }  // namespace

@@ -271,6 +271,7 @@ TEST_F(TaskEditorTest, ChoicesAreSavedWithDone) {
     Then([] {
         Step(kImportanceRow, VK_RIGHT);   // normal -> high
         Step(kSensitivityRow, VK_RIGHT);  // normal -> personal
+        Step(kStatusRow, VK_LEFT);        // not completed -> completed, the first choice
     });
     Then([] { Command(CMD_DONE); });
     EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
@@ -278,6 +279,7 @@ TEST_F(TaskEditorTest, ChoicesAreSavedWithDone) {
     ASSERT_TRUE(task);
     EXPECT_EQ(task->importance, IMPORTANCE_HIGH);
     EXPECT_EQ(task->sensitivity, 1);
+    EXPECT_TRUE(task->IsComplete());
 }
 
 // A date picked on one of the date rows, and where the dates stand after it.
