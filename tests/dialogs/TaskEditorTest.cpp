@@ -5,13 +5,17 @@
 // Back leave in the store.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "StoreWriteRefusal.h"
 #include "TaskEditorTesting.h"
 #include "dialogs/SubjectLocationEditorDlg.h"
 #include "dialogs/TextEditDlg.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/PimDefs.h"
+#include "pim/PimPrompt.h"
 
 namespace {
 
@@ -186,6 +190,37 @@ TEST_F(TaskEditorTest, TextRowsOpenTheirEditorsWithTheTypedCharacter) {
         ASSERT_TRUE(task);
         EXPECT_EQ(std::u16string(c.rowId == ROWID_TASK_SUBJECT ? task->subject.c_str() : task->GetNotes()), expected);
     }
+}
+
+TEST_F(TaskEditorTest, ASaveTheStoreRefusesShowsItsErrorAndKeepsTheEditorOpen) {
+    const auto oids = Import(R"([{"Subject": "Report", "DueDate": "2026-03-05T00:00"}])");
+    ASSERT_EQ(oids.size(), 1u);
+    std::vector<std::u16string> errors;
+    const PimPromptHandler before = SetPimPromptHandler([&](const PimPromptRequest& request) {
+        errors.emplace_back(request.text);
+        return PimAnswer::Ok;
+    });
+    auto refusal = std::make_unique<pal::testing::StoreRefusesWrites>();
+    ASSERT_TRUE(refusal->Active());
+    bool stillOpen = false;
+    DWORD importance = 0;
+    Then([] { Step(kImportanceRow, VK_RIGHT); });
+    Then([] { Command(CMD_DONE); });
+    Then([&] {
+        stillOpen = Editor() != nullptr;
+        importance = ChoiceRow(ROWID_TASK_IMPORTANCE).GetCurrent();
+        refusal.reset();
+        Command(CMD_DONE);
+    });
+    EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+    SetPimPromptHandler(before);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(errors[0].empty());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(importance, static_cast<DWORD>(IMPORTANCE_HIGH)) << "the change is still there";
+    const auto task = StoredTask(oids[0]);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->importance, IMPORTANCE_HIGH) << "saved by the second Done";
 }
 
 TEST_F(TaskEditorTest, AnEditedTaskShowsWhatItHolds) {
