@@ -351,9 +351,11 @@ void CPIMDlg_TaskEditor::EditSubject(WCHAR typed) {
 }
 
 void CPIMDlg_TaskEditor::EditNotes(WCHAR typed) {
-    CeString text = WithTyped(EditableText(notes), typed);
+    const CeString before = EditableText(notes);
+    CeString text = WithTyped(before, typed);
     CTextEditDlg editor;
-    if (editor.Run(window, text, Text(IDS_LABEL_NOTES), TRUE) != 1) return;
+    // As the subject's: a typed character confirmed at once is a change.
+    if (editor.Run(window, text, Text(IDS_LABEL_NOTES), TRUE, before) != 1) return;
     ShowText(notes, text);
     task->SetNotes(text);
 }

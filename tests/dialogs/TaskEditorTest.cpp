@@ -158,6 +158,8 @@ TEST_F(TaskEditorTest, TextRowsOpenTheirEditorsWithTheTypedCharacter) {
         {"a typed letter confirmed at once is kept", kSubjectRow, ROWID_TASK_SUBJECT,
          CSubjectLocationEditorDlg::kEditId, u"Report x", u""},
         {"notes", kNotesRow, ROWID_TASK_NOTES, CTextEditDlg::kEditId, u"x", u"By Friday"},
+        {"a letter typed into the notes and confirmed at once is kept", kNotesRow, ROWID_TASK_NOTES,
+         CTextEditDlg::kEditId, u"x", u""},
     };
     for (const TextRowCase& c : cases) {
         SCOPED_TRACE(c.edge);
