@@ -446,10 +446,12 @@ void CPIMDlg_TaskEditor::OnRecurrenceChanged() {
     // The loaded pattern again: with the dates it was loaded with.
     startDate.SetCurrent(DayOf(loadedStart));
     dueDate.SetCurrent(DayOf(loadedDue));
-    reminderDate.SetCurrent(DayOf(loadedReminder));
     if (loadedReminder != DATE_NONE) {
+        reminderDate.SetCurrent(DayOf(loadedReminder));
         reminderTime.SetNone(FALSE);
         reminderTime.SetCurrent(static_cast<DWORD>(MinutesOfDay(loadedReminder)));
+    } else {
+        ClearReminderRows();
     }
     SetTaskDay(*task, &COutlookMobileTask::SetStartDate, startDate.GetCurrent());
     SetTaskDay(*task, &COutlookMobileTask::SetDueDate, dueDate.GetCurrent());

@@ -495,8 +495,10 @@ TEST_F(TaskEditorTest, ThePatternAsLoadedIsOfferedAndChosenAgainBringsBackItsDat
     ASSERT_EQ(oids.size(), 1u);
     int count = 0, countAfterMove = 0;
     DATE start = 0, due = 0;
+    bool reminderNone = false, timeNone = false;
     Then([] { ChooseRecurrence(RECURCHOICE_NONE); });
     PickDate(kStartRow, 2);
+    PickDate(kReminderDateRow, 0);
     Then([&] {
         countAfterMove = ChoiceRow(ROWID_TASK_RECURRENCE).GetChoiceCount();
         ChooseRecurrence(RECURCHOICE_AS_LOADED);
@@ -505,9 +507,13 @@ TEST_F(TaskEditorTest, ThePatternAsLoadedIsOfferedAndChosenAgainBringsBackItsDat
         count = ChoiceRow(ROWID_TASK_RECURRENCE).GetChoiceCount();
         start = DateRow(ROWID_TASK_START).GetCurrent();
         due = DateRow(ROWID_TASK_DUE).GetCurrent();
+        reminderNone = DateRow(ROWID_TASK_REMINDER_DATE).IsNone();
+        timeNone = ReminderTimeRow().IsNoneSet();
         Command(CMD_DONE);
     });
     EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+    EXPECT_TRUE(reminderNone) << "loaded without a reminder";
+    EXPECT_TRUE(timeNone);
     EXPECT_EQ(count, 12);
     EXPECT_EQ(countAfterMove, 12) << "still offered after the start moved";
     EXPECT_EQ(start, Day(2026, 3, 2));
