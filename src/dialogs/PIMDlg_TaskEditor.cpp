@@ -4,13 +4,13 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "dialogs/SubjectLocationEditorDlg.h"
 #include "dialogs/TextEditDlg.h"
 #include "options/AppOptions.h"
 #include "pim/CategoryItemsBase.h"
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimActions.h"
 #include "pim/PimDefs.h"
-#include "pim/Recurrence.h"
 #include "platform/crt.h"
 #include "ui/DatePickerDlg.h"
 #include "ui/UiServices.h"
@@ -67,6 +67,17 @@ CeString EditableText(const COptionText& row) {
     CeString text = row.GetText();
     if (_wcsicmp(text, Text(IDS_FIELD_EMPTY)) == 0) return CeString();
     return text;
+}
+
+// A text editor's starting text: the row's, and a character typed on the
+// row after a blank.
+CeString WithTyped(const CeString& text, WCHAR typed) {
+    CeString out = text;
+    if (typed == 0) return out;
+    if (!out.IsEmpty()) out.Append(u" ");
+    const WCHAR typedText[2] = {typed, 0};
+    out.Append(typedText);
+    return out;
 }
 
 void SetTaskDay(COutlookMobileTask& task, void (COutlookMobileTask::*setter)(const SYSTEMTIME*), DATE day) {
@@ -178,7 +189,11 @@ void CPIMDlg_TaskEditor::InitOptions() {
     recurrence.Init(nullptr, FALSE, ROWID_TASK_RECURRENCE, u"Task.Recurrence", OptionString(IDS_LABEL_OCCURS), 0,
                     nullptr, RECURCHOICE_NONE, TRUE);
     recurrence.inlineAlways = TRUE;
-    loadedChoice = task->HasFlag(ITEMFLAG_RECURRING) ? RECURCHOICE_AS_LOADED : RECURCHOICE_NONE;
+    if (task->HasFlag(ITEMFLAG_RECURRING)) {
+        CRecurrenceInfo loaded = task->recurrence;
+        loaded.recurring = TRUE;
+        loadedChoice = MapRecurrenceToChoice(loaded);
+    }
     offersLoadedPattern = loadedChoice == RECURCHOICE_AS_LOADED;
     BuildRecurrenceChoices(loadedChoice);
 
@@ -223,16 +238,12 @@ DATE CPIMDlg_TaskEditor::RecurrenceDay() const {
 }
 
 void CPIMDlg_TaskEditor::BuildRecurrenceChoices(DWORD selected) {
-    // Not recurring, and the loaded pattern in its own words when the task
-    // came with one.
-    CeString loadedText;
-    if (offersLoadedPattern)
-        FormatRecurrenceText(task->recurrence, task->startDate, task->dueDate, loadedText, TRUE, FALSE);
-    const COptionChoice choices[] = {
-        {RECURCHOICE_NONE, IDS_NONE, nullptr},
-        {RECURCHOICE_AS_LOADED, 0, loadedText.c_str()},
-    };
-    recurrence.SetChoices(offersLoadedPattern ? 2 : 1, choices, selected);
+    const DATE day = RecurrenceDay();
+    const CRecurrenceChoiceList choices(day, offersLoadedPattern);
+    // The list holds only the nth weekday that fits the day.
+    if (selected >= RECURCHOICE_MONTH_NTH && selected < RECURCHOICE_YEARLY) selected = MonthNthChoiceFor(day);
+    recurrence.SetChoices(choices.GetCount(), choices.Table().data(), -1);
+    recurrence.SetCurrent(selected);
 }
 
 void CPIMDlg_TaskEditor::ApplyRowDependencies() {
@@ -266,10 +277,11 @@ BOOL CPIMDlg_TaskEditor::OnRowActivate(int index, UINT rowId, WCHAR typed) {
         case ROWID_TASK_REMINDER_DATE:
             if (typed == 0 && PickDate(rowId) && IsWindow(window)) OnOptionChanged(index, rowId);
             return TRUE;
+        case ROWID_TASK_SUBJECT: EditSubject(typed); return TRUE;
         case ROWID_TASK_NOTES: EditNotes(typed); return TRUE;
         default:
-            // The subject's phrase editor and the category manager are not
-            // part of the program yet: their rows open nothing.
+            // The category manager is not part of the program yet: its row
+            // opens nothing.
             return FALSE;
     }
 }
@@ -326,15 +338,24 @@ BOOL CPIMDlg_TaskEditor::PickDate(UINT rowId) {
     }
 }
 
+void CPIMDlg_TaskEditor::EditSubject(WCHAR typed) {
+    const CeString before = EditableText(subject);
+    CeString text = WithTyped(before, typed);
+    CSubjectLocationEditorDlg editor;
+    // Compared with the row's own text, so that a typed character confirmed
+    // at once is kept.
+    if (editor.Run(window, text, Text(IDS_FIELD_SUBJECT), CSubjectLocationEditorDlg::MODE_TASK_SUBJECT, before) != 1)
+        return;
+    ShowText(subject, text);
+    task->SetSubject(text);
+}
+
 void CPIMDlg_TaskEditor::EditNotes(WCHAR typed) {
-    CeString text = EditableText(notes);
-    if (typed != 0) {
-        if (!text.IsEmpty()) text.Append(u" ");
-        const WCHAR typedText[2] = {typed, 0};
-        text.Append(typedText);
-    }
+    const CeString before = EditableText(notes);
+    CeString text = WithTyped(before, typed);
     CTextEditDlg editor;
-    if (editor.Run(window, text, Text(IDS_LABEL_NOTES), TRUE) != 1) return;
+    // As the subject's: a typed character confirmed at once is a change.
+    if (editor.Run(window, text, Text(IDS_LABEL_NOTES), TRUE, before) != 1) return;
     ShowText(notes, text);
     task->SetNotes(text);
 }
@@ -425,10 +446,12 @@ void CPIMDlg_TaskEditor::OnRecurrenceChanged() {
     // The loaded pattern again: with the dates it was loaded with.
     startDate.SetCurrent(DayOf(loadedStart));
     dueDate.SetCurrent(DayOf(loadedDue));
-    reminderDate.SetCurrent(DayOf(loadedReminder));
     if (loadedReminder != DATE_NONE) {
+        reminderDate.SetCurrent(DayOf(loadedReminder));
         reminderTime.SetNone(FALSE);
         reminderTime.SetCurrent(static_cast<DWORD>(MinutesOfDay(loadedReminder)));
+    } else {
+        ClearReminderRows();
     }
     SetTaskDay(*task, &COutlookMobileTask::SetStartDate, startDate.GetCurrent());
     SetTaskDay(*task, &COutlookMobileTask::SetDueDate, dueDate.GetCurrent());
@@ -463,7 +486,31 @@ void CPIMDlg_TaskEditor::RedrawRows() {
     list.RedrawAll();
 }
 
+void CPIMDlg_TaskEditor::ApplyRecurrenceOnSave() {
+    const DWORD choice = recurrence.GetCurrent();
+    RecurrenceEnd end = RecurrenceEnd::Never;
+    if (choice == loadedChoice) {
+        // The same choice for a start on another day: the row shows the new
+        // day's rule, and the store must keep that one.
+        const BOOL startMoved = loadedStart != DATE_NONE && DayOf(task->startDate) != DayOf(loadedStart);
+        if (!startMoved || !IsWritableRecurrenceChoice(choice) || choice == RECURCHOICE_NONE) return;
+        end = RecurrenceEnd::Keep;
+    }
+    if (!IsWritableRecurrenceChoice(choice)) return;
+    if (choice != RECURCHOICE_NONE && task->startDate == DATE_NONE) {
+        // A pattern starts on a real day: the one its choices were shown
+        // for, which the task then starts on (and is due on, without a due
+        // date), never the "no date" of an undated task.
+        const DATE day = RecurrenceDay();
+        if (task->dueDate == DATE_NONE) SetTaskDay(*task, &COutlookMobileTask::SetDueDate, day);
+        SetTaskDay(*task, &COutlookMobileTask::SetStartDate, day);
+    }
+    if (!ApplyRecurrenceChoice(choice, task->startDate, end, task->recurrence)) return;
+    task->SetFlag(ITEMFLAG_RECURRING, task->recurrence.recurring);
+}
+
 void CPIMDlg_TaskEditor::Save() {
+    ApplyRecurrenceOnSave();
     const HRESULT hr = task->Save(nullptr, window, FALSE);
     if (FAILED(hr)) {
         ShowPoomError(hr, window);

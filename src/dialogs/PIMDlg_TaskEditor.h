@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "dialogs/RecurrenceChoices.h"
 #include "dialogs/SettingsDlg_Base.h"
 #include "options/OptionDate.h"
 #include "options/OptionDword.h"
@@ -38,11 +39,6 @@ enum TaskEditorRow : UINT {
     ROWID_TASK_NOTES = 110,
 };
 
-// The recurrence row's values: not recurring, and the pattern the task was
-// loaded with (offered only when no other choice describes it).
-constexpr DWORD RECURCHOICE_NONE = 0;
-constexpr DWORD RECURCHOICE_AS_LOADED = 15;
-
 class CPIMDlg_TaskEditor : public CSettingsDlg_Base {
 public:
     // A new task over `parent` on the days of `start` and `due` (their times
@@ -54,8 +50,7 @@ public:
     // The results of NewTask; 0 too when the task cannot be loaded.
     static INT_PTR EditTask(HWND parent, CEOID oid, DATE day);
 
-    // The task's fields as the rows show them; for the tests.
-    COutlookMobileTask* GetTask() const { return task.get(); }
+    // The option a row shows (TaskEditorRow); null for another id.
     COption* GetRowOption(UINT rowId);
 
 protected:
@@ -95,9 +90,14 @@ private:
 
     // The date picker for a date row; whether the row changed.
     BOOL PickDate(UINT rowId);
+    // The text rows' editors; `typed` is a character typed on the row, 0 for
+    // Enter.
+    void EditSubject(WCHAR typed);
     void EditNotes(WCHAR typed);
     // The minutes of "Rmd.Task" for a reminder that starts now.
     static DWORD DefaultReminderMinutes();
+    // The chosen recurrence into the wrapper, unless it is the loaded one.
+    void ApplyRecurrenceOnSave();
     void Save();
     void RedrawRows();
 

@@ -1,6 +1,7 @@
 // "New Task" end to end: `palvero` on a temporary device opens the task
-// editor from the Agenda's menu on the selected day; a due date picked in
-// its date picker and Done put the task into the store, where the Agenda
+// editor from the Agenda's menu on the selected day; a subject typed into
+// its subject editor, a due date picked in its date picker and Done put the
+// task into the store, where the Agenda
 // and palvero-device's export find it. Cancel leaves the store as it was.
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ using namespace programtest;
 const std::vector<std::string> kClock = {"PALVERO_CLOCK=2026-03-04T08:00:00"};
 
 const char* const kToday = "3/4/2026\n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n";
-const char* const kWithTheTask = "3/4/2026\n[ ] \n3/5/2026\n[ ] \n3/6/2026\n[ ] \n3/7/2026\n3/8/2026\n";
+const char* const kWithTheTask =
+    "3/4/2026\n[ ] Buy milk\n3/5/2026\n[ ] Buy milk\n3/6/2026\n[ ] Buy milk\n3/7/2026\n3/8/2026\n";
 
 std::string RowsOf(const Window& window) {
     const auto rows = window.properties.find("rows");
@@ -57,6 +59,7 @@ bool Gone(const fs::path& root, const std::function<bool(const Window&)>& match,
 
 // The editor's title is its title bar's text.
 bool IsTaskEditorTitle(const Window& w) { return w.className == "DlgBar.2" && w.text == "New Task" && w.visible; }
+bool IsSubjectEditorTitle(const Window& w) { return w.className == "DlgBar.2" && w.text == "Subject" && w.visible; }
 bool IsDuePicker(const Window& w) { return w.className == "Dialog" && w.text == "Due" && w.visible; }
 
 class TaskEditorProgramTest : public ::testing::Test {
@@ -89,6 +92,13 @@ TEST_F(TaskEditorProgramTest, ANewTaskWithADueDateReachesTheAgendaAndTheStore) {
     ASSERT_TRUE(WaitForProperty(device.Root(), "PV:Agenda", "rows", kToday)) << "no Agenda shown";
     ASSERT_TRUE(OpenNewTask()) << "no task editor";
 
+    // The subject, typed into its editor, which capitalises it.
+    Key("action");
+    ASSERT_TRUE(WaitFor(device.Root(), IsSubjectEditorTitle)) << "no subject editor";
+    ASSERT_EQ(Tool(device.Root(), {"text", "buy milk"}).status, 0);
+    SoftKey("left");
+    ASSERT_TRUE(Gone(device.Root(), IsSubjectEditorTitle)) << "Done did not end the subject editor";
+
     // Down to the due date, two days on in its picker.
     for (int i = 0; i < 4; ++i) Key("down");
     Key("action");
@@ -102,12 +112,13 @@ TEST_F(TaskEditorProgramTest, ANewTaskWithADueDateReachesTheAgendaAndTheStore) {
 
     const nlohmann::json tasks = Tasks();
     ASSERT_EQ(tasks.size(), 1u) << tasks.dump();
+    EXPECT_EQ(tasks[0].value("Subject", ""), "Buy milk");
     EXPECT_EQ(tasks[0].value("StartDate", ""), "2026-03-04");
     EXPECT_EQ(tasks[0].value("DueDate", ""), "2026-03-06");
     EXPECT_EQ(tasks[0].value("ReminderSet", false), true);
     EXPECT_EQ(tasks[0].value("ReminderTime", ""), "2026-03-04T08:00");
 
-    // The task, still without a subject, on each of its days.
+    // The task on each of its days.
     const auto agenda = WaitForProperty(device.Root(), "PV:Agenda", "rows", kWithTheTask);
     ASSERT_TRUE(agenda);
     EXPECT_EQ(RowsOf(*agenda), kWithTheTask);
@@ -122,6 +133,33 @@ TEST_F(TaskEditorProgramTest, CancelLeavesTheStoreAsItWas) {
     ASSERT_TRUE(Gone(device.Root(), IsTaskEditorTitle)) << "Cancel did not end the editor";
     ASSERT_EQ(Tool(device.Root(), {"wait-idle"}).status, 0);
     EXPECT_TRUE(Tasks().empty());
+    EXPECT_EQ(program.Close(), 0);
+}
+
+bool IsEditTaskTitle(const Window& w) { return w.className == "DlgBar.2" && w.text == "Edit Task" && w.visible; }
+bool IsPreviewPage(const Window& w) { return w.className == "DISPLAYCLASS" && w.visible; }
+
+TEST_F(TaskEditorProgramTest, ThePreviewsEditOpensTheTaskEditorAndItsChangeIsSaved) {
+    ASSERT_EQ(device.Import(R"({"tasks": [{"Subject": "Buy milk", "DueDate": "2026-03-04"}]})").status, 0);
+    Program program(device.Root(), {}, kClock);
+    ASSERT_TRUE(WaitForProperty(device.Root(), "PV:Agenda", "rows",
+                                "3/4/2026\n[ ] Buy milk\n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n"))
+        << "no Agenda shown";
+    // The task, first under the first day's heading.
+    ASSERT_EQ(Tool(device.Root(), {"tap", "60", "85"}).status, 0);
+    ASSERT_TRUE(WaitFor(device.Root(), IsPreviewPage)) << "no preview";
+    SoftKey("left");
+    ASSERT_TRUE(WaitFor(device.Root(), IsEditTaskTitle)) << "no task editor";
+    // Priority, one step on: high.
+    Key("down");
+    Key("right");
+    SoftKey("left");
+    ASSERT_TRUE(Gone(device.Root(), IsEditTaskTitle)) << "Done did not end the editor";
+
+    const nlohmann::json tasks = Tasks();
+    ASSERT_EQ(tasks.size(), 1u) << tasks.dump();
+    EXPECT_EQ(tasks[0].value("Subject", ""), "Buy milk");
+    EXPECT_EQ(tasks[0].value("Importance", 1), 2);
     EXPECT_EQ(program.Close(), 0);
 }
 

@@ -5,11 +5,17 @@
 // Back leave in the store.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "StoreWriteRefusal.h"
 #include "TaskEditorTesting.h"
+#include "dialogs/SubjectLocationEditorDlg.h"
+#include "dialogs/TextEditDlg.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/PimDefs.h"
+#include "pim/PimPrompt.h"
 
 namespace {
 
@@ -18,7 +24,15 @@ using namespace taskeditortest;
 const DATE kMarch4 = Day(2026, 3, 4);
 const DATE kMarch6 = Day(2026, 3, 6);
 
-class TaskEditorTest : public TaskEditorFixture {};
+class TaskEditorTest : public TaskEditorFixture {
+protected:
+    // Chooses a recurrence as the row's own choice list does: the value,
+    // then the row's change.
+    static void ChooseRecurrence(DWORD choice) {
+        ChoiceRow(ROWID_TASK_RECURRENCE).SetCurrent(choice);
+        SendMessageW(Dialog(), APPMSG_ROW_STEPPED, ROWID_TASK_RECURRENCE, kRecurrenceRow);
+    }
+};
 
 TEST_F(TaskEditorTest, ANewTaskStartsOnItsDaysWithTheReminderOfTheOptions) {
     options->rmd.task.SetCurrent(9 * 60 + 15);
@@ -127,6 +141,90 @@ TEST_F(TaskEditorTest, BackSavesNothingAndTellsTheCallerSo) {
     EXPECT_EQ(StoredTasks().size(), 1u) << "no new task";
 }
 
+// Types a character on a text row; in the editor that opens, reads what it
+// starts with and replaces it with `typed`, then confirms.
+struct TextRowCase {
+    const char* edge;
+    int row;
+    UINT rowId;
+    int editId;
+    std::u16string startsWith;
+    std::u16string confirmed;  // empty: Done at once
+};
+
+TEST_F(TaskEditorTest, TextRowsOpenTheirEditorsWithTheTypedCharacter) {
+    const TextRowCase cases[] = {
+        {"subject", kSubjectRow, ROWID_TASK_SUBJECT, CSubjectLocationEditorDlg::kEditId, u"Report x", u"Report in"},
+        {"a typed letter confirmed at once is kept", kSubjectRow, ROWID_TASK_SUBJECT,
+         CSubjectLocationEditorDlg::kEditId, u"Report x", u""},
+        {"notes", kNotesRow, ROWID_TASK_NOTES, CTextEditDlg::kEditId, u"x", u"By Friday"},
+        {"a letter typed into the notes and confirmed at once is kept", kNotesRow, ROWID_TASK_NOTES,
+         CTextEditDlg::kEditId, u"x", u""},
+    };
+    for (const TextRowCase& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const auto oids = Import(R"([{"Subject": "Report", "DueDate": "2026-03-05T00:00"}])");
+        ASSERT_EQ(oids.size(), 1u);
+        std::u16string started, shown;
+        Then([&] {
+            CPIMDlg_TaskEditor* editor = Editor();
+            editor->GetList().SelectAndFocus(c.row);
+            SendMessageW(editor->GetList().GetHandle(), WM_CHAR, u'x', 0);
+        });
+        Then([&] {
+            const HWND edit = GetDlgItem(Dialog(), c.editId);
+            ASSERT_NE(edit, nullptr) << "no text editor";
+            WCHAR text[128] = {};
+            GetWindowTextW(edit, text, 128);
+            started = text;
+            if (!c.confirmed.empty()) SetWindowTextW(edit, c.confirmed.c_str());
+            Command(CMD_DONE);
+        });
+        Then([&] {
+            shown = static_cast<COptionText*>(Editor()->GetRowOption(c.rowId))->GetText().c_str();
+            Command(CMD_DONE);
+        });
+        EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+        EXPECT_EQ(started, c.startsWith);
+        const std::u16string expected = c.confirmed.empty() ? c.startsWith : c.confirmed;
+        EXPECT_EQ(shown, expected);
+        const auto task = StoredTask(oids[0]);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(std::u16string(c.rowId == ROWID_TASK_SUBJECT ? task->subject.c_str() : task->GetNotes()), expected);
+    }
+}
+
+TEST_F(TaskEditorTest, ASaveTheStoreRefusesShowsItsErrorAndKeepsTheEditorOpen) {
+    const auto oids = Import(R"([{"Subject": "Report", "DueDate": "2026-03-05T00:00"}])");
+    ASSERT_EQ(oids.size(), 1u);
+    std::vector<std::u16string> errors;
+    const PimPromptHandler before = SetPimPromptHandler([&](const PimPromptRequest& request) {
+        errors.emplace_back(request.text);
+        return PimAnswer::Ok;
+    });
+    auto refusal = std::make_unique<pal::testing::StoreRefusesWrites>();
+    ASSERT_TRUE(refusal->Active());
+    bool stillOpen = false;
+    DWORD importance = 0;
+    Then([] { Step(kImportanceRow, VK_RIGHT); });
+    Then([] { Command(CMD_DONE); });
+    Then([&] {
+        stillOpen = Editor() != nullptr;
+        importance = ChoiceRow(ROWID_TASK_IMPORTANCE).GetCurrent();
+        refusal.reset();
+        Command(CMD_DONE);
+    });
+    EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+    SetPimPromptHandler(before);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(errors[0].empty());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(importance, static_cast<DWORD>(IMPORTANCE_HIGH)) << "the change is still there";
+    const auto task = StoredTask(oids[0]);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->importance, IMPORTANCE_HIGH) << "saved by the second Done";
+}
+
 TEST_F(TaskEditorTest, AnEditedTaskShowsWhatItHolds) {
     const auto oids = Import(R"([{"Subject": "Pay the rent", "StartDate": "2026-03-02T00:00",
         "DueDate": "2026-03-05T00:00", "Importance": 2, "Sensitivity": 2, "ReminderSet": true,
@@ -210,6 +308,7 @@ TEST_F(TaskEditorTest, ChoicesAreSavedWithDone) {
     Then([] {
         Step(kImportanceRow, VK_RIGHT);   // normal -> high
         Step(kSensitivityRow, VK_RIGHT);  // normal -> personal
+        Step(kStatusRow, VK_LEFT);        // not completed -> completed, the first choice
     });
     Then([] { Command(CMD_DONE); });
     EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
@@ -217,6 +316,7 @@ TEST_F(TaskEditorTest, ChoicesAreSavedWithDone) {
     ASSERT_TRUE(task);
     EXPECT_EQ(task->importance, IMPORTANCE_HIGH);
     EXPECT_EQ(task->sensitivity, 1);
+    EXPECT_TRUE(task->IsComplete());
 }
 
 // A date picked on one of the date rows, and where the dates stand after it.
@@ -320,6 +420,130 @@ TEST_F(TaskEditorTest, ARecurringTaskKeepsItsDatesAndPatternAndItsRowsAreReadOnl
     EXPECT_EQ(task->recurrence.type, 0);
     EXPECT_EQ(task->recurrence.interval, 3);
     EXPECT_EQ(task->startDate, Day(2026, 3, 2));
+}
+
+std::u16string ChoiceText(COptionDword& row, int index) {
+    WCHAR text[128] = {};
+    row.GetChoiceText(index, text, 128);
+    return text;
+}
+
+TEST_F(TaskEditorTest, TheRecurrenceChoicesAreTheDaysAndAChosenOneMakesTheDatesAndStatusReadOnly) {
+    int count = 0;
+    std::u16string weekly;
+    bool startReadOnly = false, dueReadOnly = false, statusReadOnly = false;
+    DWORD status = 9;
+    Then([] { Step(kStatusRow, VK_RIGHT); });  // completed
+    Then([] { Step(kRecurrenceRow, VK_RIGHT); });
+    Then([&] {
+        COptionDword& row = ChoiceRow(ROWID_TASK_RECURRENCE);
+        count = row.GetChoiceCount();
+        weekly = ChoiceText(row, -1);
+        startReadOnly = IsReadOnly(ROWID_TASK_START);
+        dueReadOnly = IsReadOnly(ROWID_TASK_DUE);
+        statusReadOnly = IsReadOnly(ROWID_TASK_STATUS);
+        status = ChoiceRow(ROWID_TASK_STATUS).GetCurrent();
+        Command(CMD_CANCEL);
+    });
+    // Wednesday 4 March.
+    EXPECT_EQ(CPIMDlg_TaskEditor::NewTask(owner, kMarch4, kMarch6, nullptr), 0);
+    EXPECT_EQ(count, 11) << "no choice for the pattern as loaded";
+    EXPECT_EQ(weekly, u"Every Wednesday");
+    EXPECT_TRUE(startReadOnly);
+    EXPECT_TRUE(dueReadOnly);
+    EXPECT_TRUE(statusReadOnly);
+    EXPECT_EQ(status, 0u) << "a series is never completed as a whole";
+}
+
+// A recurrence chosen for a task without a start date: the pattern and the
+// task start on the day the choices were shown for.
+struct StartlessRow {
+    const char* edge;
+    const char* task;
+    DATE day;  // the choices' day: the due date, else today
+    LONG weekdayBit;
+};
+
+TEST_F(TaskEditorTest, ARecurringTaskStartsOnARealDay) {
+    const StartlessRow cases[] = {
+        {"a due date alone: its day", R"({"Subject": "a", "DueDate": "2026-03-05T00:00"})", Day(2026, 3, 5), 1 << 4},
+        {"no dates: today", R"({"Subject": "b"})", kMarch4, 1 << 3},
+    };
+    for (const StartlessRow& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const auto oids = Import(std::string("[") + c.task + "]");
+        ASSERT_EQ(oids.size(), 1u);
+        Then([] { ChooseRecurrence(RECURCHOICE_WEEKLY); });
+        Then([] { Command(CMD_DONE); });
+        EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+        const auto task = StoredTask(oids[0]);
+        ASSERT_TRUE(task);
+        ASSERT_TRUE(task->HasFlag(ITEMFLAG_RECURRING));
+        EXPECT_EQ(task->recurrence.type, 1) << "weekly";
+        EXPECT_EQ(task->recurrence.interval, 1);
+        EXPECT_EQ(task->recurrence.dayOfWeekMask, c.weekdayBit);
+        EXPECT_EQ(SystemTimeToDate(task->recurrence.patternStart), c.day);
+        EXPECT_EQ(task->startDate, c.day);
+        EXPECT_EQ(task->dueDate, c.day);
+    }
+}
+
+TEST_F(TaskEditorTest, ThePatternAsLoadedIsOfferedAndChosenAgainBringsBackItsDates) {
+    const auto oids = Import(R"([{"Subject": "Water the plants", "StartDate": "2026-03-02T00:00",
+        "DueDate": "2026-03-03T00:00", "RecurrencePattern": {"RecurrenceType": 0, "Interval": 3,
+        "PatternStartDate": "2026-03-02T00:00", "NoEndDate": true}}])");
+    ASSERT_EQ(oids.size(), 1u);
+    int count = 0, countAfterMove = 0;
+    DATE start = 0, due = 0;
+    bool reminderNone = false, timeNone = false;
+    Then([] { ChooseRecurrence(RECURCHOICE_NONE); });
+    PickDate(kStartRow, 2);
+    PickDate(kReminderDateRow, 0);
+    Then([&] {
+        countAfterMove = ChoiceRow(ROWID_TASK_RECURRENCE).GetChoiceCount();
+        ChooseRecurrence(RECURCHOICE_AS_LOADED);
+    });
+    Then([&] {
+        count = ChoiceRow(ROWID_TASK_RECURRENCE).GetChoiceCount();
+        start = DateRow(ROWID_TASK_START).GetCurrent();
+        due = DateRow(ROWID_TASK_DUE).GetCurrent();
+        reminderNone = DateRow(ROWID_TASK_REMINDER_DATE).IsNone();
+        timeNone = ReminderTimeRow().IsNoneSet();
+        Command(CMD_DONE);
+    });
+    EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+    EXPECT_TRUE(reminderNone) << "loaded without a reminder";
+    EXPECT_TRUE(timeNone);
+    EXPECT_EQ(count, 12);
+    EXPECT_EQ(countAfterMove, 12) << "still offered after the start moved";
+    EXPECT_EQ(start, Day(2026, 3, 2));
+    EXPECT_EQ(due, Day(2026, 3, 3));
+    const auto task = StoredTask(oids[0]);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->recurrence.type, 0) << "daily, kept";
+    EXPECT_EQ(task->recurrence.interval, 3);
+    EXPECT_EQ(task->startDate, Day(2026, 3, 2));
+}
+
+TEST_F(TaskEditorTest, NotRecurringAnyMoreClearsThePattern) {
+    const auto oids = Import(R"([{"Subject": "Gym", "StartDate": "2026-03-02T00:00",
+        "DueDate": "2026-03-02T00:00", "RecurrencePattern": {"RecurrenceType": 1, "Interval": 1,
+        "DayOfWeekMask": 2, "PatternStartDate": "2026-03-02T00:00", "NoEndDate": true}}])");
+    ASSERT_EQ(oids.size(), 1u);
+    DWORD loaded = 99;
+    int count = 0;
+    Then([&] {
+        loaded = ChoiceRow(ROWID_TASK_RECURRENCE).GetCurrent();
+        count = ChoiceRow(ROWID_TASK_RECURRENCE).GetChoiceCount();
+        ChooseRecurrence(RECURCHOICE_NONE);
+    });
+    Then([] { Command(CMD_DONE); });
+    EXPECT_EQ(CPIMDlg_TaskEditor::EditTask(owner, oids[0], kMarch4), 1);
+    EXPECT_EQ(loaded, RECURCHOICE_WEEKLY);
+    EXPECT_EQ(count, 11);
+    const auto task = StoredTask(oids[0]);
+    ASSERT_TRUE(task);
+    EXPECT_FALSE(task->HasFlag(ITEMFLAG_RECURRING));
 }
 
 }  // namespace
