@@ -263,6 +263,12 @@ std::vector<RECT> HtmlViewControl::LinkBoxes() const {
     return boxes;
 }
 
+std::vector<std::string> HtmlViewControl::LinkTargets() const {
+    std::vector<std::string> targets;
+    for (const auto& link : links_) targets.push_back(link->get_attr("href", ""));
+    return targets;
+}
+
 // The focus moves only to a link that is (at least partly) in view; past
 // the last one in view the page scrolls instead, so a long stretch without
 // links can still be read.
