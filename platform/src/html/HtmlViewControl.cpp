@@ -7,6 +7,7 @@
 
 #include "html/HtmlMasterStyle.h"
 #include "html/HtmlSource.h"
+#include "html/PageDepth.h"
 #include "platform/imaging.h"
 #include "runtime/Utf.h"
 
@@ -119,7 +120,8 @@ void HtmlViewControl::Clear() {
 }
 
 void HtmlViewControl::EndOfSource() {
-    const std::string html = PreparePage(source_, style_);
+    const std::u16string source = std::move(source_);
+    const std::u16string style = std::move(style_);
     source_.clear();
     style_.clear();
     links_.clear();
@@ -130,7 +132,12 @@ void HtmlViewControl::EndOfSource() {
     cookies_.clear();
     page_.reset();
     container_.ForgetPictures();
-    page_ = litehtml::document::createFromUTF8(html.c_str(), &container_, &context_);
+    page_ = litehtml::document::createFromUTF8(PreparePage(source, style).c_str(), &container_, &context_);
+    if (page_ && NestsTooDeep(page_->root(), kMaxNesting)) {
+        page_.reset();
+        container_.ForgetPictures();
+        page_ = litehtml::document::createFromUTF8(PlainTextPage(source, style).c_str(), &container_, &context_);
+    }
     if (!FetchPictures()) return;
     if (page_) {
         for (const auto& anchor : page_->root()->select_all(litehtml::tstring("a")))
