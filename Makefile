@@ -9,7 +9,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 # one checkout then share their cache.
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test deps build build-asan build-tsan bench screens clean format format-check
+.PHONY: run test deps build build-asan build-tsan bench fuzz screens clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -41,6 +41,12 @@ test: format-check
 
 bench: build
 	@for b in build/default/bench/*; do [ -x "$$b" ] && "$$b"; done; true
+
+# The layer's fuzz targets for FUZZ_SECONDS each (clang and libFuzzer, in
+# build/fuzz; scripts/run-fuzz). `make test` runs them briefly on their corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@scripts/run-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The C++ sources keep the style of .clang-format; `make test` refuses a file
 # that does not, `make format` mends every file.

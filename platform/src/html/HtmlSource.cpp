@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
+#include <vector>
 
 #include "runtime/Utf.h"
 
 namespace pal::html {
 
 namespace {
-
-// Deeper than any page the program writes, and far shallower than the
-// depth at which litehtml's recursive layout runs out of stack.
-constexpr int kMaxNesting = 400;
 
 // Elements that never hold others, or that the next of their kind (or
 // their row or table) closes: counting them would only inflate the estimate.
@@ -56,9 +54,19 @@ std::string WithoutLoneCarriageReturns(std::string_view text) {
 
 }  // namespace
 
-int EstimatedNesting(std::string_view html) {
+namespace {
+
+struct Nesting {
     int depth = 0;
-    int deepest = 0;
+    int tables = 0;
+};
+
+Nesting Estimate(std::string_view html) {
+    // The names of the elements open, innermost last. An end tag that
+    // matches none of them closes nothing (the parser drops it), so it must
+    // not lower the estimate.
+    std::vector<std::string> open;
+    Nesting deepest;
     size_t at = 0;
     while ((at = html.find('<', at)) != std::string_view::npos) {
         ++at;
@@ -68,27 +76,52 @@ int EstimatedNesting(std::string_view html) {
         while (end < html.size() && IsNameChar(html[end])) ++end;
         if (end == at) continue;
         const std::string name = Lower(html.substr(at, end - at));
-        const size_t close = html.find('>', end);
-        const bool selfClosing = close != std::string_view::npos && close > end && html[close - 1] == '/';
         at = end;
         if (std::find(kNotNesting.begin(), kNotNesting.end(), name) != kNotNesting.end()) continue;
-        if (closing)
-            depth = std::max(0, depth - 1);
-        else if (!selfClosing)
-            deepest = std::max(deepest, ++depth);
+        if (closing) {
+            const auto match = std::find(open.rbegin(), open.rend(), name);
+            if (match != open.rend()) open.erase(std::prev(match.base()), open.end());
+        } else {
+            // "<div/>" opens a div all the same: the parser honours the
+            // slash only on void elements, which are not counted.
+            open.push_back(name);
+            deepest.depth = std::max(deepest.depth, static_cast<int>(open.size()));
+            if (name == "table")
+                deepest.tables =
+                    std::max(deepest.tables, static_cast<int>(std::count(open.begin(), open.end(), "table")));
+        }
     }
     return deepest;
 }
 
-std::string PreparePage(std::u16string_view page, std::u16string_view style) {
-    std::string html = WithoutLoneCarriageReturns(ToUtf8(page));
-    if (EstimatedNesting(html) > kMaxNesting) html = "<pre>" + Escaped(html) + "</pre>";
+}  // namespace
+
+int EstimatedNesting(std::string_view html) { return Estimate(html).depth; }
+
+int EstimatedTableNesting(std::string_view html) { return Estimate(html).tables; }
+
+namespace {
+
+std::string WithStyle(std::string html, std::u16string_view style) {
     if (style.empty()) return html;
     // A style sheet never needs '<'; without it the sheet cannot end its
     // own element early.
     std::string sheet = ToUtf8(style);
     std::replace(sheet.begin(), sheet.end(), '<', ' ');
     return "<style>" + sheet + "</style>" + html;
+}
+
+}  // namespace
+
+std::string PreparePage(std::u16string_view page, std::u16string_view style) {
+    std::string html = WithoutLoneCarriageReturns(ToUtf8(page));
+    const Nesting nesting = Estimate(html);
+    if (nesting.depth > kMaxNesting || nesting.tables > kMaxTableNesting) return PlainTextPage(page, style);
+    return WithStyle(std::move(html), style);
+}
+
+std::string PlainTextPage(std::u16string_view page, std::u16string_view style) {
+    return WithStyle("<pre>" + Escaped(WithoutLoneCarriageReturns(ToUtf8(page))) + "</pre>", style);
 }
 
 }  // namespace pal::html

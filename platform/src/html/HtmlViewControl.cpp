@@ -7,6 +7,7 @@
 
 #include "html/HtmlMasterStyle.h"
 #include "html/HtmlSource.h"
+#include "html/PageDepth.h"
 #include "platform/automation.h"
 #include "platform/imaging.h"
 #include "runtime/Utf.h"
@@ -166,7 +167,8 @@ void HtmlViewControl::Clear() {
 }
 
 void HtmlViewControl::EndOfSource() {
-    const std::string html = PreparePage(source_, style_);
+    const std::u16string source = std::move(source_);
+    const std::u16string style = std::move(style_);
     source_.clear();
     style_.clear();
     links_.clear();
@@ -177,7 +179,12 @@ void HtmlViewControl::EndOfSource() {
     cookies_.clear();
     page_.reset();
     container_.ForgetPictures();
-    page_ = litehtml::document::createFromUTF8(html.c_str(), &container_, &context_);
+    page_ = litehtml::document::createFromUTF8(PreparePage(source, style).c_str(), &container_, &context_);
+    if (page_ && NestsTooDeep(page_->root(), kMaxNesting)) {
+        page_.reset();
+        container_.ForgetPictures();
+        page_ = litehtml::document::createFromUTF8(PlainTextPage(source, style).c_str(), &container_, &context_);
+    }
     if (!FetchPictures()) return;
     if (page_) {
         for (const auto& anchor : page_->root()->select_all(litehtml::tstring("a")))
@@ -359,6 +366,12 @@ std::vector<RECT> HtmlViewControl::LinkBoxes() const {
     std::vector<RECT> boxes;
     for (const auto& link : links_) boxes.push_back(BoxOf(link));
     return boxes;
+}
+
+std::vector<std::string> HtmlViewControl::LinkTargets() const {
+    std::vector<std::string> targets;
+    for (const auto& link : links_) targets.push_back(link->get_attr("href", ""));
+    return targets;
 }
 
 // The focus moves only to a link that is (at least partly) in view; past

@@ -24,12 +24,13 @@ public:
     static HtmlViewControl* Of(HWND window);
 
     // What tests read back: the runs of the last paint, the page's height,
-    // how far it is scrolled, its links' boxes (page coordinates) and which
-    // one has the focus (-1: none).
+    // how far it is scrolled, its links' boxes (page coordinates) and
+    // targets, in document order, and which one has the focus (-1: none).
     const std::vector<DrawnText>& Drawn() const { return container_.Drawn(); }
     int PageHeight() const { return pageHeight_; }
     int ScrollTop() const { return scrollTop_; }
     std::vector<RECT> LinkBoxes() const;
+    std::vector<std::string> LinkTargets() const;
     int FocusedLink() const { return focusedLink_; }
 
 private:

@@ -44,14 +44,42 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow{"unclosed_everything", u"<table><tr><td><pre><b><a href=\"x\"><hr size=\"-5\" color=\"zz\">"},
         HostileRow{"lone_surrogates", std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00)},
         HostileRow{"huge_spans", u"<table><tr><td colspan=\"999999999\" rowspan=\"99999\">x</td></tr></table>"},
-        HostileRow{"long_word", Repeated(u"w", 50000)}));
+        HostileRow{"long_word", Repeated(u"w", 50000)},
+        HostileRow{"self_closed_divs", Repeated(u"<div/>", 20000) + u"deep"},
+        HostileRow{"unmatched_end_tags", Repeated(u"<div></p></span>", 5000) + u"deep"},
+        HostileRow{"tables_deep_enough_to_parse", Repeated(u"<table><tr><td>", 300) + u"deep"}));
+
+// Nested tables cost the layout a multiple at each level: past a depth no
+// page reaches, the page is shown as its text, at once.
+TEST_F(HtmlViewTest, TablesNestedTooDeeplyShowAsText) {
+    HWND view = MakeView(240, 200);
+    Load(view, Repeated(u"<table><tr><td>", 40) + u"deep");
+    // A word this long is laid out a character at a time.
+    std::string shown;
+    for (const auto& run : Control(view).Drawn()) shown += run.text;
+    EXPECT_NE(shown.find("<table><tr><td><table>"), std::string::npos);
+
+    Load(view, Repeated(u"<table><tr><td>", 2) + u"shallow");
+    EXPECT_EQ(RunsOf(view, "shallow").size(), 1u);
+}
 
 TEST(HtmlNesting, TheEstimateFollowsOpenAndCloseTags) {
     EXPECT_EQ(html::EstimatedNesting("<html><body><div><b>x</b></div></body></html>"), 4);
     // Cells, rows and void elements close themselves.
     EXPECT_EQ(html::EstimatedNesting("<table><tr><td>a<tr><td>b<br/><hr><img src=x></table>"), 1);
-    EXPECT_EQ(html::EstimatedNesting("<div/><div/>"), 0);
+    // A slash ends only void elements; "<div/>" opens a div.
+    EXPECT_EQ(html::EstimatedNesting("<div/><div/>"), 2);
+    EXPECT_EQ(html::EstimatedNesting("<br/><hr/><img/>"), 0);
     EXPECT_EQ(html::EstimatedNesting("a < b <"), 0);
+    // An end tag closes only an element still open, and with it those
+    // opened inside it.
+    EXPECT_EQ(html::EstimatedNesting("<div></p><div></x><div>"), 3);
+    EXPECT_EQ(html::EstimatedNesting("<div><b><i></div><div>"), 3);
+}
+
+TEST(HtmlNesting, TablesAreCountedApart) {
+    EXPECT_EQ(html::EstimatedTableNesting("<table><tr><td><table><tr><td>x</table></table><table>"), 2);
+    EXPECT_EQ(html::EstimatedTableNesting("<div><b>x</b></div>"), 0);
 }
 
 }  // namespace

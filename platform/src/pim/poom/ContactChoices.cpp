@@ -132,8 +132,9 @@ HRESULT ReadContactChoices(const std::vector<CEPROPID>& required, std::vector<Co
                 choice.values.push_back({props[i]->id, LabelOf(props[i]->id), values[i].text});
         }
         for (const auto& group : groups) {
-            const bool has = std::any_of(group.begin(), group.end(),
-                                         [&](std::size_t i) { return values[i].present && !values[i].text.empty(); });
+            const bool has = std::any_of(group.begin(), group.end(), [&values = values](std::size_t i) {
+                return values[i].present && !values[i].text.empty();
+            });
             choice.qualifies = choice.qualifies && has;
         }
         choices->push_back(std::move(choice));

@@ -28,6 +28,9 @@ template <typename Typed>
 class PimItem : public ComBase<Typed, IItem> {
 public:
     PimItem(ComRef<Application> app, ItemStateRef state) : app_(std::move(app)), state_(std::move(state)) {}
+    // The typed interface's Display() and Copy stand beside IItem's below.
+    using Typed::Copy;
+    using Typed::Display;
 
     // IItem
     HRESULT STDMETHODCALLTYPE GetProps(const CEPROPID* ids, ULONG flags, WORD count, CEPROPVAL** values, ULONG* size,

@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kRecurrenceColumns[] = {"rec_type",        "rec_interval", "rec_day_mask", "rec_day_of_month",
                                               "rec_instance",    "rec_month",    "rec_start",    "rec_end",
                                               "rec_occurrences", "rec_end_kind", "rec_until"};
-constexpr int kRecurrenceColumnCount = 11;
 
 bool HasRecurrence(ItemKind kind) { return kind != ItemKind::Contact; }
 
