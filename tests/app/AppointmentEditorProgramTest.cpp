@@ -2,8 +2,9 @@
 // editor reached from the Agenda's menu (New Appointment) and from the
 // preview's Edit, driven by keys and typed text. What it saves reaches the
 // Agenda at once and `palvero-device export` with its fields: a new
-// appointment, a weekly series as the store expands it, and one occurrence
-// of a series changed on its own.
+// appointment, a weekly series as the store expands it over two weeks, one
+// occurrence of a series changed on its own, and a whole series moved from
+// an occurrence's preview.
 #include <gtest/gtest.h>
 
 #include <chrono>
