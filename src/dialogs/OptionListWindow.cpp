@@ -498,9 +498,13 @@ LRESULT COptionListWindow::DrawRow(NMLVCUSTOMDRAW& draw) {
     int labelWidth = 0;
     {
         CSelectGuard font(dc, regularFont);
+        labelWidth = TextWidth(dc, texts.label, labelLength);
+        // A choice wider than the row (a recurrence's longest wording) would
+        // leave its label no room at all: the label keeps its width, and the
+        // value is cut as any long value is.
+        if (inlineWidth) labelRight = std::max(labelRight, std::min(labelLeft + labelWidth, rect.right - rightMargin));
         RECT labelRect{labelLeft, rect.top, labelRight, rect.bottom};
         DrawTextW(dc, texts.label, labelLength, &labelRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        labelWidth = TextWidth(dc, texts.label, labelLength);
     }
 
     int valueLength = TextLength(texts.value.data());

@@ -42,8 +42,8 @@ std::string ReadText(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A screen of the program, and one of the test program that shows the
-// dialog controls.
+// Screens of the program, the editor among them, and one of the test
+// program that shows the dialog controls.
 struct ScreenRow {
     const char* screen;
     const char* file;
@@ -52,6 +52,9 @@ struct ScreenRow {
 
 const ScreenRow kScreenRows[] = {
     {"agenda", "pocketpc-agenda.png", "pocketpc-agenda.png\tthe Agenda on the demo data (pocketpc, 240x320)\n"},
+    {"editor_appointment", "pocketpc-editor-appointment.png",
+     "pocketpc-editor-appointment.png\tthe appointment editor of a new appointment (Menu > New Appointment) "
+     "(pocketpc, 240x320)\n"},
     {"controls", "pocketpc-controls.png",
      "pocketpc-controls.png\tthe time control (9:45 AM) and the reminder control (15 minutes) in a dialog with a title "
      "bar (pocketpc, 240x320)\n"},

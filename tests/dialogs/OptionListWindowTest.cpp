@@ -544,4 +544,34 @@ TEST_P(OptionListTest, ALongValueIsCutAtItsEndAndKeepsClearOfTheLabel) {
     EXPECT_TRUE(pixels.Has(end, RGB(0, 0, 0))) << "drawn up to the right margin";
 }
 
+// An option shown in the row whose widest choice is wider than the row, as
+// the editors' recurrence row is on a small screen.
+constexpr COptionChoice kWideChoices[] = {
+    {0, 0, u"Once"},
+    {1, 0, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
+};
+
+TEST_P(OptionListTest, AChoiceWiderThanTheRowLeavesItsLabelShown) {
+    COptionDword occurs;
+    occurs.Init(nullptr, FALSE, 9, u"Test.Occurs", u"Occurs", 2, kWideChoices, 0, FALSE);
+    occurs.inlineAlways = TRUE;
+    AddOption(occurs, kPlainId);
+    rows.AddRow(OptionRowKind::Link, nullptr, 2, u"other", nullptr, FALSE, 0, FALSE, FALSE, 0);
+    const HWND window = Show();
+    Select(1);
+    UpdateWindow(window);
+    const Pixels pixels(window);
+    const int width = list.GetVisibleWidth();
+    const RECT label{Scaled(2), RowTop(0), width / 4, RowTop(0) + RowHeight()};
+    EXPECT_TRUE(pixels.Has(label, RGB(0, 0, 0))) << "no label";
+    const RECT value{width / 2, RowTop(0), width - Scaled(2), RowTop(0) + RowHeight()};
+    EXPECT_TRUE(pixels.Has(value, RGB(0, 0, 0))) << "no value";
+
+    // The wide choice itself is cut clear of the label.
+    occurs.SetCurrent(1);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_TRUE(pixels.Has(label, RGB(0, 0, 0))) << "no label beside the wide choice";
+}
+
 }  // namespace
