@@ -132,13 +132,15 @@ bool AgendaInFront(pid_t pid) {
 }
 
 // The page's area on the screen is painted: mostly the page's background,
-// with ink on it.
+// with ink on it. Only the area's left three quarters count: the scroll bar
+// at its right edge is ink on a page not painted yet.
 bool Painted(pid_t pid, const AutomationWindow& page) {
     const auto screen = pal::testing::ProgramScreen(pid, 1000ms);
     if (!screen) return false;
     const int left = static_cast<int>(std::max<std::int64_t>(page.left, 0));
     const int top = static_cast<int>(std::max<std::int64_t>(page.top, 0));
-    const int right = static_cast<int>(std::min<std::int64_t>(page.right, screen->width));
+    const int right =
+        static_cast<int>(std::min<std::int64_t>(page.left + (page.right - page.left) * 3 / 4, screen->width));
     const int bottom = static_cast<int>(std::min<std::int64_t>(page.bottom, screen->height));
     long background = 0, ink = 0;
     for (int y = top; y < bottom; ++y)
