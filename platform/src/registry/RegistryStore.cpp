@@ -7,6 +7,7 @@
 #include "device/Device.h"
 #include "registry/RegistryBus.h"
 #include "registry/RegistryName.h"
+#include "storage/SqliteWal.h"
 
 namespace pal {
 
@@ -137,7 +138,8 @@ Status RegistryStore::OpenConnection() {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 0);
     // WAL lets readers of other processes go on while one process writes.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    rc = EnableWriteAheadLog(db, kBusyTimeoutMs);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         return ReadError(rc);

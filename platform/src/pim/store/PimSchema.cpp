@@ -1,8 +1,13 @@
 #include "pim/store/PimSchema.h"
 
+#include "storage/SqliteWal.h"
+
 namespace pal::pim {
 
 namespace {
+
+// As long as the connections wait for a writer (SqliteConnection).
+constexpr int kWalTimeoutMs = 10000;
 
 // Times are local wall-clock ticks (PimTime.h). Object ids are the records'
 // rowids: "counters" hands out the serial part once, never again. An item's
@@ -226,11 +231,8 @@ Status EnsureSchema(SqliteConnection& connection) {
     if (!s) return s;
     // WAL lets readers of other threads and processes go on while one writer
     // commits, and keeps every committed transaction when a writer dies.
-    {
-        Query mode(connection, "PRAGMA journal_mode = WAL");
-        mode.Step();
-        if (!mode.status()) return mode.status();
-    }
+    const int walResult = EnableWriteAheadLog(connection.Handle(), kWalTimeoutMs);
+    if (walResult != SQLITE_OK) return Status::Error(ErrorFromSqlite(walResult));
     int version = UserVersion(connection, &s);
     if (!s) return s;
     if (version == kSchemaVersion) return Status::Ok();
