@@ -59,12 +59,6 @@ const char* const kKnownRows =
     "[ ] File taxes\n"
     "3/8/2026\n";
 
-// The rows a window lists through automation; empty when it lists none.
-std::string RowsOf(const Window& window) {
-    const auto rows = window.properties.find("rows");
-    return rows != window.properties.end() ? rows->second : std::string();
-}
-
 class AgendaProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {

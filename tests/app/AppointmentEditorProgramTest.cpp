@@ -65,17 +65,6 @@ std::string Property(const Window& window, const std::string& name) {
     return found != window.properties.end() ? found->second : std::string();
 }
 
-std::optional<Window> WaitFor(const fs::path& root, const std::function<bool(const Window&)>& match,
-                              std::chrono::milliseconds timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        for (const Window& w : Windows(root))
-            if (match(w)) return w;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
-}
-
 // A dialog's title shows in its title bar, a child of the dialog.
 std::function<bool(const Window&)> DialogTitled(const std::string& title) {
     return [title](const Window& w) { return w.className == "DlgBar.2" && w.visible && w.text == title; };
@@ -107,7 +96,7 @@ protected:
             if (w.visible) out += w.className + " \"" + w.text + "\"\n";
         return out;
     }
-    bool Gone(const std::string& title) {
+    bool NoWindow(const std::string& title) {
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         do {
             if (!WaitFor(device.Root(), DialogTitled(title), 0ms)) return true;
@@ -123,7 +112,7 @@ protected:
         ASSERT_TRUE(Shows(title)) << "no editor titled " << title << " in\n" << Shown();
         Text(text.substr(1));
         SoftKey("left");
-        ASSERT_TRUE(Gone(title)) << "the editor titled " << title << " stayed";
+        ASSERT_TRUE(NoWindow(title)) << "the editor titled " << title << " stayed";
     }
     void TypeNotes(const std::string& text) {
         Keys("down", kNotesRow);
@@ -138,7 +127,7 @@ protected:
         Keys("down", kRecurrenceRow);
         Key("right");
         SoftKey("left");
-        ASSERT_TRUE(Gone("New Appointment")) << "Done did not end the editor";
+        ASSERT_TRUE(NoWindow("New Appointment")) << "Done did not end the editor";
     }
     // The preview of the Agenda's first item, then its Edit, the first item
     // of its menu, with the question answered: yes for this occurrence, no
@@ -179,7 +168,7 @@ TEST_F(AppointmentEditorProgramTest, ANewAppointmentTypedAndSavedShowsInTheAgend
     Keys("down", kNotesRow - 1);
     TypeInto("Notes", "Ask Ann");
     SoftKey("left");
-    ASSERT_TRUE(Gone("New Appointment")) << "Done did not end the editor";
+    ASSERT_TRUE(NoWindow("New Appointment")) << "Done did not end the editor";
 
     const json appointments = ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
@@ -229,7 +218,7 @@ TEST_F(AppointmentEditorProgramTest, EditingOneOccurrenceMakesAnExceptionAndLeav
     ASSERT_NO_FATAL_FAILURE(EditFromPreview("yes"));
     TypeNotes("Moved");
     SoftKey("left");
-    ASSERT_TRUE(Gone("Edit Appointment")) << "Done did not end the editor";
+    ASSERT_TRUE(NoWindow("Edit Appointment")) << "Done did not end the editor";
 
     const json appointments = ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
@@ -283,9 +272,9 @@ TEST_F(AppointmentEditorProgramTest, EditingTheWholeSeriesFromAnOccurrencesPrevi
     ASSERT_TRUE(Shows("Start time")) << "no time picker in\n" << Shown();
     for (const char* key : {"1", "1", "right", "3", "0"}) Key(key);
     SoftKey("left");
-    ASSERT_TRUE(Gone("Start time")) << "Done did not end the time picker";
+    ASSERT_TRUE(NoWindow("Start time")) << "Done did not end the time picker";
     SoftKey("left");
-    ASSERT_TRUE(Gone("Edit Appointment")) << "Done did not end the editor";
+    ASSERT_TRUE(NoWindow("Edit Appointment")) << "Done did not end the editor";
 
     const json appointments = ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();

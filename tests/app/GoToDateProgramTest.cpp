@@ -34,36 +34,6 @@ const char* const kTwelfthOfMarch = "3/12/2026\n10:00a-11:00a Dentist\n3/13/2026
 const char* const kEleventhOfApril =
     "4/11/2026\n9:00a-10:00a Easter trip\n4/12/2026\n4/13/2026\n4/14/2026\n4/15/2026\n";
 
-// The rows the Agenda lists through automation; empty when it lists none.
-std::string RowsOf(const Window& window) {
-    const auto rows = window.properties.find("rows");
-    return rows != window.properties.end() ? rows->second : std::string();
-}
-
-// The first window that `match` takes, once one shows.
-std::optional<Window> WaitFor(const fs::path& root, const std::function<bool(const Window&)>& match,
-                              std::chrono::milliseconds timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        for (const Window& w : Windows(root))
-            if (match(w)) return w;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
-}
-
-bool NoWindow(const fs::path& root, const std::function<bool(const Window&)>& match,
-              std::chrono::milliseconds timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        bool found = false;
-        for (const Window& w : Windows(root)) found = found || match(w);
-        if (!found) return true;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
-}
-
 bool IsDateDialog(const Window& w) { return w.className == "Dialog" && w.text == "Go to Date" && w.visible; }
 
 class GoToDateProgramTest : public ::testing::Test {

@@ -39,29 +39,6 @@ std::string Property(const Window& window, const std::string& name) {
     return found != window.properties.end() ? found->second : std::string();
 }
 
-std::optional<Window> WaitFor(const fs::path& root, const std::function<bool(const Window&)>& match,
-                              std::chrono::milliseconds timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        for (const Window& w : Windows(root))
-            if (match(w)) return w;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
-}
-
-bool NoWindow(const fs::path& root, const std::function<bool(const Window&)>& match,
-              std::chrono::milliseconds timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        bool found = false;
-        for (const Window& w : Windows(root)) found = found || match(w);
-        if (!found) return true;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
-}
-
 bool IsPreview(const Window& w) { return w.className == "Dialog" && w.visible && w.parent.empty(); }
 bool IsPage(const Window& w) { return w.className == "DISPLAYCLASS" && w.visible; }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,33 @@ Program::Program(const fs::path& root, const std::vector<std::string>& commandLi
 std::optional<int> Program::Close() {
     process->Signal(SIGTERM);
     return ExitStatus(*process, 30s);
+}
+
+std::string RowsOf(const Window& window) {
+    const auto rows = window.properties.find("rows");
+    return rows != window.properties.end() ? rows->second : std::string();
+}
+
+std::optional<Window> WaitFor(const fs::path& root, const std::function<bool(const Window&)>& match,
+                              std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (const Window& w : Windows(root))
+            if (match(w)) return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+bool NoWindow(const fs::path& root, const std::function<bool(const Window&)>& match,
+              std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        const std::vector<Window> windows = Windows(root);
+        if (std::none_of(windows.begin(), windows.end(), match)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 }  // namespace programtest

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,15 @@ std::optional<Window> WaitForWindow(const std::filesystem::path& root, const std
 std::optional<Window> WaitForProperty(const std::filesystem::path& root, const std::string& className,
                                       const std::string& name, const std::string& value,
                                       std::chrono::milliseconds timeout = 30s);
+// The rows a view lists through automation (its "rows"); empty when none.
+std::string RowsOf(const Window& window);
+// The first window of the device that `match` takes, once one shows.
+std::optional<Window> WaitFor(const std::filesystem::path& root, const std::function<bool(const Window&)>& match,
+                              std::chrono::milliseconds timeout = 30s);
+// Until no window of the device is one that `match` takes; false when one
+// still is when the time is up.
+bool NoWindow(const std::filesystem::path& root, const std::function<bool(const Window&)>& match,
+              std::chrono::milliseconds timeout = 30s);
 // Until a message box shows: palvero-device's "msgbox --json" of it (a
 // non-zero status when none showed in time).
 ToolRun WaitForMessageBox(const std::filesystem::path& root, std::chrono::milliseconds timeout = 30s);

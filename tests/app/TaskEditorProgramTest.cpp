@@ -29,34 +29,6 @@ const char* const kToday = "3/4/2026\n3/5/2026\n3/6/2026\n3/7/2026\n3/8/2026\n";
 const char* const kWithTheTask =
     "3/4/2026\n[ ] Buy milk\n3/5/2026\n[ ] Buy milk\n3/6/2026\n[ ] Buy milk\n3/7/2026\n3/8/2026\n";
 
-std::string RowsOf(const Window& window) {
-    const auto rows = window.properties.find("rows");
-    return rows != window.properties.end() ? rows->second : std::string();
-}
-
-std::optional<Window> WaitFor(const fs::path& root, const std::function<bool(const Window&)>& match,
-                              std::chrono::milliseconds timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        for (const Window& w : Windows(root))
-            if (match(w)) return w;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
-}
-
-bool Gone(const fs::path& root, const std::function<bool(const Window&)>& match,
-          std::chrono::milliseconds timeout = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        bool found = false;
-        for (const Window& w : Windows(root)) found = found || match(w);
-        if (!found) return true;
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
-}
-
 // The editor's title is its title bar's text.
 bool IsTaskEditorTitle(const Window& w) { return w.className == "DlgBar.2" && w.text == "New Task" && w.visible; }
 bool IsSubjectEditorTitle(const Window& w) { return w.className == "DlgBar.2" && w.text == "Subject" && w.visible; }
@@ -97,7 +69,7 @@ TEST_F(TaskEditorProgramTest, ANewTaskWithADueDateReachesTheAgendaAndTheStore) {
     ASSERT_TRUE(WaitFor(device.Root(), IsSubjectEditorTitle)) << "no subject editor";
     ASSERT_EQ(Tool(device.Root(), {"text", "buy milk"}).status, 0);
     SoftKey("left");
-    ASSERT_TRUE(Gone(device.Root(), IsSubjectEditorTitle)) << "Done did not end the subject editor";
+    ASSERT_TRUE(NoWindow(device.Root(), IsSubjectEditorTitle)) << "Done did not end the subject editor";
 
     // Down to the due date, two days on in its picker.
     for (int i = 0; i < 4; ++i) Key("down");
@@ -106,9 +78,9 @@ TEST_F(TaskEditorProgramTest, ANewTaskWithADueDateReachesTheAgendaAndTheStore) {
     Key("right");
     Key("right");
     Key("action");
-    ASSERT_TRUE(Gone(device.Root(), IsDuePicker)) << "the picker did not end";
+    ASSERT_TRUE(NoWindow(device.Root(), IsDuePicker)) << "the picker did not end";
     SoftKey("left");
-    ASSERT_TRUE(Gone(device.Root(), IsTaskEditorTitle)) << "Done did not end the editor";
+    ASSERT_TRUE(NoWindow(device.Root(), IsTaskEditorTitle)) << "Done did not end the editor";
 
     const nlohmann::json tasks = Tasks();
     ASSERT_EQ(tasks.size(), 1u) << tasks.dump();
@@ -130,7 +102,7 @@ TEST_F(TaskEditorProgramTest, CancelLeavesTheStoreAsItWas) {
     ASSERT_TRUE(WaitForProperty(device.Root(), "PV:Agenda", "rows", kToday)) << "no Agenda shown";
     ASSERT_TRUE(OpenNewTask()) << "no task editor";
     SoftKey("right");
-    ASSERT_TRUE(Gone(device.Root(), IsTaskEditorTitle)) << "Cancel did not end the editor";
+    ASSERT_TRUE(NoWindow(device.Root(), IsTaskEditorTitle)) << "Cancel did not end the editor";
     ASSERT_EQ(Tool(device.Root(), {"wait-idle"}).status, 0);
     EXPECT_TRUE(Tasks().empty());
     EXPECT_EQ(program.Close(), 0);
@@ -154,7 +126,7 @@ TEST_F(TaskEditorProgramTest, ThePreviewsEditOpensTheTaskEditorAndItsChangeIsSav
     Key("down");
     Key("right");
     SoftKey("left");
-    ASSERT_TRUE(Gone(device.Root(), IsEditTaskTitle)) << "Done did not end the editor";
+    ASSERT_TRUE(NoWindow(device.Root(), IsEditTaskTitle)) << "Done did not end the editor";
 
     const nlohmann::json tasks = Tasks();
     ASSERT_EQ(tasks.size(), 1u) << tasks.dump();
