@@ -449,3 +449,84 @@ TEST_F(AppointmentEditorTest, BackLeavesWithoutSavingAndSaysSo) {
 }
 
 }  // namespace
+
+// The start and end rows across midnight, month ends, a leap day and a year
+// end: one row changed on a stored appointment, then Done.
+struct RowChangeCase {
+    const char* name;
+    const char* start;  // as stored, "YYYY-MM-DDTHH:MM:SS"
+    const char* end;
+    UINT row;
+    DATE dayValue;       // for the date rows
+    DWORD minutesValue;  // for the time rows
+    DATE savedStart;
+    DATE savedEnd;
+};
+
+void PrintTo(const RowChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class AppointmentEditorRowChangeTest : public AppointmentEditorTest,
+                                       public ::testing::WithParamInterface<RowChangeCase> {};
+
+TEST_P(AppointmentEditorRowChangeTest, TheSavedTimesFollowTheCalendar) {
+    const RowChangeCase& c = GetParam();
+    Later([&] {
+        switch (c.row) {
+            case APPTROW_START_DATE: editor.StartDate().SetCurrent(c.dayValue); break;
+            case APPTROW_END_DATE: editor.EndDate().SetCurrent(c.dayValue); break;
+            case APPTROW_START_TIME: editor.StartTime().SetCurrent(c.minutesValue); break;
+            default: editor.EndTime().SetCurrent(c.minutesValue); break;
+        }
+        editor.Changed(c.row);
+        // The rows show what will be saved.
+        EXPECT_DOUBLE_EQ(editor.StartDate().GetCurrent(), static_cast<DATE>(DayNumber(c.savedStart)));
+        EXPECT_EQ(editor.StartTime().GetCurrent(), static_cast<DWORD>(MinutesOfDay(c.savedStart)));
+        EXPECT_DOUBLE_EQ(editor.EndDate().GetCurrent(), static_cast<DATE>(DayNumber(c.savedEnd)));
+        EXPECT_EQ(editor.EndTime().GetCurrent(), static_cast<DWORD>(MinutesOfDay(c.savedEnd)));
+        Command(CMD_DONE);
+    });
+    const CEOID oid =
+        Import(std::string(R"({"Subject": "Late shift", "Start": ")") + c.start + R"(", "End": ")" + c.end + R"("})");
+    ASSERT_EQ(editor.EditAppointment(owner, oid, DATE_NONE), 1);
+    const auto stored = Stored(oid);
+    EXPECT_DOUBLE_EQ(stored->start, c.savedStart);
+    EXPECT_DOUBLE_EQ(stored->end, c.savedEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AcrossDayAndMonthEnds, AppointmentEditorRowChangeTest,
+    ::testing::Values(
+        RowChangeCase{"StartTimeLaterPushesTheEndIntoNextMonth", "2028-01-31T22:00:00", "2028-01-31T23:30:00",
+                      APPTROW_START_TIME, 0, 23 * 60 + 30, MakeDate(1, 31, 2028, 23, 30), MakeDate(2, 1, 2028, 1, 0)},
+        RowChangeCase{"StartTimeEarlierPullsAnOvernightEndBackIntoTheDay", "2028-03-31T23:00:00", "2028-04-01T01:00:00",
+                      APPTROW_START_TIME, 0, 20 * 60, MakeDate(3, 31, 2028, 20, 0), MakeDate(3, 31, 2028, 22, 0)},
+        RowChangeCase{"StartDateOntoTheLeapDayCarriesAnOvernightEnd", "2028-01-31T23:00:00", "2028-02-01T01:00:00",
+                      APPTROW_START_DATE, MakeDate(2, 29, 2028, 0, 0), 0, MakeDate(2, 29, 2028, 23, 0),
+                      MakeDate(3, 1, 2028, 1, 0)},
+        RowChangeCase{"StartDateOntoNewYearsEveEndsNextYear", "2028-06-15T22:30:00", "2028-06-16T00:30:00",
+                      APPTROW_START_DATE, MakeDate(12, 31, 2028, 0, 0), 0, MakeDate(12, 31, 2028, 22, 30),
+                      MakeDate(1, 1, 2029, 0, 30)},
+        RowChangeCase{"EndDateBeforeTheStartMovesTheStartBackOverTheLeapDay", "2028-03-01T09:00:00",
+                      "2028-03-02T10:00:00", APPTROW_END_DATE, MakeDate(2, 27, 2028, 0, 0), 0,
+                      MakeDate(2, 26, 2028, 9, 0), MakeDate(2, 27, 2028, 10, 0)},
+        RowChangeCase{"EndTimeAfterMidnightOfTheNextDayStaysThere", "2028-04-30T21:00:00", "2028-05-01T00:00:00",
+                      APPTROW_END_TIME, 0, 2 * 60, MakeDate(4, 30, 2028, 21, 0), MakeDate(5, 1, 2028, 2, 0)}),
+    [](const ::testing::TestParamInfo<RowChangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AppointmentEditorTest, AnAllDayEventOverTheLeapDayEndsAtTheFirstOfMarch) {
+    Later([&] {
+        EXPECT_DOUBLE_EQ(editor.EndDate().GetCurrent(), MakeDate(2, 29, 2028, 0, 0));
+        // Moved over the month end by its start: it keeps its two days.
+        editor.StartDate().SetCurrent(MakeDate(2, 29, 2028, 0, 0));
+        editor.Changed(APPTROW_START_DATE);
+        EXPECT_DOUBLE_EQ(editor.EndDate().GetCurrent(), MakeDate(3, 1, 2028, 0, 0));
+        Command(CMD_DONE);
+    });
+    const CEOID oid = Import(R"({"Subject": "Conference", "AllDayEvent": true,
+        "Start": "2028-02-28T00:00:00", "End": "2028-03-01T00:00:00"})");
+    ASSERT_EQ(editor.EditAppointment(owner, oid, DATE_NONE), 1);
+    const auto stored = Stored(oid);
+    EXPECT_DOUBLE_EQ(stored->start, MakeDate(2, 29, 2028, 0, 0));
+    EXPECT_DOUBLE_EQ(stored->end, MakeDate(3, 2, 2028, 0, 0));
+    EXPECT_TRUE(stored->IsAllDay());
+}
