@@ -123,6 +123,7 @@ public:
     // The dialogs' title bar: 22 pixels scaled with its separator lines, in
     // the application cache's default font.
     void SetDialogTitleBarMetrics();
+    void RegisterSelectorClasses();
     int RunMessageLoop();
     void DeleteUpdatePackage();
     // Posts the command line's command to the running instance's main
@@ -182,6 +183,11 @@ private:
     // What the starting process does about another instance; TRUE when the
     // running instance took the command and this process ends.
     BOOL HandOverToRunningInstance();
+    // open, edit and new of the command line, without a main window.
+    void RunHeadlessCommand();
+    void RunNewItemCommand();
+    // The command line's day, today when it gives none.
+    DATE CommandLineDay() const;
     BOOL RegisterMainWindowClass();
     BOOL CreateMainWindow(int showCommand);
     // Chooses the first view; FALSE when no view can be shown.

@@ -97,12 +97,8 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         case CMDLINE_EDIT:
         case CMDLINE_NEW:
             // These run in this process whether or not another instance runs,
-            // and end it without a window. Waits for the PIM-store connection,
-            // the preview dialog and the editors: open previews the item, edit
-            // runs its editor (a contact: the platform's contact form), new runs
-            // the editor on a new item of an hour from two hours on (at most
-            // 22:00) on the command line's day or today; an item id of 0, one the
-            // store does not know, and the words note and voice do nothing.
+            // and end it without a main window.
+            RunHeadlessCommand();
             return 0;
         default: break;
     }
@@ -115,9 +111,7 @@ int CApplication::Run(HINSTANCE instance, LPCWSTR commandLineText, int showComma
         return 0;
     }
     RegisterViews();
-    // The dialogs make their selector controls by class name.
-    CTimeSelCtrl::RegisterWindowClass(TRUE, appInstance);
-    CRemindSelCtrl::RegisterWindowClass(TRUE, appInstance);
+    RegisterSelectorClasses();
     LoadSettings();
     if (!CreateMainWindow(showCommand)) {
         MessageBeep(MB_ICONHAND);
@@ -225,6 +219,13 @@ void CApplication::InitHeadless() {
     LoadSettings();
     session.Logon(nullptr);
     SetDialogTitleBarMetrics();
+    RegisterSelectorClasses();
+}
+
+// The dialogs make their selector controls by class name.
+void CApplication::RegisterSelectorClasses() {
+    CTimeSelCtrl::RegisterWindowClass(TRUE, appInstance);
+    CRemindSelCtrl::RegisterWindowClass(TRUE, appInstance);
 }
 
 void CApplication::SetDialogTitleBarMetrics() {

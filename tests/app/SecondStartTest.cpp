@@ -136,7 +136,10 @@ TEST_F(SecondStartTest, EachCommandReachesTheRunningInstanceAsOnePostedMessage) 
         {"goto alone: the start-up view (0: the current one) and today", {"goto"}, 0x801E, 0, today, true},
         {"an unknown word: as no command", {"hello"}, 0x801E, 0, today, true},
         {"about posts nothing", {"about"}, kNothing, 0, 0, true},
-        {"new task runs in the second process alone", {"new", "task"}, kNothing, 0, 0, false},
+        // The headless words run in the second process alone (the editors
+        // they open are tested with the program itself).
+        {"new note runs in the second process alone", {"new", "note"}, kNothing, 0, 0, false},
+        {"edit of an item the store lacks runs in the second process alone", {"edit", "12345"}, kNothing, 0, 0, false},
     };
     // A package the running instance may be offering: only it deletes one.
     device.WriteHostFile("Program Files/Palvero/Updates/PalveroUpdate.cab", "package");
