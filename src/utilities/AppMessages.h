@@ -25,6 +25,7 @@ constexpr UINT APPMSG_RELOAD_SETTINGS = 0x80CA;  // reload the options
 // To a view's window. The main window hands the loads' messages on to the
 // current view.
 constexpr UINT APPMSG_ITEM_REFRESH = 5024;    // wParam: a task's id whose completion to save
+constexpr UINT APPMSG_VIEW_BUSY = 5027;       // wParam 1: a long load began (the wait cursor); 0: it ended
 constexpr UINT APPMSG_APPTS_LOADED = 0x800A;  // wParam first day, lParam last day
 constexpr UINT APPMSG_TASKS_LOADED = 0x800B;
 constexpr UINT APPMSG_CONTACTS_LOADED = 0x800C;
