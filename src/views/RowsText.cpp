@@ -21,8 +21,10 @@ void DescribeRows(const CViewNodeList& rows, const WCHAR* emptyText, CeString& o
     CeString title;
     for (const CViewNode* row = rows.GetFirst(); row != nullptr; row = row->next) {
         title.Release();
+        // A row of no day (a search result) shows its item's own day, as painted.
+        const BOOL dayless = row->date == DATE_NONE;
         if (const COutlookMobileAppointment* appointment = row->GetAppointment()) {
-            CItemRowPainter::FormatTimeText(*appointment, row->date, FALSE, text, 128);
+            CItemRowPainter::FormatTimeText(*appointment, row->date, dayless, text, 128);
             out.Append(text);
             out.Append(u" ");
             appointment->GetTitle(title);
@@ -35,6 +37,9 @@ void DescribeRows(const CViewNodeList& rows, const WCHAR* emptyText, CeString& o
         } else if (const COutlookMobileTask* task = row->GetTask()) {
             out.Append(task->HasFlag(ITEMFLAG_COMPLETE) ? u"[x] " : u"[ ] ");
             task->GetTitle(title);
+            out.Append(title);
+        } else if (const COutlookMobileContact* contact = row->GetContact(); contact != nullptr && dayless) {
+            contact->GetTitle(title);
             out.Append(title);
         } else if (const COutlookMobileContact* contact = row->GetContact()) {
             SYSTEMTIME day{};
