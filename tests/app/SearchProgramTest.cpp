@@ -5,6 +5,7 @@
 // the view while a search runs stops it and forgets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -95,17 +96,37 @@ TEST_F(SearchProgramTest, ATextOfTwoCharactersIsRefused) {
     EXPECT_EQ(program->Close(), 0);
 }
 
-TEST_F(SearchProgramTest, LeavingTheViewDuringASearchStopsAndForgetsIt) {
-    // Enough matching appointments that the search is still running when
-    // the view is left.
+// `count` appointments whose subjects begin "Zebra walk".
+std::string ZebraWalks(int count) {
     std::string json = R"({"appointments": [)";
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i > 0) json += ",";
         json += R"({"Subject": "Zebra walk )" + std::to_string(i) +
                 R"(", "Start": "2026-03-10T09:00", "End": "2026-03-10T10:00"})";
     }
-    json += "]}";
-    Start(json);
+    return json + "]}";
+}
+
+TEST_F(SearchProgramTest, ASearchCutAtItsLimitSaysSo) {
+    // One more appointment than a search looks at.
+    Start(ZebraWalks(10001));
+    Type("zebra");
+    Key("action");
+    const ToolRun box = WaitForMessageBox(device.Root(), 120s);
+    ASSERT_EQ(box.status, 0) << box.out;
+    EXPECT_NE(box.out.find("only the first 10000"), std::string::npos) << box.out;
+    ASSERT_EQ(Tool(device.Root(), {"msgbox", "--answer", "ok"}).status, 0);
+    const auto view = WaitFor(device.Root(), IsSearchView);
+    ASSERT_TRUE(view);
+    const std::string rows = RowsOf(*view);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 10000);
+    EXPECT_EQ(program->Close(), 0);
+}
+
+TEST_F(SearchProgramTest, LeavingTheViewDuringASearchStopsAndForgetsIt) {
+    // Enough matching appointments that the search is still running when
+    // the view is left.
+    Start(ZebraWalks(3000));
     Type("zebra");
     Key("action");
     // Another start hands "goto agenda" to this one, which switches at once.
