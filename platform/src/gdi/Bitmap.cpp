@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "gdi/SurfacePool.h"
+
 namespace pal::gdi {
 
 namespace {
@@ -23,11 +25,17 @@ CairoSurfacePtr MakeSurface(int width, int height) {
 Bitmap::Bitmap(Type type, int width, int height, int nominalBitsPerPixel)
     : GdiObject(kKind), type_(type), width_(width), height_(height), nominalBitsPerPixel_(nominalBitsPerPixel) {}
 
+Bitmap::~Bitmap() {
+    // A device bitmap's pixels serve the next bitmap of its size.
+    if (type_ != Type::Dib && surface_) SurfacePool::Instance().Give(std::move(surface_));
+}
+
 std::shared_ptr<Bitmap> Bitmap::CreateDevice(int width, int height, bool monochrome, int nominalBitsPerPixel) {
     if (width <= 0 || height <= 0 || width > DibFormat::kMaxDimension || height > DibFormat::kMaxDimension)
         return nullptr;
     if (static_cast<size_t>(width) * 4 > DibFormat::kMaxImageBytes / static_cast<size_t>(height)) return nullptr;
-    auto surface = MakeSurface(width, height);
+    CairoSurfacePtr surface = SurfacePool::Instance().Take(width, height);
+    if (!surface) surface = MakeSurface(width, height);
     if (!surface) return nullptr;
     std::shared_ptr<Bitmap> b(new (std::nothrow) Bitmap(monochrome ? Type::Mono : Type::Color, width, height,
                                                         monochrome ? 1 : nominalBitsPerPixel));

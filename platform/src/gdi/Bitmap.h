@@ -38,6 +38,7 @@ public:
     static std::shared_ptr<Bitmap> CreateDevice(int width, int height, bool monochrome, int nominalBitsPerPixel);
     // Pixels zeroed.
     static std::shared_ptr<Bitmap> CreateDib(const DibFormat& format);
+    ~Bitmap() override;
 
     Type GetType() const { return type_; }
     int Width() const { return width_; }

@@ -134,6 +134,36 @@ IntRect Extent(int x, int y, int width, int height) {
     return r;
 }
 
+// A copy of the same size between two surfaces, with no colour mapping:
+// the source's pixels go straight into the destination, row by row over the
+// rectangles of the clip. Where the source has no pixel (outside its
+// surface or the area its DC may read) the destination keeps its own, as
+// the sampling path does. False when this is not such a copy.
+bool CopyUnscaled(Painter& p, const IntRect& destSurface, const IntRect& srcSurface) {
+    const SurfaceView& from = p.Source();
+    if (from.surface == nullptr || from.surface == p.Dest().surface) return false;
+    const int dx = destSurface.left - srcSurface.left;
+    const int dy = destSurface.top - srcSurface.top;
+    CairoRegion copied(from.visible);
+    copied.Intersect(cairo_rectangle_int_t{0, 0, from.Width(), from.Height()});
+    copied.Intersect(cairo_rectangle_int_t{srcSurface.left, srcSurface.top, srcSurface.Width(), srcSurface.Height()});
+    copied.Translate(dx, dy);
+    copied.Intersect(p.Clip());
+    const uint8_t* sourceData = cairo_image_surface_get_data(from.surface);
+    const size_t sourceStride = static_cast<size_t>(cairo_image_surface_get_stride(from.surface));
+    for (int i = 0, n = copied.Count(); i < n; ++i) {
+        const IntRect r = IntRect::FromCairo(copied.Rect(i)).Intersect(destSurface);
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint32_t* out = p.Row(y) + r.left;
+            const auto* in =
+                reinterpret_cast<const uint32_t*>(sourceData + static_cast<size_t>(y - dy) * sourceStride) +
+                (r.left - dx);
+            for (int x = 0, w = r.Width(); x < w; ++x) out[x] = 0xFF000000u | in[x];
+        }
+    }
+    return true;
+}
+
 // StretchBlt and its kin. `transparent`: source pixels of that colour are
 // left out (TransparentBlt) instead of combined by `rop`.
 BOOL Blit(HDC destination, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh, DWORD rop,
@@ -176,6 +206,10 @@ BOOL Blit(HDC destination, int x, int y, int width, int height, HDC source, int 
         mapping.kind = ColorMapping::Kind::ColorToMono;
         mapping.background = ToRgb(ss.bkColor);
     }
+    if (code == RopCode(SRCCOPY) && !transparent && !flipX && !flipY && dest.Width() == src.Width() &&
+        dest.Height() == src.Height() && mapping.kind == ColorMapping::Kind::None &&
+        CopyUnscaled(p, destSurface, srcSurface))
+        return TRUE;
     bool smooth = ds.stretchMode == HALFTONE && !transparent;
     Sampled sampled = Sample(p, srcSurface, dest.Width(), dest.Height(), flipX, flipY, smooth, mapping);
     uint32_t pattern = ds.brush->IsNull() ? 0 : ToRgb(ds.brush->Color());

@@ -274,6 +274,64 @@ TEST_F(Bitmaps, BlitWithinOneBitmapHandlesOverlap) {
     for (int x = 1; x < 6; ++x) EXPECT_EQ(c.At(x, 0), RGB((x - 1) * 40, 0, 0)) << x;
 }
 
+// A device bitmap of the screen's kind in a memory DC of its own.
+struct DeviceBitmap {
+    DeviceBitmap(int width, int height) {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        handle = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, handle);
+    }
+    ~DeviceBitmap() {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(handle);
+    }
+    HDC dc;
+    HBITMAP handle;
+    HGDIOBJ old;
+};
+
+TEST_F(Bitmaps, APlainCopyKeepsTheClipAndWhereTheSourceHasNoPixels) {
+    DeviceBitmap source(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) SetPixel(source.dc, x, y, RGB(10 + x * 60, 20 + y * 60, 99));
+    Canvas c(6, 6);
+    // Everything but one pixel, (2, 2), may be drawn.
+    HRGN clip = CreateRectRgn(0, 0, 6, 6);
+    HRGN hole = CreateRectRgn(2, 2, 3, 3);
+    CombineRgn(clip, clip, hole, RGN_DIFF);
+    SelectClipRgn(c.dc(), clip);
+    DeleteObject(hole);
+    DeleteObject(clip);
+    // From (1, 1) of the source: its last column and row are past its edge.
+    ASSERT_TRUE(BitBlt(c.dc(), 1, 1, 4, 4, source.dc, 1, 1, SRCCOPY));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            // Blitted at (1, 1) from (1, 1): a pixel shows its own place of the source.
+            const int sx = x, sy = y;
+            const bool inBlit = x >= 1 && x < 5 && y >= 1 && y < 5;
+            const bool sourceHasIt = sx < 4 && sy < 4;
+            const bool clipped = x == 2 && y == 2;
+            const COLORREF expected = inBlit && sourceHasIt && !clipped ? RGB(10 + sx * 60, 20 + sy * 60, 99) : kWhite;
+            EXPECT_EQ(c.At(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(Bitmaps, ANewBitmapIsBlackThoughItTakesTheMemoryOfOneThatWent) {
+    for (int round = 0; round < 3; ++round) {
+        DeviceBitmap bitmap(16, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x) EXPECT_EQ(GetPixel(bitmap.dc, x, y), RGB(0, 0, 0)) << round;
+        RECT all = {0, 0, 16, 8};
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(bitmap.dc, &all, red);
+        DeleteObject(red);
+    }
+}
+
 TEST_F(Bitmaps, TransparentImageLeavesOutTheKeyColour) {
     const uint8_t none[12] = {};
     HBITMAP bitmap = CreateBitmap(3, 1, 1, 32, none);
