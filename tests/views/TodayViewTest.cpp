@@ -25,6 +25,7 @@
 #include "pim/PoomSession.h"
 #include "platform/poom.h"
 #include "utilities/DateTime.h"
+#include "utilities/DeviceInfo.h"
 #include "utilities/FontCache.h"
 #include "utilities/ScopedWindowDc.h"
 #include "views/ViewCommands.h"
@@ -103,8 +104,12 @@ public:
     std::vector<Preview> previews;
 };
 
-class TodayViewTest : public viewstest::ViewsTest {
+// The fixture on a device of the profile the test names.
+class TodayViewFixture : public ::testing::Test {
 protected:
+    explicit TodayViewFixture(const char* profile) : env(profile) {}
+
+    viewstest::ViewsEnvironment env;
     pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
 
     void SetUp() override {
@@ -114,6 +119,7 @@ protected:
         fonts = std::make_unique<CFontCache>();
         env.services.appFonts = fonts.get();
         env.services.systemFonts = fonts.get();
+        env.services.device = &deviceInfo;
         env.options.app.ppcNavBar.SetCurrent(0);
         env.options.today.tasks.SetCurrent(1);
         env.options.today.undatedTasks.SetCurrent(0);
@@ -241,11 +247,22 @@ protected:
 
     CComRef<IPOutlookApp2> app;
     RecordingHost host;
+    CDeviceInfo deviceInfo;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
     TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Today> view;
+};
+
+class TodayViewTest : public TodayViewFixture {
+protected:
+    TodayViewTest() : TodayViewFixture("pocketpc") {}
+};
+
+class TodayLandscapeTest : public TodayViewFixture {
+protected:
+    TodayLandscapeTest() : TodayViewFixture("pocketpc-landscape") {}
 };
 
 TEST_F(TodayViewTest, ShowsTheItemsOfItsOneDayWithoutAHeading) {
@@ -480,6 +497,24 @@ TEST_F(TodayViewTest, NewItemsTakeTheSelectedAppointmentOrTheShownDay) {
     DATE due = 0;
     view->GetNewTaskDates(&taskStart, &due);
     EXPECT_DOUBLE_EQ(due, At(5));
+}
+
+// The title is the day's long date; in landscape, on today, the time
+// follows it, and the clock's tick brings the new time.
+TEST_F(TodayViewTest, ThePortraitTitleIsTheDateAlone) {
+    Start();
+    EXPECT_EQ(Title(), u"Wed, Mar 04, 2026");
+}
+
+TEST_F(TodayLandscapeTest, TheLandscapeTitleOfTodayShowsTheTimeToo) {
+    Start();
+    EXPECT_EQ(Title(), u"Wed, Mar 04, 2026  8:00 AM");
+    clock.Set("2026-03-04T15:00:00");
+    EXPECT_EQ(Title(), u"Wed, Mar 04, 2026  8:00 AM") << "until the next tick";
+    view->UpdateTitle();
+    EXPECT_EQ(Title(), u"Wed, Mar 04, 2026  3:00 PM");
+    SendMessage(view->GetHandle(), APPMSG_NAV_NEXT, 0, 0);
+    EXPECT_EQ(Title(), u"Thu, Mar 05, 2026") << "another day has no time";
 }
 
 // A paint of the list while a rebuild holds the view lock gives up at once
