@@ -100,8 +100,23 @@ public:
         int kind;
         DATE date;
     };
-    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE) override { previews.push_back({oid, kind, date}); }
+    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE) override {
+        previews.push_back({oid, kind, date});
+        // The preview is modal: meanwhile the loader must be able to rebuild.
+        if (worker != nullptr) {
+            std::thread loader([&] {
+                if (worker->TryLock()) {
+                    worker->Unlock();
+                } else {
+                    ++lockedDuringPreview;
+                }
+            });
+            loader.join();
+        }
+    }
     std::vector<Preview> previews;
+    CViewWorker* worker = nullptr;
+    int lockedDuringPreview = 0;
 };
 
 // The fixture on a device of the profile the test names.
@@ -138,6 +153,9 @@ protected:
     void Start() {
         session = std::make_unique<CPoomSession>();
         ASSERT_TRUE(session->Logon(nullptr));
+        // As the program loads them: the categories too, which the filter reads.
+        session->GetAppointmentStore()->SetLoadFlags(APPTLOAD_SUBJECT | APPTLOAD_LOCATION | APPTLOAD_CATEGORIES |
+                                                     APPTLOAD_MEETINGSTATUS | APPTLOAD_SENSITIVITY);
         session->GetTaskList()->Load(FALSE, nullptr, 0);
         env.services.session = session.get();
         env.services.host = &host;
@@ -153,6 +171,7 @@ protected:
         g_view = view->GetHandle();
         ASSERT_NE(g_view, nullptr);
         ASSERT_NE(List().GetHandle(), nullptr);
+        host.worker = &view->GetWorker();
     }
     CCalendarListWnd& List() { return view->GetListWindow(); }
 
@@ -203,12 +222,17 @@ protected:
         return text;
     }
 
-    CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end, bool allDay = false) {
+    CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end, bool allDay = false,
+                         const WCHAR* categories = nullptr) {
         CComRef<IDispatch> item;
         EXPECT_EQ(app->CreateItem(olAppointmentItem, item.Out()), S_OK);
         auto a = item.As<IAppointment>(IID_IAppointment);
         CBstr s(subject);
         a->put_Subject(s.Get());
+        if (categories != nullptr) {
+            CBstr c(categories);
+            a->put_Categories(c.Get());
+        }
         a->put_Start(start);
         a->put_End(end);
         if (allDay) a->put_AllDayEvent(VARIANT_TRUE);
@@ -438,6 +462,28 @@ TEST_F(TodayViewTest, TapsInTheListOpenPreviewsAndToggleTheSelectedTask) {
     EXPECT_TRUE(view->GetSelectedRowInfo().complete) << "shown at once";
     ASSERT_TRUE(PumpUntil([&] { return TaskComplete(report); })) << "and saved through the view";
     EXPECT_EQ(host.previews.size(), 1u);
+    EXPECT_EQ(host.lockedDuringPreview, 0) << "the view lock was held across the preview";
+}
+
+TEST_F(TodayViewTest, TheCategoryFilterKeepsItsCategoriesOrTheUncategorised) {
+    const CEOID dentist = NewAppointment(u"Dentist", At(4, 10), At(4, 11), false, u"Health");
+    const CEOID meeting = NewAppointment(u"Meeting", At(4, 14), At(4, 15), false, u"Business");
+    const CEOID walk = NewAppointment(u"Walk", At(4, 17), At(4, 18));
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return IndexOf(dentist) >= 0 && IndexOf(meeting) >= 0 && IndexOf(walk) >= 0; }));
+    CCategoryItemsVariable health;
+    health.Parse(u"Health");
+    view->SetCategoryFilter(&health, 0);
+    view->OnCategoryFilterChanged();
+    ASSERT_TRUE(PumpUntil([&] { return Rows().size() == 1 && IndexOf(dentist) == 0; }));
+    EXPECT_EQ(std::u16string(env.options.today.categories.GetText().c_str()), u"Health");
+    view->SetCategoryFilter(nullptr, 1);
+    view->OnCategoryFilterChanged();
+    ASSERT_TRUE(PumpUntil([&] { return Rows().size() == 1 && IndexOf(walk) == 0; }));
+    EXPECT_TRUE(env.options.today.noCategories.IsOn());
+    view->SetCategoryFilter(nullptr, 0);
+    view->OnCategoryFilterChanged();
+    ASSERT_TRUE(PumpUntil([&] { return Rows().size() == 3; }));
 }
 
 // The rows a tap began on may be rebuilt before the stylus lifts: the tap
@@ -464,6 +510,7 @@ TEST_F(TodayViewTest, KeysInTheListActAsInTheView) {
     EXPECT_EQ(SendMessage(List().GetHandle(), WM_GETDLGCODE, 0, 0), 0x97);
     SendMessage(List().GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_EQ(host.previews.size(), 1u);
+    EXPECT_EQ(host.lockedDuringPreview, 0) << "the view lock was held across the preview";
     EXPECT_EQ(host.previews[0].oid, standup);
     EXPECT_DOUBLE_EQ(host.previews[0].date, At(4, 9)) << "the occurrence the store holds";
     SendMessage(List().GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
