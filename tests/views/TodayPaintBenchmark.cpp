@@ -182,6 +182,38 @@ void PaintTodayFrame(benchmark::State& state) {
 }
 BENCHMARK(PaintTodayFrame)->Unit(benchmark::kMillisecond);
 
+// The frame's two halves on their own: the painter's strip and the list
+// window's rows.
+void PaintTodayStrip(benchmark::State& state) {
+    TodayOnDemoData today;
+    if (!today.ready) {
+        state.SkipWithError("the Today view did not load the demo day");
+        return;
+    }
+    for (auto _ : state) {
+        const ScopedWindowDc dc(today.view->GetHandle());
+        CDCState target(dc.Get());
+        today.view->PaintInBackground(&target);
+    }
+    state.SetLabel(Profile());
+}
+BENCHMARK(PaintTodayStrip)->Unit(benchmark::kMillisecond);
+
+void PaintTodayList(benchmark::State& state) {
+    TodayOnDemoData today;
+    if (!today.ready) {
+        state.SkipWithError("the Today view did not load the demo day");
+        return;
+    }
+    const HWND list = today.view->GetListWindow().GetHandle();
+    for (auto _ : state) {
+        InvalidateRect(list, nullptr, FALSE);
+        UpdateWindow(list);
+    }
+    state.SetLabel(Profile());
+}
+BENCHMARK(PaintTodayList)->Unit(benchmark::kMillisecond);
+
 void RebuildTodayDay(benchmark::State& state) {
     TodayOnDemoData today;
     if (!today.ready) {
