@@ -87,6 +87,7 @@ void CApplication::RegisterViews() {
     // Registered in the default order, Today, Agenda, Week, Month, Tasks,
     // Contacts, Search. Waits for the Today, Week, Month, Tasks, Contacts and
     // Search views: each is registered here in its place.
+    viewManager.Register(&todayView);
     viewManager.Register(&agendaView);
     viewManager.Register(&searchView);
     viewManager.SetOrder(VIEW_WEEK, kDefaultOrder, static_cast<int>(sizeof kDefaultOrder / sizeof kDefaultOrder[0]));

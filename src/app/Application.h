@@ -39,6 +39,7 @@
 #include "views/ViewManager.h"
 #include "views/View_Agenda.h"
 #include "views/View_Search.h"
+#include "views/View_Today.h"
 
 class CFontCache;
 class CFontFamilies;
@@ -226,6 +227,7 @@ private:
     // Search. Waits for the Tasks, Contacts, Week, Month, Today and Search
     // views: they come here, each in its place.
     CView_Agenda agendaView;
+    CView_Today todayView;
     CView_Search searchView;
     CAppFolders folders;
     HINSTANCE appInstance;

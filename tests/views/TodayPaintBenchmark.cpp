@@ -1,0 +1,230 @@
+// The Today view's cost for one full frame on the demo data: the busy strip
+// as the view's painter draws it, and the list window's WM_PAINT with the
+// day's rows, once the view has loaded its day from a PIM store holding the
+// demo data set. Also the rebuild of the day (the loader's work). The
+// screen is the device profile's: run with PALVERO_BENCH_PROFILE set to
+// "pocketpc" (240x320, the default) or "pocketpc-vga" (480x640).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "FrozenClock.h"
+#include "LanguageModule.h"
+#include "PimImport.h"
+#include "TempDevice.h"
+#include "options/AppOptions.h"
+#include "options/ColorScheme.h"
+#include "pim/AppointmentStore.h"
+#include "pim/CategoryTable.h"
+#include "pim/ComRef.h"
+#include "pim/OutlookMobileTaskList.h"
+#include "pim/PoomSession.h"
+#include "platform/poom.h"
+#include "utilities/AppMessages.h"
+#include "utilities/DCState.h"
+#include "utilities/DateTime.h"
+#include "utilities/FontCache.h"
+#include "utilities/ScopedWindowDc.h"
+#include "views/ViewMenus.h"
+#include "views/ViewNavigator.h"
+#include "views/ViewServices.h"
+#include "views/View_Today.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kApptsReady = 0x8003;
+
+const char* Profile() {
+    const char* name = std::getenv("PALVERO_BENCH_PROFILE");
+    return name != nullptr && *name != 0 ? name : "pocketpc";
+}
+
+HWND g_view = nullptr;
+
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kApptsReady) {
+        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The view manager's part for one view: the current date and the store's
+// ranges.
+class BenchNavigator : public CViewNavigator {
+public:
+    DATE GetCurrentDate() const override { return current.load(); }
+    void AddDays(int days) override { current.store(current.load() + days); }
+    BOOL GoBack(BOOL) override { return FALSE; }
+    void RequestDayRange(DATE first, DATE last) override {
+        if (CAppointmentStore* store = session->GetAppointmentStore())
+            store->RequestRange(first, last, main, kApptsReady, 0);
+    }
+    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL) override {
+        *menus = CViewMenus();
+        menus->menuBar = CreateMenu();
+        return TRUE;
+    }
+    HWND GetMainWindow() const override { return main; }
+
+    std::atomic<DATE> current{0};
+    HWND main = nullptr;
+    CPoomSession* session = nullptr;
+};
+
+// The demo device with the Today view showing 4 March 2026, settled.
+struct TodayOnDemoData {
+    pal::testing::TempDevice device{Profile()};
+    pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
+    HMODULE module = programtest::InstallLanguageModule(device);
+    CAppOptions options;
+    CColorScheme colors;
+    CCategoryTable categories;
+    CFontCache fonts;
+    CComRef<IPOutlookApp2> app;
+    std::unique_ptr<CPoomSession> session;
+    BenchNavigator navigator;
+    HWND main = nullptr;
+    std::unique_ptr<CView_Today> view;
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    bool ready = false;
+
+    TodayOnDemoData() {
+        if (!pal::testing::ImportDemoData(1).ok) return;
+        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
+        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
+        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
+        colors.RegisterKeys(module);
+        options.app.ppcNavBar.SetCurrent(0);
+        if (CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()) !=
+            S_OK)
+            return;
+        app->Logon(0);
+        session = std::make_unique<CPoomSession>();
+        if (!session->Logon(nullptr)) return;
+        session->GetTaskList()->Load(FALSE, nullptr, 0);
+        CViewServices services;
+        services.options = &options;
+        services.colors = &colors;
+        services.categories = &categories;
+        services.appFonts = &fonts;
+        services.systemFonts = &fonts;
+        services.languageModule = module;
+        services.session = session.get();
+        SetViewServices(services);
+
+        WNDCLASS wc{};
+        wc.lpfnWndProc = MainProc;
+        wc.lpszClassName = u"Bench.Main";
+        RegisterClass(&wc);
+        main = CreateWindowEx(0, u"Bench.Main", u"Palvero", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
+                              nullptr);
+        navigator.main = main;
+        navigator.session = session.get();
+        navigator.current = MakeDate(3, 4, 2026, 0, 0);
+        view = std::make_unique<CView_Today>();
+        view->SetManager(&navigator);
+        if (!view->Activate(TRUE, main)) return;
+        g_view = view->GetHandle();
+        ready = Settle();
+    }
+    ~TodayOnDemoData() {
+        view.reset();
+        g_view = nullptr;
+        if (main != nullptr) DestroyWindow(main);
+        SetViewServices(CViewServices());
+        session.reset();
+        if (app) app->Logoff();
+    }
+    // Until the day's rows are in and nothing is left to do (a minute at most).
+    bool Settle() {
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < until) {
+            MSG message;
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+            if (view->IsDataReady() && !view->IsWorkerBusy() && !session->GetAppointmentStore()->IsBusy() &&
+                !view->GetRowInfos().empty())
+                return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+};
+
+void PaintTodayFrame(benchmark::State& state) {
+    TodayOnDemoData today;
+    if (!today.ready) {
+        state.SkipWithError("the Today view did not load the demo day");
+        return;
+    }
+    const HWND list = today.view->GetListWindow().GetHandle();
+    for (auto _ : state) {
+        {
+            const ScopedWindowDc dc(today.view->GetHandle());
+            CDCState target(dc.Get());
+            today.view->PaintInBackground(&target);
+        }
+        InvalidateRect(list, nullptr, FALSE);
+        UpdateWindow(list);
+    }
+    state.counters["rows"] = static_cast<double>(today.view->GetRowInfos().size());
+    state.SetLabel(std::string(Profile()) + " " + std::to_string(today.width) + "x" + std::to_string(today.height));
+}
+BENCHMARK(PaintTodayFrame)->Unit(benchmark::kMillisecond);
+
+// The frame's two halves on their own: the painter's strip and the list
+// window's rows.
+void PaintTodayStrip(benchmark::State& state) {
+    TodayOnDemoData today;
+    if (!today.ready) {
+        state.SkipWithError("the Today view did not load the demo day");
+        return;
+    }
+    for (auto _ : state) {
+        const ScopedWindowDc dc(today.view->GetHandle());
+        CDCState target(dc.Get());
+        today.view->PaintInBackground(&target);
+    }
+    state.SetLabel(Profile());
+}
+BENCHMARK(PaintTodayStrip)->Unit(benchmark::kMillisecond);
+
+void PaintTodayList(benchmark::State& state) {
+    TodayOnDemoData today;
+    if (!today.ready) {
+        state.SkipWithError("the Today view did not load the demo day");
+        return;
+    }
+    const HWND list = today.view->GetListWindow().GetHandle();
+    for (auto _ : state) {
+        InvalidateRect(list, nullptr, FALSE);
+        UpdateWindow(list);
+    }
+    state.SetLabel(Profile());
+}
+BENCHMARK(PaintTodayList)->Unit(benchmark::kMillisecond);
+
+void RebuildTodayDay(benchmark::State& state) {
+    TodayOnDemoData today;
+    if (!today.ready) {
+        state.SkipWithError("the Today view did not load the demo day");
+        return;
+    }
+    for (auto _ : state) today.view->LoadDataInBackground();
+    state.SetLabel(Profile());
+}
+BENCHMARK(RebuildTodayDay)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
