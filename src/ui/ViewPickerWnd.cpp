@@ -1,6 +1,9 @@
 #include "ui/ViewPickerWnd.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/automation.h"
 
 #include "platform/gdi.h"
 #include "ui/UiServices.h"
@@ -44,6 +47,7 @@ HWND CViewPickerWnd::Create(DWORD style, int x, int y, int width, int height, HW
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr,
                          static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))))
         return nullptr;
+    Layout();
     return GetHandle();
 }
 
@@ -87,7 +91,10 @@ void CViewPickerWnd::Init(HWND measure, int itemCount, const CViewPickerItem* it
             break;
         }
     }
-    if (GetHandle() != nullptr) InvalidateRect(GetHandle(), nullptr, FALSE);
+    if (GetHandle() != nullptr) {
+        Layout();
+        InvalidateRect(GetHandle(), nullptr, FALSE);
+    }
 }
 
 int CViewPickerWnd::GetSelectedValue() const {
@@ -106,6 +113,28 @@ void CViewPickerWnd::Layout() {
     GetClientRect(GetHandle(), &captionRect);
     captionRect.top = captionRect.bottom - captionHeight;
     laidOut = true;
+    Describe();
+}
+
+void CViewPickerWnd::Describe() {
+    const HWND window = GetHandle();
+    if (window == nullptr) return;
+    std::u16string list;
+    std::u16string rects;
+    const auto number = [](int value) {
+        std::u16string text;
+        for (const char c : std::to_string(value)) text += static_cast<char16_t>(c);
+        return text;
+    };
+    for (int k = 0; k < count; ++k) {
+        list += number(items[k].value) + u" " + (items[k].caption != nullptr ? items[k].caption : u"") + u"\n";
+        const RECT& cell = cells[k];
+        rects += number(cell.left) + u"," + number(cell.top) + u"," + number(cell.right) + u"," + number(cell.bottom) +
+                 u"\n";
+    }
+    SetWindowAutomationProperty(window, kItemsProperty, list.c_str());
+    SetWindowAutomationProperty(window, kCellsProperty, rects.c_str());
+    SetWindowAutomationProperty(window, kSelectedProperty, number(selectedIndex).c_str());
 }
 
 int CViewPickerWnd::HitTest(int x, int y) const {
@@ -200,6 +229,7 @@ bool CViewPickerWnd::IsKeyHeld(UINT virtualKey) const { return GetAsyncKeyState(
 
 void CViewPickerWnd::Select(int index) {
     selectedIndex = index;
+    Describe();
     InvalidateRect(GetHandle(), nullptr, FALSE);
 }
 
@@ -237,8 +267,7 @@ void CViewPickerWnd::OnKeyUp(UINT virtualKey, LPARAM) {
     }
     const int index = KeypadIndex(virtualKey);
     if (index < 0 || index >= count) return;
-    selectedIndex = index;
-    InvalidateRect(GetHandle(), nullptr, FALSE);
+    Select(index);
     UpdateWindow(GetHandle());
     PostMessageW(GetHandle(), VPM_SELECT, 0, 0);
 }

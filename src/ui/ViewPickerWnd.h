@@ -35,6 +35,13 @@ struct CViewPickerItem {
 class CViewPickerWnd : public CWindow {
 public:
     static constexpr WCHAR kClassName[] = u"PVIconSelect";
+    // The automation properties through which tools that read windows learn
+    // what the picker shows: its items, one "value caption" a line, the
+    // highlighted item's index, and the items' cells, one "left,top,right,
+    // bottom" a line in client coordinates.
+    static constexpr WCHAR kItemsProperty[] = u"items";
+    static constexpr WCHAR kSelectedProperty[] = u"selected";
+    static constexpr WCHAR kCellsProperty[] = u"cells";
     static constexpr int kMaxItems = 16;
     static constexpr int kColumns = 3;
     static constexpr LRESULT kDialogCode =
@@ -96,6 +103,9 @@ private:
     static int KeypadIndex(UINT virtualKey);
     void NotifySelected();
     void Select(int index);
+    // Writes the automation properties from the items, the highlight and
+    // the layout.
+    void Describe();
 
     int count = 0;     // 0 to kMaxItems
     int rows = 0;      // (count + 2) / 3
