@@ -28,7 +28,7 @@ const std::vector<std::string> kClock = {"PALVERO_CLOCK=2026-03-04T08:00:00"};
 
 // The order the tests set: Agenda, Week and Month switched on, in that
 // order; Today, Tasks, Contacts and Search off.
-const char* const kOptions = "App.SplashDelay=0\r\nApp.ViewOrder=1,3,6\r\n";
+const char* const kOptions = "App.SplashDelay=0\r\nApp.ViewOrder=1,3,6\r\nApp.ViewStartup=1\r\n";
 const std::vector<int> kSwitchedOn = {1, 3, 6};
 const std::vector<std::pair<int, std::string>> kViewNames = {
     {1, "Agenda"}, {2, "Today"}, {3, "Week"}, {6, "Month"}, {8, "Tasks"}, {9, "Contacts"}, {11, "Search"},
