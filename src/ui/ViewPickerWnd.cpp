@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/automation.h"
-
 #include "platform/gdi.h"
 #include "ui/UiServices.h"
 #include "utilities/CeKeyboardMap.h"
