@@ -172,6 +172,8 @@ public:
     // CViewHost: the preview dialog of an appointment or a task, owned by
     // the view's window.
     void ShowPreview(HWND owner, CEOID oid, int itemKind, DATE date, DATE secondDate) override;
+    // CViewHost: the view selection dialog (the Views command).
+    int RunViewSelection(HWND owner, CViewManager* manager) override;
     // The date dialog over the main window from the current date; a day
     // chosen there becomes the current date and the current view is told.
     void GoToDate();

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "dialogs/PIMDlg_AppointmentEditor.h"
 #include "dialogs/PIMDlg_TaskEditor.h"
+#include "dialogs/ViewSelectDialog.h"
 #include "html/PIMPreviewDialog.h"
 #include "options/Option.h"
 #include "pim/CategoryItemsVariable.h"
@@ -85,6 +86,11 @@ void CApplication::GoToDate() {
 void CApplication::ShowPreview(HWND owner, CEOID oid, int itemKind, DATE date, DATE secondDate) {
     CPIMPreviewDialog preview;
     preview.Show(owner, oid, itemKind, date, 1, secondDate);
+}
+
+int CApplication::RunViewSelection(HWND owner, CViewManager* manager) {
+    CViewSelectDialog dialog;
+    return dialog.Run(owner, manager, 0);
 }
 
 // A task of the current date, or of the dates the current view proposes,

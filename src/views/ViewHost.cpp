@@ -11,3 +11,5 @@ int CViewHost::ShowViewSettings(int, HWND) { return CMD_ALL_OPTIONS; }
 int CViewHost::AddMenuExtensions(HMENU, CEOID, int, UINT) { return 0; }
 
 void CViewHost::NavigateBack() {}
+
+int CViewHost::RunViewSelection(HWND, CViewManager*) { return 0; }

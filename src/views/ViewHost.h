@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class CCategoryItemsVariable;
+class CViewManager;
 
 // A view's settings run returns this when it has no page of its own: the
 // caller opens the general options page instead.
@@ -35,4 +36,7 @@ public:
     // The Back key with no view left in the history: the device returns to
     // the previous program.
     virtual void NavigateBack();
+    // The view selection dialog owned by `owner` for the enabled views of
+    // `manager`: the chosen view's id, 0 when cancelled.
+    virtual int RunViewSelection(HWND owner, CViewManager* manager);
 };

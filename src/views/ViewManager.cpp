@@ -316,11 +316,12 @@ BOOL CViewManager::GoBack(BOOL fromBackKey) {
     return FALSE;
 }
 
-int CViewManager::PickView(HWND) {
-    // Waits for the view selection dialog: it runs here, owned by the given
-    // window, else the current view's, else the main window, and its choice
-    // is returned.
-    return 0;
+int CViewManager::PickView(HWND owner) {
+    if (owner == nullptr) {
+        const CView* view = GetCurrentView();
+        owner = view != nullptr && view->GetHandle() != nullptr ? view->GetHandle() : mainWindow;
+    }
+    return ViewHost().RunViewSelection(owner, this);
 }
 
 void CViewManager::DeactivateOthers(int viewId) {

@@ -219,8 +219,10 @@ std::string ReadAsciiUtf16(const fs::path& path) {
     return text;
 }
 
-ProgramDevice::ProgramDevice() {
-    const ToolRun run = Tool(Root(), {"init"});
+ProgramDevice::ProgramDevice(const std::string& profile) {
+    std::vector<std::string> args{"init"};
+    if (!profile.empty()) args.insert(args.end(), {"--profile", profile});
+    const ToolRun run = Tool(Root(), args);
     EXPECT_EQ(run.status, 0) << run.out;
 }
 

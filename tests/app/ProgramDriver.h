@@ -88,7 +88,8 @@ std::string ReadAsciiUtf16(const std::filesystem::path& path);
 // A device made by palvero-device, with the program installed from the build.
 class ProgramDevice {
 public:
-    ProgramDevice();
+    // `profile`: palvero-device's profile name; empty for its default.
+    explicit ProgramDevice(const std::string& profile = "");
     std::filesystem::path Root() const { return folder.Path() / "device"; }
     std::filesystem::path ProgramFolder() const { return Root() / "Program Files" / "Palvero"; }
     // Writes an option file of these lines (UTF-16LE with its byte-order

@@ -33,10 +33,10 @@ namespace dlgtest {
 
 class DialogFixture : public ::testing::Test {
 protected:
-    void Open(const std::string& profile = "pocketpc", int dpi = 0) {
-        device = std::make_unique<pal::testing::TempDevice>(
-            profile,
-            dpi != 0 ? pal::testing::ProfileFacts{{"Dpi", std::to_string(dpi)}} : pal::testing::ProfileFacts{});
+    // `facts` (a screen's size) for the device's profile besides its dpi.
+    void Open(const std::string& profile = "pocketpc", int dpi = 0, pal::testing::ProfileFacts facts = {}) {
+        if (dpi != 0) facts.push_back({"Dpi", std::to_string(dpi)});
+        device = std::make_unique<pal::testing::TempDevice>(profile, facts);
         std::ifstream in(pal::testing::LanguageModulePath(), std::ios::binary);
         const std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         device->WriteHostFile("Program Files/Palvero/Palvero.exe.0409.mui", module);

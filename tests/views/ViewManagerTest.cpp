@@ -79,7 +79,15 @@ public:
 class RecordingHost : public CViewHost {
 public:
     void NavigateBack() override { ++backs; }
+    int RunViewSelection(HWND owner, CViewManager* manager) override {
+        pickOwners.push_back(owner);
+        pickManagers.push_back(manager);
+        return pickAnswer;
+    }
     int backs = 0;
+    std::vector<HWND> pickOwners;
+    std::vector<CViewManager*> pickManagers;
+    int pickAnswer = 0;
 };
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -375,6 +383,24 @@ TEST_F(ViewManagerTest, GoingBackAndForthRecordsEachViewOnce) {
     manager.ParseOrder(0, u"2,1");
     EXPECT_TRUE(manager.GoBack(TRUE));
     EXPECT_EQ(manager.GetCurrentId(), VIEW_AGENDA);
+}
+
+// The view selection dialog is owned by the window given, else the current
+// view's, else the main window; its answer is the pick.
+TEST_F(ViewManagerTest, PickViewRunsTheSelectionOverTheRightOwner) {
+    RegisterSeven();
+    host.pickAnswer = VIEW_MONTH;
+    EXPECT_EQ(manager.PickView(nullptr), VIEW_MONTH) << "before any view shows";
+    ASSERT_TRUE(manager.SwitchTo(VIEW_TASKS, TRUE));
+    EXPECT_EQ(manager.PickView(nullptr), VIEW_MONTH);
+    host.pickAnswer = 0;
+    EXPECT_EQ(manager.PickView(main), 0);
+    ASSERT_EQ(host.pickOwners.size(), 3u);
+    EXPECT_EQ(host.pickOwners[0], main);
+    EXPECT_EQ(host.pickOwners[1], View(VIEW_TASKS)->GetHandle());
+    EXPECT_EQ(host.pickOwners[2], main);
+    for (CViewManager* asked : host.pickManagers) EXPECT_EQ(asked, &manager);
+    EXPECT_EQ(manager.GetCurrentId(), VIEW_TASKS) << "picking alone switches nothing";
 }
 
 TEST_F(ViewManagerTest, PimChangesReachTheSwitchedOnViewsThatShowTheirFolder) {
