@@ -4,6 +4,7 @@
 #include "pim/OutlookMobileContact.h"
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimDefs.h"
+#include "pim/TaskGroupNode.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
 #include "utilities/ResourceIds.h"
@@ -42,6 +43,10 @@ void DescribeRows(const CViewNodeList& rows, const WCHAR* emptyText, CeString& o
             contact->FormatEventCaption(TRUE, day, title, 4, ViewText(IDS_BIRTHDAY_YEARS),
                                         ViewText(IDS_ANNIVERSARY_YEARS));
             out.Append(title);
+        } else if (const CTaskList_GroupNode* group = row->GetGroup()) {
+            out.Append(group->GetCaption());
+            out.Append(u" ");
+            out.Append(group->GetCountCaption());
         } else if (row->IsHeader()) {
             FormatShortDate(row->date, text, 128);
             out.Append(text);
