@@ -470,6 +470,42 @@ TEST_F(TasksViewTest, NoTasksShowTheEmptyText) {
     EXPECT_FALSE(Text().empty());
 }
 
+// Enter on a heading while another thread holds the view lock (as the
+// loader does for a whole load): the group changes only once the lock is
+// free, never under the holder's feet.
+TEST_F(TasksViewTest, EnterOnAHeadingWaitsForTheViewLock) {
+    AddFixture();
+    env.options.tasks.grouping.SetCurrent(TASKGROUP_ALL);
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Text().rfind("All tasks (5 tasks)\n[x] Filed\n", 0) == 0; }));
+    ASSERT_TRUE(Settle());
+    Select(0);
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    bool before = false;
+    bool during = false;
+    std::thread holder([&] {
+        CViewWorker::CLockGuard guard(view->GetWorker());
+        const CTaskList_GroupNode* group = view->GetList().GetRows()->GetAt(0)->GetGroup();
+        before = group->IsExpanded();
+        held = true;
+        while (!release) std::this_thread::sleep_for(1ms);
+        during = group->IsExpanded();
+    });
+    while (!held) std::this_thread::sleep_for(1ms);
+    // The key goes in on another thread's behalf of the UI: it waits for the
+    // lock, so the holder is let go from here after a while.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(200ms);
+        release = true;
+    });
+    SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    releaser.join();
+    holder.join();
+    EXPECT_EQ(before, during) << "the group changed while another thread held the view lock";
+    EXPECT_EQ(Text(), "All tasks (5 tasks)\n") << "and changed once the lock was free";
+}
+
 // Keys and taps toggle headings while the loader rebuilds the groups again
 // and again: the group a key or tap changes is found, changed and the rows
 // rebuilt under one hold of the view lock, so ThreadSanitizer and
