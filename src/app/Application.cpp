@@ -89,6 +89,7 @@ void CApplication::RegisterViews() {
     // Search views: each is registered here in its place.
     viewManager.Register(&todayView);
     viewManager.Register(&agendaView);
+    viewManager.Register(&tasksView);
     viewManager.Register(&searchView);
     viewManager.SetOrder(VIEW_WEEK, kDefaultOrder, static_cast<int>(sizeof kDefaultOrder / sizeof kDefaultOrder[0]));
 }

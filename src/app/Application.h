@@ -39,6 +39,7 @@
 #include "views/ViewManager.h"
 #include "views/View_Agenda.h"
 #include "views/View_Search.h"
+#include "views/View_Tasks.h"
 #include "views/View_Today.h"
 
 class CFontCache;
@@ -230,6 +231,7 @@ private:
     // views: they come here, each in its place.
     CView_Agenda agendaView;
     CView_Today todayView;
+    CView_Tasks tasksView;
     CView_Search searchView;
     CAppFolders folders;
     HINSTANCE appInstance;

@@ -20,6 +20,7 @@
 #include "utilities/ScopedHandle.h"
 #include "utilities/ScreenScale.h"
 #include "utilities/SelectGuard.h"
+#include "views/GroupHeadingPainter.h"
 #include "views/ItemColors.h"
 #include "views/ItemIcons.h"
 #include "views/ItemLinePainters.h"
@@ -234,6 +235,11 @@ void CItemRowPainter::PaintRow(CViewNode& row, int index, const RECT& rowRect) {
             if (!style.compressed) FillSolid(dc, box, style.headerBox);
             FillSolid(dc, Inset(box, ScaledX(1), ScaledY(1)), headerSelected ? style.headerHighlight : style.header);
             if (row.GetHeaderKind() == VNODE_HEADER_DAY) PaintDayHeading(row, text, headerSelected);
+            if (const CTaskList_GroupNode* group = row.GetGroup()) {
+                const CGroupHeadingLook look = {fonts->Date(), headerSelected ? style.dateHighlight : style.date,
+                                                metrics.textIconSize, metrics.iconGap};
+                PaintGroupHeading(dc, *group, text, look);
+            }
             break;
         }
         default: break;

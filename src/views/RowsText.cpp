@@ -1,9 +1,12 @@
 #include "views/RowsText.h"
 
+#include <string>
+
 #include "pim/OutlookMobileAppointment.h"
 #include "pim/OutlookMobileContact.h"
 #include "pim/OutlookMobileTask.h"
 #include "pim/PimDefs.h"
+#include "pim/TaskGroupNode.h"
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
 #include "utilities/ResourceIds.h"
@@ -17,40 +20,48 @@ void DescribeRows(const CViewNodeList& rows, const WCHAR* emptyText, CeString& o
         out = emptyText != nullptr ? emptyText : u"";
         return;
     }
-    WCHAR text[128];
+    // Gathered in one growing buffer: a list of thousands of tasks would
+    // copy the whole text again for every piece appended to a CeString.
+    std::u16string text;
+    WCHAR line[128];
     CeString title;
     for (const CViewNode* row = rows.GetFirst(); row != nullptr; row = row->next) {
         title.Release();
         // A row of no day (a search result) shows its item's own day, as painted.
         const BOOL dayless = row->date == DATE_NONE;
         if (const COutlookMobileAppointment* appointment = row->GetAppointment()) {
-            CItemRowPainter::FormatTimeText(*appointment, row->date, dayless, text, 128);
-            out.Append(text);
-            out.Append(u" ");
+            CItemRowPainter::FormatTimeText(*appointment, row->date, dayless, line, 128);
+            text += line;
+            text += u" ";
             appointment->GetTitle(title);
-            out.Append(title);
+            text += title.c_str();
             if (!appointment->location.IsEmpty()) {
-                out.Append(u" (");
-                out.Append(appointment->location);
-                out.Append(u")");
+                text += u" (";
+                text += appointment->location.c_str();
+                text += u")";
             }
         } else if (const COutlookMobileTask* task = row->GetTask()) {
-            out.Append(task->HasFlag(ITEMFLAG_COMPLETE) ? u"[x] " : u"[ ] ");
+            text += task->HasFlag(ITEMFLAG_COMPLETE) ? u"[x] " : u"[ ] ";
             task->GetTitle(title);
-            out.Append(title);
+            text += title.c_str();
         } else if (const COutlookMobileContact* contact = row->GetContact(); contact != nullptr && dayless) {
             contact->GetTitle(title);
-            out.Append(title);
+            text += title.c_str();
         } else if (const COutlookMobileContact* contact = row->GetContact()) {
             SYSTEMTIME day{};
             DateToSystemTime(row->date, day);
             contact->FormatEventCaption(TRUE, day, title, 4, ViewText(IDS_BIRTHDAY_YEARS),
                                         ViewText(IDS_ANNIVERSARY_YEARS));
-            out.Append(title);
+            text += title.c_str();
+        } else if (const CTaskList_GroupNode* group = row->GetGroup()) {
+            text += group->GetCaption().c_str();
+            text += u" ";
+            text += group->GetCountCaption().c_str();
         } else if (row->IsHeader()) {
-            FormatShortDate(row->date, text, 128);
-            out.Append(text);
+            FormatShortDate(row->date, line, 128);
+            text += line;
         }
-        out.Append(u"\n");
+        text += u"\n";
     }
+    out.Init(text.c_str(), static_cast<int>(text.size()));
 }

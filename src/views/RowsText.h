@@ -12,7 +12,8 @@ class CViewNodeList;
 // holds a view's rows as DescribeRows writes them.
 inline constexpr const WCHAR* kRowsProperty = u"rows";
 
-// A day heading: its short date. An appointment: its time text, its subject
+// A day heading: its short date. A task group's heading: its caption and
+// count. An appointment: its time text, its subject
 // and its location in parentheses. A task: "[x]" (completed) or "[ ]" and its
 // subject. A contact's event: its caption. Lines end with a line feed, the
 // last one too; an empty list gives `emptyText` alone.
