@@ -81,6 +81,8 @@ public:
     BoxInfo GetBoxInfo(int index);
     CWeekLayout GetLayout();
     CWeekBandMetrics GetBandMetrics();
+    // One item line's height; 0 until the first paint.
+    int GetLineHeight() const { return lineHeight.load(std::memory_order_relaxed); }
     // The boxes' days and items as DescribeWeekDays writes them, copied
     // under the view lock.
     CeString DescribeDays();
