@@ -62,7 +62,7 @@ const char* const kKnownRows =
 class AgendaProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        device.WriteOptions("App.SplashDelay=0\r\n");
+        device.WriteOptions("App.SplashDelay=0\r\nApp.ViewStartup=1\r\n");
         const ToolRun imported = device.Import(kKnownData);
         ASSERT_EQ(imported.status, 0) << imported.out;
     }
@@ -200,9 +200,9 @@ TEST(AgendaProgramExitTest, ItEndsCleanlyWhileItsViewsWork) {
     // exit comes; no worker may outlive the message loop (a thread still
     // running at exit is reported on the standard error).
     ProgramDevice device;
-    device.WriteOptions("App.SplashDelay=0\r\n");
+    device.WriteOptions("App.SplashDelay=0\r\nApp.ViewLast=1\r\n");
     ASSERT_EQ(Tool(device.Root(), {"init", "--force", "--demo"}).status, 0);
-    device.WriteOptions("App.SplashDelay=0\r\n");
+    device.WriteOptions("App.SplashDelay=0\r\nApp.ViewLast=1\r\n");
     pal::testing::ChildProcess program("/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>&1", (BinDir() / "palvero").string(),
                                                    "--headless", "--device", device.Root().string()});
     ASSERT_TRUE(WaitForWindow(device.Root(), "PV:Agenda", nullptr));

@@ -73,7 +73,7 @@ std::function<bool(const Window&)> DialogTitled(const std::string& title) {
 class AppointmentEditorProgramTest : public ::testing::Test {
 protected:
     void Start(const std::string& data, const std::string& moreOptions = "") {
-        device.WriteOptions("App.SplashDelay=0\r\nRmd.ApptOn=0\r\n" + moreOptions);
+        device.WriteOptions("App.SplashDelay=0\r\nApp.ViewLast=1\r\nRmd.ApptOn=0\r\n" + moreOptions);
         const ToolRun imported = device.Import(data);
         ASSERT_EQ(imported.status, 0) << imported.out;
         program = std::make_unique<Program>(device.Root(), std::vector<std::string>{}, kClock);

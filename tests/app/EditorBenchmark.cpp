@@ -119,7 +119,8 @@ private:
         // The demo's settings, without the splash.
         std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
         out.put('\xFF').put('\xFE');
-        for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\n")) out.put(c).put('\0');
+        for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\nApp.ViewLast=1\r\n"))
+            out.put(c).put('\0');
         out.close();
         pal::testing::UseDevice(root);
         if (!ready) return;

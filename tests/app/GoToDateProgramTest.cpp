@@ -39,7 +39,7 @@ bool IsDateDialog(const Window& w) { return w.className == "Dialog" && w.text ==
 class GoToDateProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        device.WriteOptions("App.SplashDelay=0\r\n");
+        device.WriteOptions("App.SplashDelay=0\r\nApp.ViewLast=1\r\n");
         const ToolRun imported = device.Import(kData);
         ASSERT_EQ(imported.status, 0) << imported.out;
     }

@@ -97,7 +97,7 @@ private:
         ready = ready && RunTool(root, {"import", items.string()});
         std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
         out.put('\xFF').put('\xFE');
-        for (char c : std::string("App.SplashDelay=0\r\n")) out.put(c).put('\0');
+        for (char c : std::string("App.SplashDelay=0\r\nApp.ViewLast=1\r\n")) out.put(c).put('\0');
         out.close();
         pal::testing::UseDevice(root);
     }

@@ -45,7 +45,7 @@ bool IsPage(const Window& w) { return w.className == "DISPLAYCLASS" && w.visible
 class PreviewProgramTest : public ::testing::Test {
 protected:
     void Start(const std::string& json, const std::string& options = "") {
-        device.WriteOptions("App.SplashDelay=0\r\n" + options);
+        device.WriteOptions("App.SplashDelay=0\r\nApp.ViewLast=1\r\n" + options);
         const ToolRun imported = device.Import(json);
         ASSERT_EQ(imported.status, 0) << imported.out;
         program = std::make_unique<Program>(device.Root(), std::vector<std::string>{}, kClock);

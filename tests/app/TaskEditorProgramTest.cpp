@@ -36,7 +36,7 @@ bool IsDuePicker(const Window& w) { return w.className == "Dialog" && w.text == 
 
 class TaskEditorProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override { device.WriteOptions("App.SplashDelay=0\r\n"); }
+    void SetUp() override { device.WriteOptions("App.SplashDelay=0\r\nApp.ViewLast=1\r\n"); }
     void Key(const std::string& name) { ASSERT_EQ(Tool(device.Root(), {"key", name}).status, 0) << name; }
     void SoftKey(const std::string& which) { ASSERT_EQ(Tool(device.Root(), {"softkey", which}).status, 0) << which; }
 
