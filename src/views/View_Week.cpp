@@ -585,16 +585,18 @@ void CView_Week::PaintBox(CDCState& dc, int index, const Geometry& shape, const 
 void CView_Week::PaintItems(CDCState& dc, const RECT& content, const CDayItems& day, int line, DATE now) {
     const LinkKindsFinder findLinks = ViewServices().findLinks;
     int top = content.top;
-    const int lastTop = content.bottom - 1;
+    // Whole lines only: a line that would be cut by the box's edge is left
+    // out rather than shown half.
+    const int lastTop = content.bottom + 1 - line;
     auto lineRect = [&]() { return RECT{content.left, top, content.right, top + line}; };
     CLinePaint paint;
     paint.day = day.day;
     paint.now = now;
-    for (int i = 0; i < day.GetContactCount() && top < lastTop; ++i, top += line) {
+    for (int i = 0; i < day.GetContactCount() && top <= lastTop; ++i, top += line) {
         if (const COutlookMobileContact* contact = day.GetContactAt(i))
             PaintContactEventLine(*contact, paint, dc, lineRect());
     }
-    for (int i = 0; i < day.GetAppointmentCount() && top < lastTop; ++i, top += line) {
+    for (int i = 0; i < day.GetAppointmentCount() && top <= lastTop; ++i, top += line) {
         const COutlookMobileAppointment* appointment = day.GetAppointmentAt(i);
         if (appointment == nullptr) continue;
         paint.linkKinds = 0;
@@ -605,7 +607,7 @@ void CView_Week::PaintItems(CDCState& dc, const RECT& content, const CDayItems& 
         }
         PaintAppointmentLine(*appointment, paint, dc, lineRect());
     }
-    for (int i = 0; i < day.GetTaskCount() && top < lastTop; ++i, top += line) {
+    for (int i = 0; i < day.GetTaskCount() && top <= lastTop; ++i, top += line) {
         const COutlookMobileTask* task = day.GetTaskAt(i);
         if (task == nullptr) continue;
         paint.linkKinds = findLinks != nullptr && !task->subject.IsEmpty() ? findLinks(task->subject) : 0;
@@ -649,7 +651,7 @@ BOOL CView_Week::HitTestLine(int box, int x, int y, LineHit* hit) {
     const RECT& content = parts.content;
     if (x < content.left || x >= content.right || y < content.top || y >= content.bottom) return FALSE;
     const int index = (y - content.top) / line;
-    if (content.top + index * line >= content.bottom - 1) return FALSE;  // a line that was cut
+    if (content.top + (index + 1) * line > content.bottom + 1) return FALSE;  // a line left out
     CViewWorker::CLockGuard guard(GetWorker());
     if (!IsDataReady()) return FALSE;
     const CDayItems& day = items[box];
@@ -824,6 +826,27 @@ void CView_Week::Tap(int x, int y) {
 
 void CView_Week::OnSetFocus(HWND) { UpdateTitle(); }
 
+void CView_Week::DescribeBoxes() {
+    const Geometry shape = CopyGeometry();
+    const int line = lineHeight.load(std::memory_order_relaxed);
+    CeString text;
+    for (int i = 0; i < kDays; ++i) {
+        const RECT& box = shape.layout.boxes[i];
+        const RECT content = LayoutWeekBox(box, i, shape.band).content;
+        WCHAR date[64] = {0};
+        if (shape.days[i] != 0) FormatShortDate(static_cast<DATE>(shape.days[i]), date, 64);
+        WCHAR entry[160];
+        swprintf(entry, 160, u"%s %d,%d,%d,%d %d,%d,%d,%d %d\n", date, static_cast<int>(box.left),
+                 static_cast<int>(box.top), static_cast<int>(box.right), static_cast<int>(box.bottom),
+                 static_cast<int>(content.left), static_cast<int>(content.top), static_cast<int>(content.right),
+                 static_cast<int>(content.bottom), line);
+        text.Append(entry);
+    }
+    if (describedBoxes.c_str() != nullptr && wcscmp(describedBoxes.c_str(), text.c_str()) == 0) return;
+    describedBoxes = text.c_str();
+    SetWindowAutomationProperty(GetHandle(), u"boxes", describedBoxes.c_str());
+}
+
 void CView_Week::OnPaint(CDCState& dc, const PAINTSTRUCT& paint) {
     if (GetHandle() != nullptr) {
         if (daysTextChanged.exchange(FALSE, std::memory_order_acq_rel)) {
@@ -838,6 +861,7 @@ void CView_Week::OnPaint(CDCState& dc, const PAINTSTRUCT& paint) {
             if (selected != 0) FormatShortDate(static_cast<DATE>(selected), text, 64);
             SetWindowAutomationProperty(GetHandle(), u"selected", text);
         }
+        DescribeBoxes();
     }
     CView::OnPaint(dc, paint);
 }

@@ -115,6 +115,8 @@ private:
     void Layout();
     Geometry CopyGeometry();
     BOOL NoCategories() const;
+    // Publishes where the boxes are for automation when that changed.
+    void DescribeBoxes();
     // The box painter: background, items (when `items`), band and date.
     void PaintBox(CDCState& dc, int index, const Geometry& geometry, const CDayItems* items, const CBusyBar& bar,
                   HFONT contentFont, HFONT dateFont, int lineHeight, DATE now, DWORD selectedDay, DWORD today);
@@ -139,4 +141,8 @@ private:
     CeString daysText;
     std::atomic<BOOL> daysTextChanged{FALSE};
     DWORD describedSelection = 0;  // UI thread: the selection automation last saw
+    // UI thread: the boxes as automation last saw them, one line each: the
+    // day, the box and its content area in client pixels (left, top, right
+    // and bottom, edges included) and the item line's height.
+    CeString describedBoxes;
 };
