@@ -450,6 +450,14 @@ int CView_Week::LoadDataInBackground() {
 }
 
 int CView_Week::PaintInBackground(CDCState* dc) {
+    // One try of the view lock for the whole paint, let go on every way
+    // out of it: a paint that kept it would stop every later load.
+    std::optional<CViewWorker::CTryLockGuard> lock;
+    if (IsDataReady() && AreWorkersStarted()) lock.emplace(GetWorker());
+    return PaintFrame(dc, lock && lock->owns());
+}
+
+int CView_Week::PaintFrame(CDCState* dc, BOOL withItems) {
     if (dc == nullptr) return 1;
     const HWND window = GetWorkerWindow();
     const Geometry shape = CopyGeometry();
@@ -477,11 +485,6 @@ int CView_Week::PaintInBackground(CDCState* dc) {
     for (int i = 0; i < kDays; ++i)
         if (shape.days[i] == selectedDay) selected = i;
 
-    // One try of the view lock for the whole paint, let go on every way
-    // out of it: a paint that kept it would stop every later load.
-    std::optional<CViewWorker::CTryLockGuard> lock;
-    if (IsDataReady() && AreWorkersStarted()) lock.emplace(GetWorker());
-    const BOOL withItems = lock && lock->owns();
     auto itemsOf = [&](int index) -> const CDayItems* {
         if (!withItems || index < 0) return nullptr;
         // A container still holding another day (the boxes moved on and the
@@ -506,7 +509,6 @@ int CView_Week::PaintInBackground(CDCState* dc) {
     lineHeight.store(line, std::memory_order_relaxed);
 
     const BOOL started = AreWorkersStarted();
-    if (started && !GetWorker().IsPaintTaken()) return 0;
     const DATE now = Now();
     const DWORD today = DayNumber(now);
     for (int i = 0; i < kDays; ++i) {

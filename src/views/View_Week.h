@@ -63,6 +63,10 @@ public:
     BOOL Hide() override;
     int PaintInBackground(CDCState* dc) override;
     int LoadDataInBackground() override;
+    // One whole frame into `dc`, the items drawn only with `withItems`,
+    // which the caller may ask only while it holds the view lock. 0 when a
+    // running painter's request was taken back half-way (nothing copied).
+    int PaintFrame(CDCState* dc, BOOL withItems);
 
     // Moves the selected day by `days`; the boxes get new days when the week
     // changes.
