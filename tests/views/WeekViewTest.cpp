@@ -464,6 +464,44 @@ TEST_F(WeekViewTest, TheMenuHasTheNewItemsTodayAndGoToDateOnTopAndTheTasksToggle
     ASSERT_TRUE(PumpUntil([&] { return view->IsDataReady() && Days().find("Report") != std::string::npos; }));
 }
 
+// The filter popup's marks as it opens: the tasks toggle, No Categories,
+// All Categories only without a filter, and the time filter greyed while
+// no category has one.
+TEST_F(WeekViewTest, TheFilterMenuIsMarkedAsTheFilterStandsWhenItOpens) {
+    Start();
+    const HMENU popup = CreatePopupMenu();
+    for (UINT id : {CMD_ALL_CATEGORIES, CMD_TOGGLE_NO_CATEGORIES, CMD_TIME_FILTER, CMD_TOGGLE_SHOW_TASKS})
+        AppendMenu(popup, MF_STRING, id, u"x");
+    auto state = [&](UINT id) {
+        MENUITEMINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE;
+        GetMenuItemInfo(popup, id, FALSE, &info);
+        return info.fState;
+    };
+    struct Case {
+        const char* what;
+        int tasks;
+        int noCategories;
+        bool all;
+        bool none;
+    } cases[] = {
+        {"no filter, tasks shown", 1, 0, true, false},
+        {"no filter, tasks hidden", 0, 0, true, false},
+        {"items without categories only", 1, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        env.options.week.tasks.SetCurrent(static_cast<DWORD>(c.tasks));
+        env.options.week.noCategories.SetCurrent(static_cast<DWORD>(c.noCategories));
+        SendMessage(view->GetHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+        EXPECT_EQ((state(CMD_TOGGLE_SHOW_TASKS) & MFS_CHECKED) != 0, c.tasks != 0) << c.what;
+        EXPECT_EQ((state(CMD_ALL_CATEGORIES) & MFS_CHECKED) != 0, c.all) << c.what;
+        EXPECT_EQ((state(CMD_TOGGLE_NO_CATEGORIES) & MFS_CHECKED) != 0, c.none) << c.what;
+        EXPECT_EQ(state(CMD_TIME_FILTER) & MFS_GRAYED, MFS_GRAYED) << c.what;
+    }
+    DestroyMenu(popup);
+}
+
 // The UI thread moves, taps, resizes and refreshes while the loader loads
 // and the painter paints again and again: the containers only under the
 // view lock, the geometry only under its own, so ThreadSanitizer finds
