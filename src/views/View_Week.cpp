@@ -73,10 +73,10 @@ void FormatBoxDate(const CAppOptions& options, DWORD day, WCHAR* out, int size) 
                        static_cast<int>(options.cal.firstDayOfWeek.GetCurrent()), FALSE, FALSE);
 }
 
-void FillInclusive(HDC dc, const RECT& rect, COLORREF color) {
-    const ScopedBrush brush(CreateSolidBrush(color));
-    const RECT area = {rect.left, rect.top, rect.right + 1, rect.bottom + 1};
-    FillRect(dc, &area, brush.Get());
+// The rectangle GDI takes (right and bottom edges outside) for one that
+// holds its edges, as the layout's do.
+RECT ExclusiveRect(const RECT& inclusive) {
+    return RECT{inclusive.left, inclusive.top, inclusive.right + 1, inclusive.bottom + 1};
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
@@ -84,14 +84,11 @@ void Fill(HDC dc, const RECT& rect, COLORREF color) {
     FillRect(dc, &rect, brush.Get());
 }
 
+void FillInclusive(HDC dc, const RECT& rect, COLORREF color) { Fill(dc, ExclusiveRect(rect), color); }
+
 BOOL IsWeekend(DWORD day) {
     const int weekday = GetWeekday(static_cast<DATE>(day));
     return weekday == 0 || weekday == 6;
-}
-
-// A rectangle that holds its right and bottom edges, as GDI takes it.
-RECT ExclusiveRect(const RECT& inclusive) {
-    return RECT{inclusive.left, inclusive.top, inclusive.right + 1, inclusive.bottom + 1};
 }
 
 }  // namespace
