@@ -337,18 +337,35 @@ TEST_F(WeekViewTest, APaintLetsGoOfTheViewLockOnEveryWayOut) {
         painter.join();
         return result;
     };
-    // Given up: the paint request is no longer taken.
-    view->GetWorker().ClearTaken();
-    EXPECT_EQ(paintOnAnotherThread(), 0);
-    ASSERT_TRUE(view->GetWorker().TryLock()) << "the painter kept the view lock";
-    view->GetWorker().Unlock();
+    // Whether this thread can have the view lock within a while: the
+    // view's own workers may hold it for a moment, a lock kept by a thread
+    // that has ended is never free again.
+    auto lockComesFree = [&] {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        do {
+            if (view->GetWorker().TryLock()) {
+                view->GetWorker().Unlock();
+                return true;
+            }
+            std::this_thread::sleep_for(1ms);
+        } while (std::chrono::steady_clock::now() < until);
+        return false;
+    };
+    // Given up: the paint request is no longer taken (again, should a real
+    // request have come in between and been taken by the view's painter).
+    int result = -1;
+    for (int attempt = 0; attempt < 100 && result != 0; ++attempt) {
+        view->GetWorker().ClearTaken();
+        result = paintOnAnotherThread();
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(lockComesFree()) << "the painter kept the view lock";
     // And the loader still loads, the painter still paints.
     view->RequestReload();
     ASSERT_TRUE(Settle());
     view->RequestRepaint();
     ASSERT_TRUE(PumpUntil([&] { return !view->IsWorkerBusy(); }));
-    ASSERT_TRUE(view->GetWorker().TryLock());
-    view->GetWorker().Unlock();
+    ASSERT_TRUE(lockComesFree());
 }
 
 TEST_F(WeekViewTest, ArrowKeysMoveTheSelectionAndTheWeekChangesUnderIt) {
@@ -392,8 +409,11 @@ TEST_F(WeekViewTest, ATapSelectsADayAndOnTheSelectedDayOpensItsItemOrTheTodayVie
     const CEOID report = NewTask(u"Report", At(4));
     Start();
     ASSERT_TRUE(PumpUntil([&] { return Days().find("Review") != std::string::npos; }));
-    ASSERT_TRUE(Settle());
-    ASSERT_TRUE(PumpUntil([&] { return view->GetLineHeight() > 0; }));
+    // Painted once (the line height is known) and nothing left to load.
+    ASSERT_TRUE(PumpUntil([&] {
+        return view->GetLineHeight() > 0 && view->IsDataReady() && !view->IsWorkerBusy() &&
+               !session->GetAppointmentStore()->IsBusy();
+    }));
 
     // A tap on Thursday's line only selects Thursday.
     POINT p = LinePoint(3, 0);
