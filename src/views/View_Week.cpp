@@ -24,6 +24,7 @@
 #include "utilities/DeviceInfo.h"
 #include "utilities/FontCache.h"
 #include "utilities/ResourceIds.h"
+#include "utilities/ScopedWindowDc.h"
 #include "utilities/ScreenScale.h"
 #include "utilities/SelectGuard.h"
 #include "views/ItemColors.h"
@@ -278,8 +279,8 @@ void CView_Week::Layout() {
         CFontCache* cache = ViewServices().appFonts;
         std::optional<CFontCache::CPainterScope> scope;
         if (cache != nullptr) scope.emplace(*cache);
-        const HDC screen = GetDC(nullptr);
-        CDCState dc(screen);
+        const ScopedWindowDc screen(nullptr);
+        CDCState dc(screen.Get());
         const HFONT dateFont = DateFont(options);
         in.dateLineHeight = dc.GetLineHeight(dateFont);
         // The widest label of a sample week sets the date side of the band.
@@ -290,8 +291,7 @@ void CView_Week::Layout() {
             SIZE size{};
             if (dc.GetTextExtent(text, &size, dateFont)) widest = std::max(widest, static_cast<int>(size.cx));
         }
-        dc.Detach();
-        if (screen != nullptr) ReleaseDC(nullptr, screen);
+        dc.Detach();  // the font goes back before the DC does
         band.dateLineHeight = in.dateLineHeight;
         band.dateWidth = widest + 1;
     }
