@@ -85,10 +85,10 @@ void CApplication::NavigateBack() { SHNavigateBack(); }
 void CApplication::RegisterViews() {
     if (viewManager.CountViews(TRUE) > 0) return;  // once per process
     // Registered in the default order, Today, Agenda, Week, Month, Tasks,
-    // Contacts, Search. Waits for the Today, Week, Month, Tasks, Contacts and
-    // Search views: each is registered here in its place.
+    // Contacts, Search.
     viewManager.Register(&todayView);
     viewManager.Register(&agendaView);
+    viewManager.Register(&weekView);
     viewManager.Register(&tasksView);
     viewManager.Register(&searchView);
     viewManager.SetOrder(VIEW_WEEK, kDefaultOrder, static_cast<int>(sizeof kDefaultOrder / sizeof kDefaultOrder[0]));

@@ -41,6 +41,7 @@
 #include "views/View_Search.h"
 #include "views/View_Tasks.h"
 #include "views/View_Today.h"
+#include "views/View_Week.h"
 
 class CFontCache;
 class CFontFamilies;
@@ -229,6 +230,7 @@ private:
     // The views, in the order Tasks, Contacts, Week, Agenda, Month, Today,
     // Search. Waits for the Tasks, Contacts, Week, Month, Today and Search
     // views: they come here, each in its place.
+    CView_Week weekView;
     CView_Agenda agendaView;
     CView_Today todayView;
     CView_Tasks tasksView;
