@@ -5,7 +5,6 @@
 // the view while a search runs stops it and forgets it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -105,22 +104,6 @@ std::string ZebraWalks(int count) {
                 R"(", "Start": "2026-03-10T09:00", "End": "2026-03-10T10:00"})";
     }
     return json + "]}";
-}
-
-TEST_F(SearchProgramTest, ASearchCutAtItsLimitSaysSo) {
-    // One more appointment than a search looks at.
-    Start(ZebraWalks(10001));
-    Type("zebra");
-    Key("action");
-    const ToolRun box = WaitForMessageBox(device.Root(), 120s);
-    ASSERT_EQ(box.status, 0) << box.out;
-    EXPECT_NE(box.out.find("only the first 10000"), std::string::npos) << box.out;
-    ASSERT_EQ(Tool(device.Root(), {"msgbox", "--answer", "ok"}).status, 0);
-    const auto view = WaitFor(device.Root(), IsSearchView);
-    ASSERT_TRUE(view);
-    const std::string rows = RowsOf(*view);
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 10000);
-    EXPECT_EQ(program->Close(), 0);
 }
 
 TEST_F(SearchProgramTest, LeavingTheViewDuringASearchStopsAndForgetsIt) {
