@@ -255,11 +255,13 @@ BOOL CView_Search::Hide() {
     DestroyMenuBar();
     const BOOL hidden = CView::Hide();
     GetWorker().ClearTaken();
-    // A search still running drops what it finds.
-    generation.fetch_add(1, std::memory_order_acq_rel);
     if (OnPocketPC() && GetHandle() != nullptr) SHSipPreference(GetHandle(), SIP_FORCEDOWN);
     {
+        // Under the lock with the text, which a search takes with the
+        // generation: one still running drops what it finds, and one about
+        // to begin finds nothing to search for.
         CViewWorker::CLockGuard guard(GetWorker());
+        generation.fetch_add(1, std::memory_order_acq_rel);
         searchText = CeString();
         EmptyResultsLocked(IDS_SEARCH_TYPE_TEXT);
     }
@@ -406,7 +408,6 @@ void CView_Search::StartSearch() {
 }
 
 void CView_Search::ClearSearch() {
-    generation.fetch_add(1, std::memory_order_acq_rel);
     GetWorker().ClearTaken();
     if (edit != nullptr) {
         SetWindowTextW(edit, u"");
@@ -415,6 +416,7 @@ void CView_Search::ClearSearch() {
     searched.store(FALSE);
     {
         CViewWorker::CLockGuard guard(GetWorker());
+        generation.fetch_add(1, std::memory_order_acq_rel);
         searchText = CeString();
         EmptyResultsLocked(IDS_SEARCH_TYPE_TEXT);
     }
