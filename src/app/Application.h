@@ -38,6 +38,7 @@
 #include "views/ViewHost.h"
 #include "views/ViewManager.h"
 #include "views/View_Agenda.h"
+#include "views/View_Month.h"
 
 class CFontCache;
 class CFontFamilies;
@@ -219,6 +220,7 @@ private:
     // Search. Waits for the Tasks, Contacts, Week, Month, Today and Search
     // views: they come here, each in its place.
     CView_Agenda agendaView;
+    CView_Month monthView;
     CAppFolders folders;
     HINSTANCE appInstance;
     HMODULE languageModule;  // the module the texts come from: languageLibrary's, or the program file
