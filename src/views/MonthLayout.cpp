@@ -96,7 +96,7 @@ void ComputeMonthLayout(const CMonthLayoutInput& in, CMonthLayout& out) {
     const int headerHeight = py + hh;
     const int minGrid = 6 * (h + 2 * gapY2) + 5 * px;
 
-    out.header = RECT{0, t, R, t + headerHeight};
+    out.header = RECT{0, t, R, std::min(B, t + headerHeight)};
     out.grid = RECT{0, out.header.bottom, R, B};
     if (in.preview) {
         const BOOL beside = (R > 239 && in.landscape) || in.previewPosition == MONTHPREVIEW_LEFT ||

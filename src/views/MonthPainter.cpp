@@ -331,14 +331,16 @@ void CMonthPainter::PaintTextLines(const CMonthPaintFacts& facts, int index, con
     const int step = std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
     int y = area.top;
     const WCHAR* noSubject = ViewText(IDS_NO_SUBJECT);
+    bool first = true;
     auto put = [&](const WCHAR* text) {
         if (y + step > area.bottom) return;
         DrawTextIn(text, RECT{area.left, y, area.right, y + step}, RGB(0, 0, 0),
                    DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
         y += step;
         if (line != nullptr) {
-            line->Append(line->IsEmpty() ? u"" : u" |");
+            if (!first) line->Append(u" |");
             AppendLine(line, text);
+            first = false;
         }
     };
     for (int i = 0; i < day.GetContactCount(); ++i) {
