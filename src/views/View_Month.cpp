@@ -41,6 +41,7 @@ constexpr int kMenuCategories = 4;
 constexpr DWORD kPrefetchDays = 14;
 constexpr const WCHAR* kCellsProperty = u"cells";
 constexpr const WCHAR* kPreviewProperty = u"preview";
+constexpr const WCHAR* kLayoutProperty = u"layout";
 
 // The display mode of each command from 14150 to 14156.
 constexpr int kDisplayOfCommand[] = {MONTHDISPLAY_BUSYBAR,       MONTHDISPLAY_ITEMICONS, MONTHDISPLAY_CATEGORIES,
@@ -71,6 +72,17 @@ void Publish(HWND window, const WCHAR* name, const CeString& text, CeString& pub
     if (window == nullptr) return;
     if (!published.IsEmpty() && wcscmp(published.c_str(), text.c_str()) == 0) return;
     if (SetWindowAutomationProperty(window, name, text.c_str())) published = text;
+}
+
+// Where the grid and the pane lie in client pixels, for tools that tap a day.
+CeString DescribeLayout(const CMonthLayout& layout) {
+    WCHAR text[160];
+    const RECT& g = layout.grid;
+    const RECT& p = layout.preview;
+    swprintf(text, 160, u"grid=%d,%d,%d,%d\npreview=%d,%d,%d,%d\n", static_cast<int>(layout.cells[0].left),
+             static_cast<int>(g.top), static_cast<int>(g.right), static_cast<int>(g.bottom), static_cast<int>(p.left),
+             static_cast<int>(p.top), static_cast<int>(p.right), static_cast<int>(p.bottom));
+    return CeString(text);
 }
 
 BOOL IsTouchScreen() {
@@ -682,6 +694,7 @@ int CView_Month::PaintInBackground(CDCState* dc) {
     BitBlt(*dc, 0, top, width, height - top, *buffer, 0, top, SRCCOPY);
     dc->ReleaseBuffer();
     Publish(window, kCellsProperty, cellsText, publishedCells);
+    Publish(window, kLayoutProperty, DescribeLayout(layout), publishedLayout);
     if (layout.previewShown) Publish(window, kPreviewProperty, previewText, publishedPreview);
     return 1;
 }

@@ -95,7 +95,8 @@ public:
     BOOL IsDayFilled(DWORD day);
     int CountFilled();
     // What the cells, the days and the preview pane showed at the last
-    // paint and load (the automation properties "cells", "rows", "preview").
+    // paint and load (the automation properties "cells", "rows", "preview";
+    // "layout" gives the grid's and the pane's places).
     CeString GetCellsText();
     CeString GetDaysText();
     CeString GetPreviewText();
@@ -163,4 +164,5 @@ private:
     CeString publishedCells;  // the painter's, what the window's properties hold
     CeString publishedDays;
     CeString publishedPreview;
+    CeString publishedLayout;
 };
