@@ -485,6 +485,8 @@ TEST_F(MonthViewTest, UiThreadAndWorkersShareTheDaysOnlyUnderTheLock) {
     }
     stop = true;
     reloads.join();
+    // A key still down holds the reload of a scrolled grid back.
+    SendMessage(view->GetHandle(), WM_KEYUP, VK_RIGHT, 0);
     EXPECT_TRUE(Settle());
 }
 
