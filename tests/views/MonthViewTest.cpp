@@ -21,6 +21,7 @@
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
+#include "pim/OutlookMobileContactList.h"
 #include "pim/OutlookMobileTaskList.h"
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
@@ -297,6 +298,28 @@ TEST_F(MonthViewTest, TasksLoadedLateReachDaysAlreadyFilled) {
     session->GetTaskList()->Load(FALSE, nullptr, 0);
     view->OnTasksLoaded();
     ASSERT_TRUE(PumpUntil([&] { return DayText(At(3, 4)) == "9:00a-10:00a Standup\n[ ] Report\n"; }, "the task"));
+}
+
+// Birthdays that load after the days were filled reach them too.
+TEST_F(MonthViewTest, ContactsLoadedLateReachDaysAlreadyFilled) {
+    env.options.cal.showEvents.SetCurrent(1);
+    {
+        CComRef<IDispatch> item;
+        ASSERT_EQ(app->CreateItem(olContactItem, item.Out()), S_OK);
+        auto contact = item.As<IContact>(IID_IContact);
+        CBstr first(u"Ann");
+        contact->put_FirstName(first.Get());
+        CBstr fileAs(u"Ann");
+        contact->put_FileAs(fileAs.Get());
+        contact->put_Birthday(MakeDate(3, 10, 1990, 0, 0));
+        ASSERT_EQ(contact->Save(), S_OK);
+    }
+    Start();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(DayText(At(3, 10)), "") << "no contacts yet";
+    session->GetContactList()->Load(FALSE, nullptr, 0);
+    view->OnContactsLoaded();
+    ASSERT_TRUE(PumpUntil([&] { return DayText(At(3, 10)).find("Ann") != std::string::npos; }, "the birthday"));
 }
 
 // A new appointment from the selected day gets the day's usual times.
