@@ -736,11 +736,14 @@ void CView_Month::MoveBy(int days, BOOL defer) {
         return;
     }
     if (manager == nullptr) return;
-    GetWorker().ClearTaken();
     manager->AddDays(days);
     const DWORD current = DayNumber(GetCurrentDate());
     const DWORD first = GetFirstDay();
     if (current < first || current > first + kCells - 1) {
+        // A load of the old grid stops; the reload of the new one follows
+        // (at the key's release when deferred). A move inside the grid
+        // leaves a load under way to finish.
+        GetWorker().ClearTaken();
         scrolled = TRUE;
         const int step = days > 0 ? 7 : -7;
         {
