@@ -337,9 +337,13 @@ void CView_Month::UpdateMenuBar(int) {
     ScopedMenu owned(fresh.menuBar);
     menus = fresh;
     HMENU popup = menus.popup;
-    // In front of the separator whose command id is 0, in this order.
+    // At the top, in this order (by place: the display popup's own
+    // separator would catch an insertion in front of command 0).
+    UINT place = 0;
     auto insert = [&](UINT flags, UINT_PTR id, const WCHAR* text) {
-        return InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text);
+        const BOOL done = InsertMenu(popup, place, MF_BYPOSITION | flags, id, text);
+        if (done) ++place;
+        return done;
     };
     const CDeviceInfo* device = ViewServices().device;
     if (device != nullptr && device->IsLandscape()) {

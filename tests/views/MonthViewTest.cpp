@@ -70,6 +70,7 @@ public:
             }
             AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
         }
+        popup = menus->popup;
         return TRUE;
     }
     HWND GetMainWindow() const override { return main; }
@@ -78,6 +79,7 @@ public:
     HWND main = nullptr;
     CPoomSession* session = nullptr;
     std::vector<std::pair<DATE, DATE>> requested;  // UI thread only
+    HMENU popup = nullptr;                         // the right key's popup made last
 };
 
 HWND g_view = nullptr;
@@ -473,6 +475,37 @@ TEST_F(MonthViewTest, DisplayCommandsChooseWhatTheCellsShow) {
             c.cell))
             << Text(view->GetCellsText());
     }
+}
+
+// The right key's menu: the new items, the display popup with the mode
+// checked, then Today and Go to Date, each in its place.
+TEST_F(MonthViewTest, TheMenuHoldsTheNewItemsTheDisplayPopupTodayAndGoToDate) {
+    Start();
+    auto idAt = [](HMENU menu, int position) {
+        MENUITEMINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+        GetMenuItemInfo(menu, static_cast<UINT>(position), TRUE, &info);
+        return info;
+    };
+    const HMENU popup = navigator.popup;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(idAt(popup, 0).wID, CMD_NEW_APPOINTMENT);
+    EXPECT_EQ(idAt(popup, 1).wID, CMD_NEW_TASK);
+    const HMENU display = idAt(popup, 2).hSubMenu;
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(idAt(popup, 3).wID, CMD_TODAY);
+    EXPECT_EQ(idAt(popup, 4).wID, CMD_GOTO_DATE);
+    EXPECT_EQ(idAt(display, 0).wID, CView_Month::kCmdTogglePreview);
+    bool countsChecked = false;
+    for (int i = 0; i < GetMenuItemCount(display); ++i) {
+        const MENUITEMINFO item = idAt(display, i);
+        EXPECT_NE(item.wID, CMD_TODAY) << "Today belongs to the menu, not to the display popup";
+        EXPECT_NE(item.wID, CMD_GOTO_DATE);
+        if (item.wID == CView_Month::CommandOfDisplay(MONTHDISPLAY_COUNTS))
+            countsChecked = (item.fState & MFS_CHECKED) != 0;
+    }
+    EXPECT_TRUE(countsChecked);
 }
 
 // The UI thread moves the day, taps, resizes and reloads while the workers
