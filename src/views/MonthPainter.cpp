@@ -145,7 +145,9 @@ void CMonthPainter::PaintPreviewFrame(const CMonthPaintFacts& facts) {
     const CMonthLayout& layout = *facts.layout;
     if (!layout.previewShown) return;
     Fill(dc, layout.preview, RGB(0, 0, 0));
-    Fill(dc, layout.list, Colors().listBkgd.GetCurrent());
+    // The rows' own background, so that the room below the last whole row
+    // is of a piece with them.
+    Fill(dc, layout.list, Colors().monthBkgd.GetCurrent());
     Fill(dc, layout.title, Colors().monthHeaderBkgd.GetCurrent());
     if (!layout.portrait) Fill(dc, layout.title2, Colors().monthHeaderBkgd.GetCurrent());
 

@@ -691,7 +691,14 @@ int CView_Month::PaintInBackground(CDCState* dc) {
     const BOOL inGrid = facts.currentDay >= first && facts.currentDay < first + kCells;
     UpdatePreviewLocked(facts.currentDay, inGrid);
     if (layout.previewShown && layout.list.bottom > layout.list.top) {
-        const RECT area = Inclusive(layout.list);
+        // Whole rows only: the pane has no scroll bar, and a row cut at the
+        // bottom reads as a broken one. It opens the day with all of them.
+        RECT area = Inclusive(layout.list);
+        const int room = area.bottom - area.top + 1;
+        int fits = 0;
+        for (int i = 0; i < previewRows.GetCount() && previewRows.GetHeightUpTo(i) <= room; ++i)
+            fits = previewRows.GetHeightUpTo(i);
+        if (fits > 0) area.bottom = area.top + fits - 1;
         previewList.Paint(*buffer, &area);
     }
     // Below the navigation bar only: it is a window of its own.
