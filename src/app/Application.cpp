@@ -89,6 +89,7 @@ void CApplication::RegisterViews() {
     viewManager.Register(&todayView);
     viewManager.Register(&agendaView);
     viewManager.Register(&weekView);
+    viewManager.Register(&monthView);
     viewManager.Register(&tasksView);
     viewManager.Register(&searchView);
     viewManager.SetOrder(VIEW_WEEK, kDefaultOrder, static_cast<int>(sizeof kDefaultOrder / sizeof kDefaultOrder[0]));

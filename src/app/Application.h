@@ -38,6 +38,7 @@
 #include "views/ViewHost.h"
 #include "views/ViewManager.h"
 #include "views/View_Agenda.h"
+#include "views/View_Month.h"
 #include "views/View_Search.h"
 #include "views/View_Tasks.h"
 #include "views/View_Today.h"
@@ -235,6 +236,7 @@ private:
     CView_Today todayView;
     CView_Tasks tasksView;
     CView_Search searchView;
+    CView_Month monthView;
     CAppFolders folders;
     HINSTANCE appInstance;
     HMODULE languageModule;  // the module the texts come from: languageLibrary's, or the program file

@@ -434,5 +434,6 @@ void CItemListCtrl::Paint(CDCState& dc, const RECT* area) {
     }
     CItemRowPainter painter(*this, dc, box);
     painter.PaintAll(scrollPos);
-    painter.CopyOut(left, top);
+    // An area is painted where it lies; the whole list below its top offset.
+    painter.CopyOut(left, area != nullptr ? area->top : top);
 }
