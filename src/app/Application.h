@@ -169,6 +169,8 @@ public:
     // CViewHost: the preview dialog of an appointment or a task, owned by
     // the view's window.
     void ShowPreview(HWND owner, CEOID oid, int itemKind, DATE date, DATE secondDate) override;
+    // CViewHost: the category chooser over the view, titled with its name.
+    BOOL ChooseCategories(HWND owner, CCategoryItemsVariable& names, const WCHAR* titleSuffix) override;
     // The date dialog over the main window from the current date; a day
     // chosen there becomes the current date and the current view is told.
     void GoToDate();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pim/CategoryTable.h"
+#include "platform/automation.h"
 #include "platform/crt.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
@@ -188,6 +189,7 @@ void CCategoryManagerListView::Fill(CCategoryTable* categoryTable, BOOL specials
         }
     }
     ComputeSizes();
+    UpdateAutomationRows();
 }
 
 void CCategoryManagerListView::Select(int row) {
@@ -231,6 +233,7 @@ void CCategoryManagerListView::SetChecked(int row, BOOL checked) {
     const LPARAM data = ItemData(row);
     SetItemData(row, checked ? (data | kCheckedBit) : (data & ~kCheckedBit));
     RedrawRow(row);
+    UpdateAutomationRows();
 }
 
 void CCategoryManagerListView::InsertCategory(const WCHAR* name, BOOL checked, BOOL select) {
@@ -242,6 +245,7 @@ void CCategoryManagerListView::InsertCategory(const WCHAR* name, BOOL checked, B
     AppendRow(index, checked);
     if (select) Select(GetCount() - 1);
     ComputeSizes();
+    UpdateAutomationRows();
     InvalidateRect(list, nullptr, TRUE);
 }
 
@@ -266,6 +270,7 @@ void CCategoryManagerListView::RemoveEntry(int entryIndex) {
         break;
     }
     ComputeSizes();
+    UpdateAutomationRows();
     InvalidateRect(list, nullptr, TRUE);
 }
 
@@ -294,6 +299,19 @@ void CCategoryManagerListView::Resize(const RECT* area) {
 void CCategoryManagerListView::RedrawRow(int row) {
     if (list == nullptr || row < 0) return;
     SendMessageW(list, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
+}
+
+void CCategoryManagerListView::UpdateAutomationRows() {
+    if (list == nullptr) return;
+    CeString rows;
+    for (int row = 0; row < GetCount(); ++row) {
+        CCategoryEntry entry;
+        if (!GetEntry(row, &entry, nullptr)) continue;
+        if (checkBoxMode) rows.Append(IsChecked(row) ? u"[x] " : u"[ ] ");
+        rows.Append(entry.name.c_str());
+        rows.Append(u"\n");
+    }
+    SetWindowAutomationProperty(list, kRowsProperty, rows.c_str());
 }
 
 int CCategoryManagerListView::RowHeight() const {

@@ -37,6 +37,10 @@ struct CCategoryRowLayout {
 
 class CCategoryManagerListView {
 public:
+    // The automation property (palvero-device windows) that lists the rows
+    // as shown, one a line: the name, after "[x] " or "[ ] " in check-box
+    // mode.
+    static constexpr const WCHAR* kRowsProperty = u"rows";
     static constexpr DWORD kDefaultStyle =
         WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER;
     // One tap activates; the two high bits are the device's own list
@@ -124,6 +128,7 @@ private:
     void AppendRow(int entryIndex, BOOL checked);
     void OnItemChanged(const NMLISTVIEW& change);
     int RowHeight() const;
+    void UpdateAutomationRows();
     void Activate(int row, POINT at);
 
     HWND list = nullptr;

@@ -1,6 +1,9 @@
 #include "dialogs/CategoryMgrDlg.h"
 
 #include "dialogs/CategoryNameEditDlg.h"
+#include "dialogs/IconPickerDlg.h"
+#include "dialogs/PaletteDialog.h"
+#include "dialogs/SettingsDlg_TimeBasedCategoryFiltering.h"
 #include "dialogs/SoftKeyMenu.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/CategoryTable.h"
@@ -10,6 +13,7 @@
 #include "utilities/ResourceIds.h"
 #include "utilities/ScopedHandle.h"
 #include "utilities/ScreenScale.h"
+#include "views/ViewServices.h"
 
 namespace {
 
@@ -42,6 +46,15 @@ INT_PTR CCategoryMgrDlg::Show(HWND parent, int runMode, CCategoryTable* category
     table = nullptr;
     checkedOut = nullptr;
     return result == 1 ? 1 : 0;
+}
+
+BOOL CCategoryMgrDlg::ChooseItemCategories(HWND owner, CCategoryItemsBase& categories) {
+    CCategoryItemsVariable chosen;
+    chosen.Assign(&categories);
+    CCategoryMgrDlg dialog;
+    if (dialog.Show(owner, MODE_CHOOSE, ViewServices().categories, &chosen, nullptr) != 1) return FALSE;
+    categories.Assign(&chosen);
+    return TRUE;
 }
 
 BOOL CCategoryMgrDlg::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD flags) {
@@ -230,8 +243,26 @@ void CCategoryMgrDlg::DeleteCategory() {
     AfterRowCommand();
 }
 
-// Waits for the icon picker: the icon chosen there becomes the entry's icon.
-void CCategoryMgrDlg::ChooseIcon() { AfterRowCommand(); }
+void CCategoryMgrDlg::ChooseIcon() {
+    CCategoryEntry entry;
+    int index = -1;
+    BOOL special = FALSE;
+    if (!SelectedEntry(entry, index, special)) return;
+    CeString path;
+    CIconPickerDlg picker;
+    const int picked = picker.Pick(window, entry.name.c_str(), path);
+    // The picker ran its own loop: this dialog may have gone meanwhile. An
+    // empty path is no icon chosen; handed on, it would delete the icon.
+    if (picked != 1 || path.IsEmpty() || table == nullptr || !IsWindow(window)) {
+        AfterRowCommand();
+        return;
+    }
+    if (special)
+        table->SetSpecialIcon(index, path.c_str());
+    else
+        table->SetCategoryIcon(entry.name.c_str(), path.c_str());
+    AfterRowCommand();
+}
 
 void CCategoryMgrDlg::RemoveIcon() {
     CCategoryEntry entry;
@@ -245,9 +276,25 @@ void CCategoryMgrDlg::RemoveIcon() {
     AfterRowCommand();
 }
 
-// Waits for the palette chooser: the colour chosen there becomes the
-// entry's colour.
-void CCategoryMgrDlg::ChooseColor() { AfterRowCommand(); }
+void CCategoryMgrDlg::ChooseColor() {
+    CCategoryEntry entry;
+    int index = -1;
+    BOOL special = FALSE;
+    if (!SelectedEntry(entry, index, special)) return;
+    CPaletteRequest request;
+    request.owner = window;
+    request.module = ProgramModule();
+    request.initialColor = entry.color;
+    request.title = entry.name.c_str();
+    request.titleIconId = IDI_COLORS;
+    if (RunPaletteDialog(&request) == 1 && table != nullptr && IsWindow(window)) {
+        if (special)
+            table->SetSpecialColor(index, request.resultColor);
+        else
+            table->SetColor(entry.name.c_str(), request.resultColor);
+    }
+    AfterRowCommand();
+}
 
 void CCategoryMgrDlg::RemoveColor() {
     CCategoryEntry entry;
@@ -261,5 +308,16 @@ void CCategoryMgrDlg::RemoveColor() {
     AfterRowCommand();
 }
 
-// Waits for the time-based filtering page: it edits the entry's filter.
-void CCategoryMgrDlg::EditTimeFilter() { AfterRowCommand(); }
+void CCategoryMgrDlg::EditTimeFilter() {
+    CCategoryEntry entry;
+    int index = -1;
+    BOOL special = FALSE;
+    // The pseudo-categories are never filtered by time.
+    if (!SelectedEntry(entry, index, special) || special) return;
+    CCategoryTimeFilter filter = entry.filter;
+    CSettingsDlg_TimeBasedCategoryFiltering page;
+    // The page has no cancel: whatever way it ends, the rows hold the filter.
+    page.Run(window, entry.name.c_str(), &filter);
+    if (table != nullptr && IsWindow(window)) table->SetTimeFilter(entry.name.c_str(), &filter);
+    AfterRowCommand();
+}

@@ -49,6 +49,12 @@ public:
     // another mode.
     INT_PTR Show(HWND parent, int mode, CCategoryTable* table, CCategoryItemsBase* checked, const WCHAR* titleSuffix);
 
+    // The editors' chooser (mode 1) over the application's category table,
+    // on a copy of an item's `categories`: TRUE after Done, `categories`
+    // then holding the names checked; FALSE, `categories` as it was,
+    // otherwise.
+    static BOOL ChooseItemCategories(HWND owner, CCategoryItemsBase& categories);
+
     // The menu of the soft keys in `mode`: Done, and Menu with the
     // commands the mode offers. The caller owns it.
     static HMENU CreateSoftKeyMenu(int mode);
