@@ -415,6 +415,28 @@ TEST_P(CategoryMgrDlgTest, ATapOnTheNameOpensTheRowsSmallMenu) {
     EXPECT_EQ(popupRect.top, listRect.top + rowBottom + 1) << "below the row";
 }
 
+TEST_P(CategoryMgrDlgTest, ATapOnTheSwatchGoesStraightToTheColourNotToTheMenu) {
+    if (!Touch()) GTEST_SKIP() << "a Smartphone has no stylus";
+    HWND popup = nullptr;
+    int selected = -1;
+    Then([&] {
+        const RECT bounds = RowRect(3);
+        const CCategoryRowLayout layout = dialog.GetListView().LayoutRow(bounds, TRUE);
+        TapList(layout.swatch.left + 2, (bounds.top + bounds.bottom) / 2);
+    });
+    Then([&] {
+        popup = FindWindowW(u"#32768", nullptr);
+        selected = Selected();
+        if (popup != nullptr) PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        // The palette chooser, when it is still open, is cancelled.
+        if (GetActiveWindow() != dialog.GetHandle()) SendMessageW(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
+    });
+    Then([] { Command(CMD_DONE); });
+    Show(CCategoryMgrDlg::MODE_MANAGE);
+    EXPECT_EQ(popup, nullptr) << "the name's menu opened";
+    EXPECT_EQ(selected, 3);
+}
+
 TEST_P(CategoryMgrDlgTest, ANewCategoryIsStoredAndAppendedSelected) {
     struct Row {
         const char* edge;
