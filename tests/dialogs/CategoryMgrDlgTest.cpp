@@ -17,6 +17,8 @@
 
 #include "PhraseEditorTesting.h"
 #include "PimImport.h"
+#include "dialogs/PaletteDlg.h"
+#include "dialogs/PaletteGrid.h"
 #include "dialogs/TextEditDlg.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/CategoryTable.h"
@@ -415,26 +417,58 @@ TEST_P(CategoryMgrDlgTest, ATapOnTheNameOpensTheRowsSmallMenu) {
     EXPECT_EQ(popupRect.top, listRect.top + rowBottom + 1) << "below the row";
 }
 
-TEST_P(CategoryMgrDlgTest, ATapOnTheSwatchGoesStraightToTheColourNotToTheMenu) {
+TEST_P(CategoryMgrDlgTest, ATapOnTheSwatchOpensThePaletteAndItsColourIsTheCategorys) {
     if (!Touch()) GTEST_SKIP() << "a Smartphone has no stylus";
+    table.SetColor(u"Holiday", CPaletteGrid::BuiltInColor(0));
     HWND popup = nullptr;
+    std::u16string paletteTitle;
     int selected = -1;
     Then([&] {
         const RECT bounds = RowRect(3);
         const CCategoryRowLayout layout = dialog.GetListView().LayoutRow(bounds, TRUE);
-        TapList(layout.swatch.left + 2, (bounds.top + bounds.bottom) / 2);
+        TapList(layout.swatch.left + 2, (bounds.top + bounds.bottom) / 2);  // the palette's loop runs the next step
     });
     Then([&] {
         popup = FindWindowW(u"#32768", nullptr);
-        selected = Selected();
         if (popup != nullptr) PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-        // The palette chooser, when it is still open, is cancelled.
-        if (GetActiveWindow() != dialog.GetHandle()) SendMessageW(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
+        paletteTitle = dlgtest::TitleText(Dialog());
+        const HWND grid = GetDlgItem(Dialog(), CPaletteDlg::kGridId);
+        if (grid != nullptr) {
+            SendMessageW(grid, WM_KEYDOWN, VK_RIGHT, 0);
+            SendMessageW(grid, WM_KEYDOWN, VK_RETURN, 0);
+        }
     });
-    Then([] { Command(CMD_DONE); });
+    Then([&] {
+        selected = Selected();
+        Command(CMD_DONE);
+    });
     Show(CCategoryMgrDlg::MODE_MANAGE);
     EXPECT_EQ(popup, nullptr) << "the name's menu opened";
+    EXPECT_EQ(paletteTitle, u"Holiday") << "no palette titled with the category";
     EXPECT_EQ(selected, 3);
+    BOOL has = FALSE;
+    EXPECT_EQ(table.GetColorByName(u"Holiday", 0, &has), CPaletteGrid::BuiltInColor(1));
+    EXPECT_TRUE(has);
+}
+
+TEST_P(CategoryMgrDlgTest, TheMenusColourOfAPseudoCategoryGoesIntoTheTable) {
+    // The palette's loop runs the second step.
+    Later([] {
+        SelectRow(1);  // birthdays and anniversaries
+        Command(CMD_CATEGORY_COLOR);
+        Command(CMD_DONE);
+    });
+    Later([] {
+        const HWND grid = GetDlgItem(Dialog(), CPaletteDlg::kGridId);
+        ASSERT_NE(grid, nullptr) << "no palette";
+        SendMessageW(grid, WM_KEYDOWN, VK_RIGHT, 0);
+        SendMessageW(grid, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    table.SetSpecialColor(CCategoryTable::kSpecialEvent, CPaletteGrid::BuiltInColor(4));
+    EXPECT_EQ(Show(CCategoryMgrDlg::MODE_MANAGE), 1);
+    BOOL has = FALSE;
+    EXPECT_EQ(table.GetSpecialColor(CCategoryTable::kSpecialEvent, 0, &has), CPaletteGrid::BuiltInColor(5));
+    EXPECT_TRUE(has);
 }
 
 TEST_P(CategoryMgrDlgTest, ANewCategoryIsStoredAndAppendedSelected) {
