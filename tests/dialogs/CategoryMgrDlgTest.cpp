@@ -471,6 +471,38 @@ TEST_P(CategoryMgrDlgTest, TheMenusColourOfAPseudoCategoryGoesIntoTheTable) {
     EXPECT_TRUE(has);
 }
 
+TEST_P(CategoryMgrDlgTest, TheTimeFilterPageOpensForACategoryButNotForAPseudoOne) {
+    CCategoryTimeFilter filter;
+    filter.enabled = 1;
+    filter.weekdayOn = 1;
+    filter.weekdayStart = 9 * 60;
+    filter.weekdayEnd = 17 * 60;
+    table.SetTimeFilter(u"Holiday", &filter);
+    std::u16string pageTitle;
+    bool pageForSpecial = false;
+    // The page's loop runs the second step.
+    Later([&] {
+        SelectRow(0);
+        Command(CMD_CATEGORY_TIME_FILTER);
+        pageForSpecial = GetActiveWindow() != dialog.GetHandle();
+        SelectRow(3);  // Holiday
+        Command(CMD_CATEGORY_TIME_FILTER);
+        Command(CMD_DONE);
+    });
+    Later([&] {
+        pageTitle = dlgtest::TitleText(Dialog());
+        Command(CMD_DONE);
+    });
+    EXPECT_EQ(Show(CCategoryMgrDlg::MODE_MANAGE), 1);
+    EXPECT_FALSE(pageForSpecial);
+    EXPECT_NE(pageTitle.find(u"(Holiday)"), std::u16string::npos) << "no page titled with the category";
+    CCategoryTimeFilter after;
+    ASSERT_TRUE(table.GetTimeFilter(u"Holiday", &after));
+    EXPECT_EQ(after.enabled, 1u) << "the page kept the filter it was given";
+    EXPECT_EQ(after.weekdayStart, 9u * 60);
+    EXPECT_EQ(after.weekdayEnd, 17u * 60);
+}
+
 TEST_P(CategoryMgrDlgTest, ANewCategoryIsStoredAndAppendedSelected) {
     struct Row {
         const char* edge;
