@@ -177,6 +177,8 @@ public:
     void ShowPreview(HWND owner, CEOID oid, int itemKind, DATE date, DATE secondDate) override;
     // CViewHost: the view selection dialog (the Views command).
     int RunViewSelection(HWND owner, CViewManager* manager) override;
+    // CViewHost: the category chooser over the view, titled with its name.
+    BOOL ChooseCategories(HWND owner, CCategoryItemsVariable& names, const WCHAR* titleSuffix) override;
     // The date dialog over the main window from the current date; a day
     // chosen there becomes the current date and the current view is told.
     void GoToDate();

@@ -4,10 +4,12 @@
 
 #include "dialogs/ApptRemindSelectDlg.h"
 #include "dialogs/OptionChoiceDlg.h"
+#include "dialogs/PaletteDialog.h"
 #include "dialogs/TextEditDlg.h"
 #include "dialogs/TimeSelectDlg.h"
 #include "options/AppOptions.h"
 #include "options/Option.h"
+#include "options/OptionColor.h"
 #include "options/OptionDate.h"
 #include "options/OptionDuration.h"
 #include "options/OptionTime.h"
@@ -124,9 +126,20 @@ OptionEdit PickDuration(HWND owner, COption& option) {
     return OptionEdit::Changed;
 }
 
-// Kinds whose picker is not part of the program yet (the palette chooser):
-// their rows open nothing.
-OptionEdit NotYetEditable(HWND /*owner*/, COption& /*option*/) { return OptionEdit::Unchanged; }
+// The palette chooser starts at the current colour and is titled with the
+// option's label.
+OptionEdit PickColor(HWND owner, COption& option) {
+    auto& color = static_cast<COptionColor&>(option);
+    CPaletteRequest request;
+    request.owner = owner;
+    request.module = ProgramModule();
+    request.initialColor = color.GetCurrent();
+    request.title = color.GetLabel();
+    request.titleIconId = IDI_COLORS;
+    if (RunPaletteDialog(&request) != 1) return OptionEdit::Unchanged;
+    color.SetCurrent(request.resultColor);
+    return OptionEdit::Changed;
+}
 
 struct EditorEntry {
     DWORD kind;
@@ -134,8 +147,8 @@ struct EditorEntry {
 };
 
 const EditorEntry kEditors[] = {
-    {OPTKIND_COLOR, NotYetEditable}, {OPTKIND_TEXT, EditText}, {OPTKIND_TEXT_MULTILINE, EditText},
-    {OPTKIND_DATE, PickDate},        {OPTKIND_TIME, PickTime}, {OPTKIND_DURATION, PickDuration},
+    {OPTKIND_COLOR, PickColor}, {OPTKIND_TEXT, EditText}, {OPTKIND_TEXT_MULTILINE, EditText},
+    {OPTKIND_DATE, PickDate},   {OPTKIND_TIME, PickTime}, {OPTKIND_DURATION, PickDuration},
 };
 
 }  // namespace

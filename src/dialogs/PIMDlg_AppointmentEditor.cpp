@@ -1,6 +1,7 @@
 #include "dialogs/PIMDlg_AppointmentEditor.h"
 
 #include "dialogs/AttendeesPickerDlg.h"
+#include "dialogs/CategoryMgrDlg.h"
 #include "dialogs/RecurrenceChoices.h"
 #include "dialogs/SoftKeyMenu.h"
 #include "dialogs/SubjectLocationEditorDlg.h"
@@ -167,8 +168,9 @@ void CPIMDlg_AppointmentEditor::InitOptions() {
     recurrenceRow.SetCurrent(loadedChoice);
     recurrenceRow.inlineAlways = TRUE;
 
+    // The chosen categories show in the row where they fit.
     categoriesRow.Init(nullptr, FALSE, APPTROW_CATEGORIES, u"Appt.Categories", OptionString(IDS_FIELD_CATEGORY),
-                       nullptr, TRUE, FALSE);
+                       nullptr, TRUE, TRUE);
     ShowRowText(categoriesRow, a.GetCategoriesText(), IDS_FIELD_NONE);
     attendeesRow.Init(nullptr, FALSE, APPTROW_ATTENDEES, u"Appt.Attendees", OptionString(IDS_LABEL_ATTENDEES), nullptr,
                       TRUE, FALSE);
@@ -309,6 +311,14 @@ void CPIMDlg_AppointmentEditor::EditNotes(WCHAR typed) {
     appointment->SetNotes(text.c_str());
 }
 
+void CPIMDlg_AppointmentEditor::EditCategories() {
+    if (!CCategoryMgrDlg::ChooseItemCategories(GetHandle(), appointment->categories) || !appointment) return;
+    ShowRowText(categoriesRow, appointment->GetCategoriesText(), IDS_FIELD_NONE);
+    // Whether the new text fits the row is measured again.
+    list.MeasureRows();
+    list.RedrawAll();
+}
+
 void CPIMDlg_AppointmentEditor::EditAttendees() {
     CAttendeesPickerDlg picker;
     if (picker.Show(GetHandle(), &appointment->attendees) != 1 || !appointment) return;
@@ -324,9 +334,9 @@ BOOL CPIMDlg_AppointmentEditor::OnRowActivate(int /*index*/, UINT rowId, WCHAR t
         case APPTROW_ATTENDEES:
             if (typed == 0) EditAttendees();
             return TRUE;
-        // The category chooser is not part of the program yet: the row opens
-        // nothing.
-        case APPTROW_CATEGORIES: return TRUE;
+        case APPTROW_CATEGORIES:
+            if (typed == 0) EditCategories();
+            return TRUE;
         default: return FALSE;
     }
 }

@@ -88,6 +88,7 @@ private:
     void EditSubjectOrLocation(UINT rowId, WCHAR typed);
     void EditNotes(WCHAR typed);
     void EditAttendees();
+    void EditCategories();
     void ShowRowText(COptionText& row, const CeString& text, UINT emptyId);
     void ShowAttendees();
     void Save(HWND dialog);

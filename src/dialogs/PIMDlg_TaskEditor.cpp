@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "dialogs/CategoryMgrDlg.h"
 #include "dialogs/SubjectLocationEditorDlg.h"
 #include "dialogs/TextEditDlg.h"
 #include "options/AppOptions.h"
@@ -279,10 +280,10 @@ BOOL CPIMDlg_TaskEditor::OnRowActivate(int index, UINT rowId, WCHAR typed) {
             return TRUE;
         case ROWID_TASK_SUBJECT: EditSubject(typed); return TRUE;
         case ROWID_TASK_NOTES: EditNotes(typed); return TRUE;
-        default:
-            // The category manager is not part of the program yet: its row
-            // opens nothing.
-            return FALSE;
+        case ROWID_TASK_CATEGORIES:
+            if (typed == 0) EditCategories();
+            return TRUE;
+        default: return FALSE;
     }
 }
 
@@ -358,6 +359,15 @@ void CPIMDlg_TaskEditor::EditNotes(WCHAR typed) {
     if (editor.Run(window, text, Text(IDS_LABEL_NOTES), TRUE, before) != 1) return;
     ShowText(notes, text);
     task->SetNotes(text);
+}
+
+void CPIMDlg_TaskEditor::EditCategories() {
+    if (!CCategoryMgrDlg::ChooseItemCategories(window, task->categories) || !IsWindow(window)) return;
+    const CeString joined = task->GetCategoriesText();
+    categories.SetText(joined.IsEmpty() ? Text(IDS_FIELD_NONE) : joined.c_str());
+    // Whether the new text fits the row is measured again.
+    list.MeasureRows();
+    list.RedrawAll();
 }
 
 void CPIMDlg_TaskEditor::OnOptionChanged(int /*index*/, UINT rowId) {

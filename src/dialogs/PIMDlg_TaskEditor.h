@@ -94,6 +94,7 @@ private:
     // Enter.
     void EditSubject(WCHAR typed);
     void EditNotes(WCHAR typed);
+    void EditCategories();
     // The minutes of "Rmd.Task" for a reminder that starts now.
     static DWORD DefaultReminderMinutes();
     // The chosen recurrence into the wrapper, unless it is the loaded one.

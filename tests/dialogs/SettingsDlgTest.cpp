@@ -550,16 +550,39 @@ TEST_P(SettingsDlgTest, ADurationRowIsEditedWithTheReminderPicker) {
     }
 }
 
-TEST_P(SettingsDlgTest, RowsWithoutAPickerYetOpenNothing) {
-    for (int row : {kColourRow}) {
-        SelectRow(row);
+TEST_P(SettingsDlgTest, AColourRowOpensThePaletteAndKeepsAChosenColour) {
+    struct Case {
+        const char* name;
+        UINT leave;  // how the palette is left
+        COLORREF after;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"Done stores the cell moved to", CMD_DONE, RGB(0x26, 0x26, 0x26), true},
+        {"Cancel keeps the colour", CMD_CANCEL, RGB(0x20, 0x40, 0xC0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options->background.ResetToDefault();
+        page->changed.clear();
+        std::u16string title;
+        SelectRow(kColourRow);
         Then([&] { Key(VK_RETURN); });
-        Then([&, row] { EXPECT_EQ(GetFocus(), page->GetList().GetHandle()) << row; });
+        Then([&] {
+            // The palette's grid has the focus; its colour is in no cell,
+            // so it starts on the first.
+            title = TitleOf(FocusedDialog());
+            Key(VK_RIGHT);
+            SendMessageW(FocusedDialog(), WM_COMMAND, c.leave, 0);
+        });
+        Then([&] { EXPECT_EQ(GetFocus(), page->GetList().GetHandle()); });
+        Then([&] { Command(CMD_DONE); });
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(title, u"Background") << "titled with the option's label";
+        EXPECT_EQ(options->background.GetCurrent(), c.after);
+        EXPECT_EQ(page->changed.size(), c.heard ? 1u : 0u);
+        EXPECT_TRUE(page->activated.empty());
     }
-    Then([&] { Command(CMD_DONE); });
-    EXPECT_EQ(Run(), 1);
-    EXPECT_TRUE(page->changed.empty());
-    EXPECT_TRUE(page->activated.empty());
 }
 
 TEST_P(SettingsDlgTest, LinksAndOwnEditorsGoToThePage) {
