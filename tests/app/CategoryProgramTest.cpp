@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         const ToolRun init = Tool(device.Root(), {"init", "--force", "--profile", GetParam()});
         ASSERT_EQ(init.status, 0) << init.out;
-        device.WriteOptions("App.SplashDelay=0\r\nRmd.ApptOn=0\r\n");
+        device.WriteOptions("App.SplashDelay=0\r\nApp.ViewStartup=1\r\nRmd.ApptOn=0\r\n");
         const ToolRun imported = device.Import(kData);
         ASSERT_EQ(imported.status, 0) << imported.out;
         program = std::make_unique<Program>(device.Root(), std::vector<std::string>{}, kClock);
