@@ -128,6 +128,16 @@ TEST_P(IconPickerDlgTest, LeftAndRightWrapWithinTheRow) {
     EXPECT_EQ(std::u16string(path.c_str()), DefaultIcon(1));
 }
 
+TEST_P(IconPickerDlgTest, EnterChoosesTheSelectedCell) {
+    Later([&] {
+        Key(VK_RIGHT);
+        Key(VK_RIGHT);
+        Key(VK_RETURN);
+    });
+    EXPECT_EQ(picker.Pick(owner, u"Work", path), 1);
+    EXPECT_EQ(std::u16string(path.c_str()), DefaultIcon(2)) << "a key's activation keeps the selection";
+}
+
 TEST_P(IconPickerDlgTest, DownMovesARowAndKeepsTheColumn) {
     int row = -1;
     Later([&] {
