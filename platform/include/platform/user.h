@@ -1019,6 +1019,8 @@ constexpr UINT MFS_GRAYED = 0x0003;
 constexpr UINT MFS_DISABLED = MFS_GRAYED;
 constexpr UINT MFS_UNCHECKED = MF_UNCHECKED;
 constexpr UINT MFS_CHECKED = MF_CHECKED;
+// The item the menu draws in bold as its default choice.
+constexpr UINT MFS_DEFAULT = 0x1000;
 
 constexpr UINT MIIM_STATE = 0x0001;
 constexpr UINT MIIM_ID = 0x0002;

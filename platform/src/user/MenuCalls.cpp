@@ -182,7 +182,7 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW i
                 it.type = info->fType & (MFT_SEPARATOR | MFT_RADIOCHECK);
                 it.text = (!it.IsSeparator() && info->dwTypeData) ? std::u16string(info->dwTypeData) : std::u16string();
             }
-            if (info->fMask & MIIM_STATE) it.state = info->fState & (MFS_GRAYED | MFS_CHECKED);
+            if (info->fMask & MIIM_STATE) it.state = info->fState & (MFS_GRAYED | MFS_CHECKED | MFS_DEFAULT);
             if (info->fMask & MIIM_ID) it.id = info->wID;
             if (info->fMask & MIIM_SUBMENU) it.subMenu = info->hSubMenu;
             if (info->fMask & MIIM_DATA) it.data = info->dwItemData;

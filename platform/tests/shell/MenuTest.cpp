@@ -170,6 +170,21 @@ TEST(MenuTest, ItemInformationIsReadAndWrittenByItsMask) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+TEST(MenuTest, TheDefaultStateIsKeptBesideTheCheck) {
+    Sample s;
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE;
+    info.fState = MFS_DEFAULT | MFS_CHECKED;
+    ASSERT_TRUE(SetMenuItemInfoW(s.bar, 12, FALSE, &info));
+    CheckMenuItem(s.bar, 12, MF_BYCOMMAND | MF_UNCHECKED);
+    MENUITEMINFOW read{};
+    read.cbSize = sizeof read;
+    read.fMask = MIIM_STATE;
+    ASSERT_TRUE(GetMenuItemInfoW(s.bar, 12, FALSE, &read));
+    EXPECT_EQ(read.fState, MFS_DEFAULT) << "unchecking leaves the default state";
+}
+
 TEST(MenuTest, AMenuCannotOpenOneThatHoldsItAndUnsupportedItemsAreRefused) {
     Sample s;
     EXPECT_FALSE(AppendMenuW(s.recent, MF_POPUP, reinterpret_cast<UINT_PTR>(s.bar), u"Loop"));
