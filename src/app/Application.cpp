@@ -88,5 +88,6 @@ void CApplication::RegisterViews() {
     // Contacts, Search. Waits for the Today, Week, Month, Tasks, Contacts and
     // Search views: each is registered here in its place.
     viewManager.Register(&agendaView);
+    viewManager.Register(&contactsView);
     viewManager.SetOrder(VIEW_WEEK, kDefaultOrder, static_cast<int>(sizeof kDefaultOrder / sizeof kDefaultOrder[0]));
 }

@@ -38,6 +38,7 @@
 #include "views/ViewHost.h"
 #include "views/ViewManager.h"
 #include "views/View_Agenda.h"
+#include "views/View_Contacts.h"
 
 class CFontCache;
 class CFontFamilies;
@@ -218,6 +219,7 @@ private:
     // The views, in the order Tasks, Contacts, Week, Agenda, Month, Today,
     // Search. Waits for the Tasks, Contacts, Week, Month, Today and Search
     // views: they come here, each in its place.
+    CView_Contacts contactsView;
     CView_Agenda agendaView;
     CAppFolders folders;
     HINSTANCE appInstance;
