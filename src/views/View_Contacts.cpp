@@ -282,6 +282,7 @@ void CView_Contacts::BuildFullMenu() {
     ScopedMenu ownedItems(CreatePopupMenu());
     HMENU items = ownedItems.Get();
     if (selectedOid != 0) {
+        AppendMenu(items, MF_STRING, CMD_EDIT_ITEM, ViewText(IDS_MENU_EDIT));
         AppendMenu(items, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_CONTACT));
         AddContactMenuItems(items, selectedOid);
     }
@@ -851,6 +852,16 @@ void CView_Contacts::OpenContact(CEOID oid) {
     if (oid != 0) ShowContactCard(GetHandle(), oid);
 }
 
+void CView_Contacts::EditContact(CEOID oid) {
+    if (oid == 0) return;
+    // The platform's form saves through the store; its change message
+    // brings the contact back into the list.
+    CPoomSession session;
+    if (!session.Logon(GetHandle())) return;
+    CComRef<IItem> item;
+    if (SUCCEEDED(session.GetItemFromOidEx(oid, 0, item.Out())) && item) item->Edit(GetHandle());
+}
+
 // --- Commands and notifications ------------------------------------------
 
 void CView_Contacts::OnCommand(int id, HWND control, int code) {
@@ -897,6 +908,11 @@ void CView_Contacts::OnCommand(int id, HWND control, int code) {
                 if (item) item->Edit(GetHandle());
             }
         }
+        SetHandled(0);
+        return;
+    }
+    if (command == CMD_EDIT_ITEM) {
+        EditContact(TakeContact());
         SetHandled(0);
         return;
     }
@@ -1177,11 +1193,16 @@ void CView_Contacts::OnContextMenu(HWND, int screenX, int screenY, int, int, BOO
         }
     }
     ScopedMenu menu(CreatePopupMenu());
+    AppendMenu(menu.Get(), MF_STRING, CMD_EDIT_ITEM, ViewText(IDS_MENU_EDIT));
     AppendMenu(menu.Get(), MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_CONTACT));
     AddContactMenuItems(menu.Get(), oid);
     const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu.Get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
                                                            screenX, screenY, GetHandle(), nullptr));
     if (chosen == 0) return;
+    if (chosen == CMD_EDIT_ITEM) {
+        EditContact(oid);
+        return;
+    }
     CRowInfo row;
     row.index = SelectedIndex();
     row.kind = VNODE_CONTACT;

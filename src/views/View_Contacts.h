@@ -134,6 +134,8 @@ private:
     void TakePictures();
     void RunPictures();
     void OpenContact(CEOID oid);
+    // The contact form (the platform's), modal, no lock held.
+    void EditContact(CEOID oid);
     void CycleSelected();
     void BuildFullMenu();
     void ShowMenus(ScopedMenu bar);

@@ -1,8 +1,9 @@
 // The Contacts view end to end: `palvero` on a device with known contacts,
 // started in the Contacts view and driven with palvero-device. Typing
 // narrows the list (letters on a Pocket PC, keypad digits on a Smartphone),
-// and the Talk key dials the selected contact once, which the device's call
-// log records. The view's automation property "rows" lists its rows, one a
+// the Talk key dials the selected contact once, which the device's call
+// log records, and the contact form saves a change that another process
+// sees. The view's automation property "rows" lists its rows, one a
 // line, as name, label and value separated by tabs.
 #include <gtest/gtest.h>
 
@@ -114,6 +115,49 @@ TEST_F(ContactsProgramTest, TalkDialsTheSelectedContactOnce) {
     // The program is still in the Contacts view, with the call behind it.
     EXPECT_TRUE(WaitForRows("Smithers, Wayne\tMobile\t0173 4444"));
     EXPECT_EQ(calls(), 1);
+    EXPECT_EQ(program.Close(), 0);
+}
+
+TEST_F(ContactsProgramTest, TheContactFormSavesAChangeAnotherProcessSees) {
+    Prepare("pocketpc");
+    Program program(device.Root(), {"goto", "contacts"}, kClock);
+    ASSERT_TRUE(WaitForRows(kAllRows)) << "no Contacts view";
+    Type("smithe");
+    ASSERT_TRUE(WaitForRows("Smithers, Wayne\tMobile\t0173 4444"));
+    // Menu > More... > Edit.
+    auto run = [&](std::vector<std::string> args) {
+        const ToolRun done = Tool(device.Root(), std::move(args));
+        EXPECT_EQ(done.status, 0) << done.out;
+    };
+    run({"softkey", "right"});
+    ASSERT_TRUE(WaitFor(device.Root(), [](const Window& w) { return w.className == "#32768" && w.visible; }));
+    run({"key", "down"});
+    run({"key", "down"});
+    run({"key", "right"});
+    run({"key", "action"});
+    ASSERT_TRUE(WaitFor(device.Root(), [](const Window& w) {
+        return w.className == "CONTACTS_EDIT_FORM" && w.visible;
+    })) << "no contact form";
+    // The first field has the focus; the mobile number is the fifth.
+    for (int i = 0; i < 4; ++i) run({"key", "tab"});
+    for (int i = 0; i < 9; ++i) run({"key", "backspace"});
+    Type("0999 1234");
+    run({"key", "action"});
+    ASSERT_TRUE(NoWindow(device.Root(), [](const Window& w) { return w.className == "CONTACTS_EDIT_FORM"; }));
+    // Another process reads the store, and the view follows it in its search.
+    std::string mobile;
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < until) {
+        const nlohmann::json store = nlohmann::json::parse(Tool(device.Root(), {"export"}).out, nullptr, false);
+        if (store.is_object() && store.contains("contacts"))
+            for (const auto& contact : store["contacts"])
+                if (contact.value("FileAs", "") == "Smithers, Wayne")
+                    mobile = contact.value("MobileTelephoneNumber", "");
+        if (mobile == "0999 1234") break;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(mobile, "0999 1234");
+    EXPECT_TRUE(WaitForRows("Smithers, Wayne\tMobile\t0999 1234"));
     EXPECT_EQ(program.Close(), 0);
 }
 

@@ -230,7 +230,7 @@ void ContactForm::Layout(HWND form) const {
     const int gap = look::Scaled(2);
     const int line = look::Scaled(16);
     const int step = line + look::Scaled(1);
-    const int labelWidth = std::min(look::Scaled(64), static_cast<int>(client.right) / 3);
+    const int labelWidth = std::min(look::Scaled(70), static_cast<int>(client.right) / 3);
     const int editLeft = gap + labelWidth;
     const int editWidth = std::max(0, static_cast<int>(client.right) - editLeft - gap);
     int y = gap;
