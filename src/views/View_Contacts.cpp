@@ -483,8 +483,14 @@ void CView_Contacts::RunPictures() {
             if (!p->IsDeleted()) oids.push_back(p->oid);
     }
     const int size = strip.GetPictureSize();
+    BOOL stopped = FALSE;
     for (CEOID oid : oids) {
-        if (!GetWorker().IsLoadTaken() && GetWorker().GetState() != CViewWorker::State::running) break;
+        // Hidden or stopping: the run ends early and a later load runs it
+        // again (the pictures found so far are kept).
+        if (!GetWorker().IsLoadTaken()) {
+            stopped = TRUE;
+            break;
+        }
         COutlookMobileContact contact;
         contact.oid = oid;
         if (HIMAGELIST images = contact.LoadPicture(session, size, size)) {
@@ -492,7 +498,10 @@ void CView_Contacts::RunPictures() {
             arrivedPictures.push_back({oid, images});
         }
     }
-    picturesLoaded.store(TRUE, std::memory_order_release);
+    if (stopped)
+        picturesRequested.store(FALSE);
+    else
+        picturesLoaded.store(TRUE, std::memory_order_release);
     if (const HWND window = GetWorkerWindow()) PostMessage(window, WM_CONTACTS_PICTURES, 0, 0);
 }
 
