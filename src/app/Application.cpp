@@ -91,6 +91,7 @@ void CApplication::RegisterViews() {
     viewManager.Register(&weekView);
     viewManager.Register(&monthView);
     viewManager.Register(&tasksView);
+    viewManager.Register(&contactsView);
     viewManager.Register(&searchView);
     viewManager.SetOrder(VIEW_WEEK, kDefaultOrder, static_cast<int>(sizeof kDefaultOrder / sizeof kDefaultOrder[0]));
 }

@@ -38,6 +38,7 @@
 #include "views/ViewHost.h"
 #include "views/ViewManager.h"
 #include "views/View_Agenda.h"
+#include "views/View_Contacts.h"
 #include "views/View_Month.h"
 #include "views/View_Search.h"
 #include "views/View_Tasks.h"
@@ -231,14 +232,14 @@ private:
     CCommandLine commandLine;
     CImageCache imageCache;
     // The views, in the order Tasks, Contacts, Week, Agenda, Month, Today,
-    // Search. Waits for the Tasks, Contacts, Week, Month, Today and Search
-    // views: they come here, each in its place.
+    // Search.
+    CView_Tasks tasksView;
+    CView_Contacts contactsView;
     CView_Week weekView;
     CView_Agenda agendaView;
-    CView_Today todayView;
-    CView_Tasks tasksView;
-    CView_Search searchView;
     CView_Month monthView;
+    CView_Today todayView;
+    CView_Search searchView;
     CAppFolders folders;
     HINSTANCE appInstance;
     HMODULE languageModule;  // the module the texts come from: languageLibrary's, or the program file

@@ -15,6 +15,7 @@
 #include "pim/PimText.h"
 #include "utilities/AppMessages.h"
 #include "utilities/DateTime.h"
+#include "utilities/ImageLoading.h"
 #include "utilities/ResourceIds.h"
 #include "views/View.h"
 #include "views/ViewIdTable.h"
@@ -79,6 +80,7 @@ void CApplication::SetUpPimLayer() {
     COutlookMobileAppointment::SetMeetingPromptStrings(
         CMeetingPromptStrings{nullptr, IDS_MEETING, IDS_RECURRENCE_CHANGE_DROPS_EXCEPTIONS, IDS_MEETING_NOTIFY});
     categories.SetIconLoader(LoadCategoryIconFile);
+    COutlookMobileContact::SetPictureDecoder(DecodeStreamPicture);
     session.SetOptions(&options);
     SetPreviewEditFunction(EditPreviewedItem);
 }

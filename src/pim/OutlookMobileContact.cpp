@@ -134,8 +134,10 @@ BOOL EventMatches(const SYSTEMTIME& event, DWORD eventDay, const SYSTEMTIME& day
     return TRUE;
 }
 
-// The picture's side: 32 pixels as the screen shows them.
-int PictureSide(int logPixels) { return MulDiv(32, logPixels, 96); }
+// The picture's side: 32 pixels scaled by the screen twice, so that a
+// high-resolution screen gets a picture sharp enough for its larger tiles
+// (128 pixels at 192 dpi).
+int PictureSide(int logPixels) { return MulDiv(MulDiv(32, logPixels, 96), logPixels, 96); }
 
 }  // namespace
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "options/AppOptions.h"
 #include "pim/CategoryItemsBase.h"
 #include "pim/ListRecordReader.h"
 #include "pim/PimDatabase.h"
 #include "pim/PimDefs.h"
 #include "pim/PimDevice.h"
+#include "pim/PoomSession.h"
 #include "pim/PtrList.h"
 #include "platform/crt.h"
 #include "platform/locale.h"
@@ -49,9 +51,22 @@ void COutlookMobileContactList::SetExtraSearchFields(const CEPROPID* ids, int co
     rebuildIds = TRUE;
 }
 
+void COutlookMobileContactList::ReadSearchOptions() {
+    const CAppOptions* options = GetSession() ? GetSession()->GetOptions() : nullptr;
+    if (!options) return;
+    loadFlags &= ~CONTACTLOAD_SMARTSEARCH;
+    if (options->contacts.smartSearch.GetCurrent()) loadFlags |= CONTACTLOAD_SMARTSEARCH;
+    extraFields.clear();
+    for (int which = 0; which < 3; ++which)
+        if (const DWORD id = options->GetExtraSearchField(which)) extraFields.push_back(id);
+}
+
 const CEPROPID* COutlookMobileContactList::GetPropIds(int* countOut, BOOL rebuild) {
     Guard guard(*this);
     if (rebuild || rebuildIds || propIds.empty()) {
+        // The search settings may have changed since the list was made: a
+        // load reads what they ask for now.
+        ReadSearchOptions();
         const BOOL japanese = IsPimJapanese();
         propIds.clear();
         propIds.push_back(PIMPR_OID);

@@ -59,6 +59,9 @@ protected:
 
 private:
     void MoveToPlace(COutlookMobileContact* contact);
+    // "Contacts.SmartSearch" and the extra search fields, from the session's
+    // options when it has them.
+    void ReadSearchOptions();
 
     DWORD loadFlags;
     BOOL rebuildIds = TRUE;

@@ -93,6 +93,13 @@ HRESULT LoadBitmapFromStream(IStream* stream, HBITMAP* bitmap, int* width, int* 
     return LoadFromImage(image.Get(), bitmap, width, height, SmallPictures::Enlarge);
 }
 
+HBITMAP DecodeStreamPicture(IStream* stream, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    HBITMAP bitmap = nullptr;
+    if (FAILED(LoadBitmapFromStream(stream, &bitmap, &width, &height))) return nullptr;
+    return bitmap;
+}
+
 HRESULT GetStreamSize(IStream* stream, DWORD* size) {
     if (!stream || !size) return E_INVALIDARG;
     LARGE_INTEGER zero{};

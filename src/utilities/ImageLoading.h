@@ -24,6 +24,11 @@ HRESULT LoadBitmapFromFile(const WCHAR* path, HBITMAP* bitmap, int* width, int* 
 // size is enlarged to fit it.
 HRESULT LoadBitmapFromStream(IStream* stream, HBITMAP* bitmap, int* width, int* height);
 
+// The picture of a stream fitted into width x height keeping its aspect
+// ratio (enlarged when smaller); null when it cannot be decoded. The
+// contact pictures' decoder.
+HBITMAP DecodeStreamPicture(IStream* stream, int width, int height);
+
 // The stream's size (seeking to its end), with the position put back at its
 // start.
 HRESULT GetStreamSize(IStream* stream, DWORD* size);

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrozenClock.h"
@@ -335,10 +337,26 @@ TEST_F(PreviewDialogTest, ATaskThatCannotBeLoadedClosesThePreview) {
 }
 
 TEST_F(PreviewDialogTest, AContactOrAnUnknownKindShowsNoDialog) {
-    // The contact form is the platform's; a dialog of ours would hold the
-    // modal loop, which no step here ends.
+    // The contact form is the platform's, and the only window that shows: a
+    // dialog of ours would hold the modal loop, which only the form's Back
+    // (played here by another thread) ends.
+    std::atomic<bool> done{false};
+    std::atomic<int> formsClosed{0};
+    std::thread user([&] {
+        while (!done) {
+            if (HWND form = FindWindowW(u"CONTACTS_EDIT_FORM", nullptr); form && IsWindowVisible(form)) {
+                PostMessageW(form, WM_COMMAND, IDCANCEL, 0);
+                ++formsClosed;
+                while (!done && FindWindowW(u"CONTACTS_EDIT_FORM", nullptr) == form) Sleep(2);
+            }
+            Sleep(2);
+        }
+    });
     EXPECT_TRUE(preview.Show(owner, contact, ITEMKIND_CONTACT, MakeDate(3, 4, 2026, 0, 0), 1, DATE_NONE));
     EXPECT_FALSE(preview.Show(owner, contact, 7, MakeDate(3, 4, 2026, 0, 0), 1, DATE_NONE));
+    done = true;
+    user.join();
+    EXPECT_EQ(formsClosed.load(), 1);
 }
 
 }  // namespace

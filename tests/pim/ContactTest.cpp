@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "../support/LanguageModule.h"
 #include "PoomFixture.h"
+#include "options/AppOptions.h"
 #include "pim/CategoryItemsVariable.h"
 #include "pim/OutlookMobileContactList.h"
 #include "pim/PimDefs.h"
@@ -319,6 +321,67 @@ TEST_F(ContactStoreTest, ThePictureIsDecodedByTheApplicationsDecoder) {
     plain.oid = NewContact(u"Plain");
     EXPECT_EQ(plain.LoadPicture(&session, 20, 20), nullptr);
     COutlookMobileContact::SetPictureDecoder(nullptr);
+}
+
+// A screen of 192 dpi: the picture is scaled for it twice, so the larger
+// tiles of such a screen get a sharp one.
+class ContactPictureVgaTest : public PoomFixture {
+protected:
+    ContactPictureVgaTest() : PoomFixture("2026-03-04T14:00:00", "pocketpc-vga") {}
+};
+
+TEST_F(ContactPictureVgaTest, ThePictureIsScaledTwiceByTheScreen) {
+    auto c = Create<IContact>(olContactItem, IID_IContact);
+    CBstr name(u"Pic");
+    c->put_FileAs(name.Get());
+    {
+        auto item = c.As<IItem>(IID_IItem);
+        CComRef<IStream> stream;
+        ASSERT_EQ(item->OpenProperty(PIMPR_PICTURE, GENERIC_WRITE, stream.Out()), S_OK);
+        const char bytes[] = "a picture";
+        ULONG written = 0;
+        stream->Write(bytes, sizeof bytes, &written);
+    }
+    ASSERT_EQ(c->Save(), S_OK);
+    int askedWidth = 0, askedHeight = 0;
+    COutlookMobileContact::SetPictureDecoder([&](IStream*, int width, int height) -> HBITMAP {
+        askedWidth = width;
+        askedHeight = height;
+        return CreateBitmap(width, height, 1, 32, nullptr);
+    });
+    COutlookMobileContact contact;
+    ASSERT_TRUE(contact.LoadFromTypedItem(c.Get(), nullptr, TRUE, FALSE, LOADFLAG_PICTURE));
+    COutlookMobileContact::SetPictureDecoder(nullptr);
+    EXPECT_EQ(askedWidth, 128);
+    EXPECT_EQ(askedHeight, 128);
+}
+
+// The search settings are read again whenever the list's ids are rebuilt
+// (every load), so a change in the settings takes effect without a restart.
+TEST_F(ContactStoreTest, TheSearchSettingsAreReadWhenTheIdsAreRebuilt) {
+    CAppOptions options;
+    options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
+    options.RegisterKeys(programtest::InstallLanguageModule(device_), u"Palvero", u"1.0.3910");
+    options.contacts.smartSearch.SetCurrent(0);
+    session.SetOptions(&options);
+    auto ids = [this] {
+        int count = 0;
+        const CEPROPID* first = List().GetPropIds(&count, FALSE);
+        return std::vector<CEPROPID>(first, first + count);
+    };
+    auto has = [](const std::vector<CEPROPID>& list, CEPROPID id) {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    EXPECT_FALSE(has(ids(), PIMPR_COMPANY_NAME));
+    options.contacts.smartSearch.SetCurrent(1);
+    options.contacts.exSrch1.SetCurrent(8);  // the department
+    ASSERT_EQ(List().Load(FALSE, nullptr, 0), 0);
+    const std::vector<CEPROPID> after = ids();
+    EXPECT_TRUE(has(after, PIMPR_COMPANY_NAME));
+    EXPECT_TRUE(has(after, 0x00AB001F));
+    options.contacts.smartSearch.SetCurrent(0);
+    ASSERT_EQ(List().Load(FALSE, nullptr, 0), 0);
+    EXPECT_FALSE(has(ids(), 0x00AB001F));
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ inline HWND Window(int n) { return reinterpret_cast<HWND>(static_cast<LONG_PTR>(
 // and an application object of the test's own to make items with.
 class PoomFixture : public ::testing::Test {
 protected:
-    explicit PoomFixture(const char* now = "2026-03-04T14:00:00") : clock_(now) {}
+    explicit PoomFixture(const char* now = "2026-03-04T14:00:00", const std::string& profile = "pocketpc")
+        : device_(profile), clock_(now) {}
     void SetUp() override {
         UseLanguageModule(device_);
         ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app_.OutVoid()),

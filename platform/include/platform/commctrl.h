@@ -123,6 +123,9 @@ constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 // One tap on an item activates it (LVN_ITEMACTIVATE).
 constexpr DWORD LVS_EX_ONECLICKACTIVATE = 0x00000040;
+// No horizontal scroll bar, however wide the columns (the control never
+// shows one; the bit is kept for the programs that set it).
+constexpr DWORD LVS_EX_NOHSCROLL = 0x10000000;
 
 constexpr UINT LVM_FIRST = 0x1000;
 constexpr UINT LVM_GETBKCOLOR = LVM_FIRST + 0;
@@ -151,6 +154,8 @@ constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;     // wParam item (-1: every 
 constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;     // wParam item, lParam mask
 constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;     // LVS_OWNERDATA: the number of items
 constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
+constexpr UINT LVM_FINDITEMW =
+    LVM_FIRST + 83;  // wParam the item to start after (-1: from the first), lParam LVFINDINFOW*
 constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;  // wParam mask (0: every bit), lParam styles
 constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
 constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;  // wParam item, lParam RECT* with top = sub-item, left = LVIR_*
@@ -163,6 +168,7 @@ constexpr UINT LVM_SETCOLUMNW = LVM_FIRST + 96;
 constexpr UINT LVM_INSERTCOLUMNW = LVM_FIRST + 97;  // wParam where, lParam LVCOLUMNW* -> its index, or -1
 constexpr UINT LVM_GETITEMTEXTW = LVM_FIRST + 115;  // wParam item, lParam LVITEMW* -> characters copied
 constexpr UINT LVM_SETITEMTEXTW = LVM_FIRST + 116;  // wParam item, lParam LVITEMW*
+constexpr UINT LVM_FINDITEM = LVM_FINDITEMW;
 constexpr UINT LVM_GETITEM = LVM_GETITEMW;
 constexpr UINT LVM_SETITEM = LVM_SETITEMW;
 constexpr UINT LVM_INSERTITEM = LVM_INSERTITEMW;
@@ -338,6 +344,31 @@ struct NMLVDISPINFOW {
     LVITEMW item;
 };
 typedef NMLVDISPINFOW NMLVDISPINFO;
+
+// Finding an item by its text: LVM_FINDITEMW, and in an owner-data list
+// LVN_ODFINDITEMW, which asks the parent (the answer is the item's index, or
+// -1). A typed character sends LVN_ODFINDITEMW with LVFI_STRING|LVFI_PARTIAL
+// and the characters typed so far; the item found becomes the selection.
+constexpr UINT LVFI_PARAM = 0x0001;
+constexpr UINT LVFI_STRING = 0x0002;
+constexpr UINT LVFI_PARTIAL = 0x0008;  // the text begins with psz
+constexpr UINT LVFI_WRAP = 0x0020;     // go on from the first item after the last
+
+struct LVFINDINFOW {
+    UINT flags;  // LVFI_*
+    LPCWSTR psz;
+    LPARAM lParam;
+    POINT pt;
+    UINT vkDirection;
+};
+typedef LVFINDINFOW LVFINDINFO;
+
+struct NMLVFINDITEMW {
+    NMHDR hdr;
+    int iStart;  // the item to start from
+    LVFINDINFOW lvfi;
+};
+typedef NMLVFINDITEMW NMLVFINDITEM;
 
 // ---------------------------------------------------------------------------
 // Custom draw: NM_CUSTOMDRAW at each stage of a paint. The answer to

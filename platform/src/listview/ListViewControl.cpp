@@ -5,8 +5,10 @@
 
 #include "gdi/MeasuringDc.h"
 #include "listview/ListViewRows.h"
+#include "platform/crt.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/locale.h"
 #include "platform/shell.h"
 #include "user/InputState.h"
 
@@ -414,6 +416,7 @@ LRESULT ListViewControl::SetColumnWidth(int column, int width) {
 
 LRESULT ListViewControl::InsertItem(const LVITEMW* item) {
     if (!item || item->iSubItem != 0 || item->iItem < 0) return -1;
+    if (OwnerData()) return -1;  // its items come from LVM_SETITEMCOUNT
     ListViewItem added;
     if (item->mask & LVIF_IMAGE) added.image = item->iImage;
     if (item->mask & LVIF_PARAM) added.param = item->lParam;
@@ -571,6 +574,68 @@ LRESULT ListViewControl::OnKeyDown(UINT key) {
     return 0;
 }
 
+LRESULT ListViewControl::SetItemCount(int count) {
+    // The other lists make room as items come.
+    if (!OwnerData()) return TRUE;
+    count = std::max(0, count);
+    items_.SetCount(count);
+    if (focus_ >= count) focus_ = -1;
+    if (pressed_ >= count) pressed_ = -1;
+    unpublished_ = true;
+    ScrollTo(top_);
+    InvalidateRect(window_, nullptr, FALSE);
+    return TRUE;
+}
+
+int ListViewControl::FindItem(int after, const LVFINDINFOW& find) {
+    const int count = items_.ItemCount();
+    if (count == 0) return -1;
+    const int start = std::clamp(after + 1, 0, count);
+    if (OwnerData()) {
+        NMLVFINDITEMW ask{};
+        ask.iStart = start;
+        ask.lvfi = find;
+        const auto found = static_cast<int>(Notify(ask.hdr, LVN_ODFINDITEMW));
+        if (Gone()) return -1;
+        return items_.HasItem(found) ? found : -1;
+    }
+    const int steps = (find.flags & LVFI_WRAP) ? count : count - start;
+    for (int step = 0; step < steps; ++step) {
+        const int item = (start + step) % count;
+        if (find.flags & LVFI_PARAM) {
+            if (items_.Item(item).param == find.lParam) return item;
+            continue;
+        }
+        if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz) continue;
+        const std::u16string text = DisplayText(item, 0);
+        if (Gone()) return -1;
+        const int length = static_cast<int>(wcslen(find.psz));
+        const int compared = (find.flags & LVFI_PARTIAL) ? length : -1;
+        if ((find.flags & LVFI_PARTIAL) && static_cast<int>(text.size()) < length) continue;
+        if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(), compared, find.psz, compared) ==
+            CSTR_EQUAL)
+            return item;
+    }
+    return -1;
+}
+
+LRESULT ListViewControl::OnChar(WCHAR typed) {
+    if (typed < u' ' || items_.ItemCount() == 0) return 0;
+    // A pause of a second starts a new word, as people type names.
+    const DWORD now = GetTickCount();
+    if (typed_.empty() || now - typedAt_ > 1000) typed_.clear();
+    typedAt_ = now;
+    typed_ += typed;
+    LVFINDINFOW find{};
+    find.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
+    find.psz = typed_.c_str();
+    // The current item itself stays when it still begins with the text.
+    const int found = FindItem(std::max(-1, focus_ - 1), find);
+    if (Gone() || found < 0) return 0;
+    MoveTo(found);
+    return 0;
+}
+
 LRESULT ListViewControl::OnButtonDown(POINT at) {
     if (GetFocus() != window_) SetFocus(window_);
     if (Gone()) return 0;
@@ -678,7 +743,12 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL: return OnVScroll(LOWORD(wParam));
 
         case LVM_GETITEMCOUNT: return items_.ItemCount();
-        case LVM_SETITEMCOUNT: return TRUE;  // room is made as items come
+        case LVM_SETITEMCOUNT: return SetItemCount(static_cast<int>(wParam));
+        case LVM_FINDITEMW: {
+            const auto* find = reinterpret_cast<const LVFINDINFOW*>(lParam);
+            return find ? FindItem(static_cast<int>(static_cast<LONG_PTR>(wParam)), *find) : -1;
+        }
+        case WM_CHAR: return OnChar(static_cast<WCHAR>(wParam));
         case LVM_INSERTCOLUMNW: return InsertColumn(wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
         case LVM_SETCOLUMNW: return SetColumn(wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
         case LVM_GETCOLUMNW: return GetColumn(wParam, reinterpret_cast<LVCOLUMNW*>(lParam));

@@ -79,6 +79,15 @@ private:
     LRESULT DeleteItem(int item);
     LRESULT DeleteAllItems();
     LRESULT SetImageList(WPARAM which, HIMAGELIST list);
+    // LVS_OWNERDATA: the list has `count` items, the parent keeps them.
+    LRESULT SetItemCount(int count);
+    bool OwnerData() const { return (Style() & LVS_OWNERDATA) != 0; }
+    // LVM_FINDITEMW: the owner-data list asks its parent, the others look
+    // at their texts.
+    int FindItem(int after, const LVFINDINFOW& find);
+    // A typed character: the items are searched for the characters typed
+    // so far (restarting after a pause) and the one found is selected.
+    LRESULT OnChar(WCHAR typed);
     LRESULT GetNextItem(int after, UINT flags) const;
     // The text shown for a sub-item: the kept one, or the parent's.
     std::u16string DisplayText(int item, int subItem);
@@ -116,6 +125,8 @@ private:
     bool tracking_ = false;    // the stylus is down on the control
     bool unpublished_ = true;  // items, states or the top row changed since Publish
     int depth_ = 0;            // messages being handled, nested
+    std::u16string typed_;     // the characters of the type-to-find under way
+    DWORD typedAt_ = 0;        // when the last of them came (GetTickCount)
     bool destroyed_ = false;
 };
 

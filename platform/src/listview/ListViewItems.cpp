@@ -56,6 +56,13 @@ int ListViewItems::InsertItem(int at, ListViewItem item) {
     return index;
 }
 
+void ListViewItems::SetCount(int count) {
+    ListViewItem asked;
+    asked.textCallbacks[0] = true;
+    asked.image = I_IMAGECALLBACK;
+    items_.resize(static_cast<size_t>(std::max(0, count)), asked);
+}
+
 bool ListViewItems::DeleteItem(int index) {
     if (!HasItem(index)) return false;
     items_.erase(items_.begin() + index);

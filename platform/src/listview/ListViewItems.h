@@ -50,6 +50,9 @@ public:
     int InsertItem(int at, ListViewItem item);
     bool DeleteItem(int index);
     void DeleteAllItems() { items_.clear(); }
+    // An owner-data list: `count` items whose texts the parent gives; the
+    // items kept keep their state.
+    void SetCount(int count);
     ListViewItem& Item(int index) { return items_[static_cast<size_t>(index)]; }
     const ListViewItem& Item(int index) const { return items_[static_cast<size_t>(index)]; }
 

@@ -1,6 +1,7 @@
 #include "pim/poom/Contact.h"
 
 #include "pim/poom/ContactCard.h"
+#include "pim/poom/ContactForm.h"
 
 namespace pal::pim {
 
@@ -18,6 +19,13 @@ HRESULT Contact::Display() { return Display(GetActiveWindow()); }
 HRESULT Contact::Display(HWND owner) {
     ContactCard card(*this);
     return card.Run(owner);
+}
+
+// The form, like the card, copies the fields before its modal loop and
+// writes them back only after it.
+HRESULT Contact::Edit(HWND owner) {
+    ContactForm form(*this);
+    return form.Run(owner);
 }
 
 }  // namespace pal::pim

@@ -223,6 +223,9 @@ public:
     // active window, or through the item over `owner`.
     HRESULT STDMETHODCALLTYPE Display() override;
     HRESULT STDMETHODCALLTYPE Display(HWND owner) override;
+    // The contact form over `owner`: S_OK once the changes are saved,
+    // S_FALSE when it was left with Back.
+    HRESULT STDMETHODCALLTYPE Edit(HWND owner) override;
 
 protected:
     const IID& TypedIid() const override { return IID_IContact; }
