@@ -174,7 +174,7 @@ void CView_Search::UpdateMenuBar(int force) {
         AppendMenu(options.Get(), MF_STRING, CMD_SEARCH_ALL, ViewText(IDS_SEARCH_ALL_ITEMS));
         // At the top of the popup, in this order.
         InsertMenu(popup, 0, MF_BYPOSITION | MF_STRING, CMD_SEARCH_START, ViewText(IDS_MENU_SEARCH));
-        InsertMenu(popup, 1, MF_BYPOSITION | MF_STRING, CMD_SEARCH_CLEAR, ViewText(IDS_MENU_CLEAR_SEARCH));
+        InsertMenu(popup, 1, MF_BYPOSITION | MF_STRING, CMD_SEARCH_CLEAR, ViewText(IDS_SEARCH_MENU_CLEAR));
         // The popup belongs to the menu it went into.
         if (InsertMenu(popup, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(options.Get()),
                        ViewText(IDS_OPT_MATCH)))
