@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
@@ -38,49 +39,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = 0x8003;
+constexpr UINT kApptsReady = viewstest::TestNavigator::kApptsReady;
 
 // 2026-03-04 is a Wednesday; March 2026 starts on a Sunday.
 DATE At(int month, int day, int hour = 0, int minute = 0) { return MakeDate(month, day, 2026, hour, minute); }
 const DATE kToday = At(3, 4);
-
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        requested.emplace_back(first, last);
-        if (session != nullptr) {
-            if (CAppointmentStore* store = session->GetAppointmentStore())
-                store->RequestRange(first, last, main, kApptsReady, 0);
-        }
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            if (!noSubPopup) {
-                menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"Filter");
-            }
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        popup = menus->popup;
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};  // read by the view's workers
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-    std::vector<std::pair<DATE, DATE>> requested;  // UI thread only
-    HMENU popup = nullptr;                         // the right key's popup made last
-};
 
 HWND g_view = nullptr;
 struct Posted {
@@ -137,6 +100,7 @@ protected:
         main = viewstest::MakeMainWindow(MainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
+        navigator.subPopupText = u"Filter";
         navigator.session = session.get();
         navigator.current = kToday;
         view = std::make_unique<CView_Month>();
@@ -242,7 +206,7 @@ protected:
     CComRef<IPOutlookApp2> app;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
+    viewstest::TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Month> view;
 };
@@ -488,7 +452,7 @@ TEST_F(MonthViewTest, TheMenuHoldsTheNewItemsTheDisplayPopupTodayAndGoToDate) {
         GetMenuItemInfo(menu, static_cast<UINT>(position), TRUE, &info);
         return info;
     };
-    const HMENU popup = navigator.popup;
+    const HMENU popup = navigator.lastPopup;
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(idAt(popup, 0).wID, CMD_NEW_APPOINTMENT);
     EXPECT_EQ(idAt(popup, 1).wID, CMD_NEW_TASK);

@@ -17,6 +17,7 @@
 
 #include "FrozenClock.h"
 #include "StoreWriteRefusal.h"
+#include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
 #include "pim/ComRef.h"
@@ -38,32 +39,6 @@ namespace {
 using namespace std::chrono_literals;
 
 DATE At(int day, int hour = 0) { return MakeDate(3, day, 2026, hour, 0); }
-
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return At(4); }
-    void AddDays(int) override {}
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE, DATE) override {}
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            if (!noSubPopup) {
-                menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"Filter");
-            }
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-    HWND main = nullptr;
-};
 
 std::vector<UINT> g_commands;
 
@@ -132,6 +107,8 @@ protected:
         main = viewstest::MakeMainWindow(MainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
+        navigator.current = At(4);
+        navigator.subPopupText = u"Filter";
         view = std::make_unique<CView_Tasks>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
@@ -232,7 +209,7 @@ protected:
     RecordingHost host;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
+    viewstest::TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Tasks> view;
     CEOID report = 0, late = 0, filed = 0, plan = 0, someday = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "TestNavigator.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
@@ -37,44 +38,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = 0x8003;
+constexpr UINT kApptsReady = viewstest::TestNavigator::kApptsReady;
 
 // 2026-03-04 is a Wednesday.
 DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
 const DATE kToday = At(4);
-
-// What the view manager does for a view, and no more.
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        requested.emplace_back(first, last);
-        if (session != nullptr) {
-            if (CAppointmentStore* store = session->GetAppointmentStore())
-                store->RequestRange(first, last, main, kApptsReady, 0);
-        }
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};  // read by the view's loader thread
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-    std::vector<std::pair<DATE, DATE>> requested;
-};
 
 // The main window's part: the store's answers go on to the view.
 HWND g_view = nullptr;
@@ -274,7 +242,7 @@ protected:
     CDeviceInfo deviceInfo;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
+    viewstest::TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Today> view;
 };
