@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "RecordingHost.h"
 #include "TestNavigator.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
@@ -59,21 +60,6 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
-
-// What the views asked of the rest of the program.
-class RecordingHost : public CViewHost {
-public:
-    struct Preview {
-        CEOID oid;
-        int kind;
-        DATE date;
-        DATE second;
-    };
-    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE second) override {
-        previews.push_back({oid, kind, date, second});
-    }
-    std::vector<Preview> previews;
-};
 
 class AgendaViewTest : public viewstest::ViewsTest {
 protected:
@@ -205,7 +191,7 @@ protected:
     }
 
     CComRef<IPOutlookApp2> app;
-    RecordingHost host;
+    viewstest::RecordingHost host;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
     viewstest::TestNavigator navigator;

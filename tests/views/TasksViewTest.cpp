@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "RecordingHost.h"
 #include "StoreWriteRefusal.h"
 #include "TestNavigator.h"
 #include "Utf8.h"
@@ -49,12 +50,6 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
-
-class RecordingHost : public CViewHost {
-public:
-    void ShowPreview(HWND, CEOID oid, int kind, DATE, DATE) override { previews.emplace_back(oid, kind); }
-    std::vector<std::pair<CEOID, int>> previews;
-};
 
 struct NewTaskFacts {
     const char16_t* subject;
@@ -206,7 +201,7 @@ protected:
     }
 
     CComRef<IPOutlookApp2> app;
-    RecordingHost host;
+    viewstest::RecordingHost host;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
     viewstest::TestNavigator navigator;
@@ -400,7 +395,8 @@ TEST_F(TasksViewTest, TapsSelectThenTickOrOpenThePreview) {
     view->BeginTap(150, y);
     view->EndTap(150, y);
     ASSERT_EQ(host.previews.size(), 1u);
-    EXPECT_EQ(host.previews[0], std::make_pair(task, ITEMKIND_TASK));
+    EXPECT_EQ(host.previews[0].oid, task);
+    EXPECT_EQ(host.previews[0].kind, ITEMKIND_TASK);
     // Enter on the task: its preview too.
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(host.previews.size(), 2u);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "RecordingHost.h"
 #include "TestNavigator.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
@@ -60,17 +61,11 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-// The previews the views asked for.
-class RecordingHost : public CViewHost {
+// The preview is modal: meanwhile the loader must be able to rebuild.
+class RecordingHost : public viewstest::RecordingHost {
 public:
-    struct Preview {
-        CEOID oid;
-        int kind;
-        DATE date;
-    };
-    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE) override {
-        previews.push_back({oid, kind, date});
-        // The preview is modal: meanwhile the loader must be able to rebuild.
+    void ShowPreview(HWND owner, CEOID oid, int kind, DATE date, DATE second) override {
+        viewstest::RecordingHost::ShowPreview(owner, oid, kind, date, second);
         if (worker != nullptr) {
             std::thread loader([&] {
                 if (worker->TryLock()) {
@@ -82,7 +77,6 @@ public:
             loader.join();
         }
     }
-    std::vector<Preview> previews;
     CViewWorker* worker = nullptr;
     int lockedDuringPreview = 0;
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "RecordingHost.h"
 #include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
@@ -68,17 +69,6 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
-
-class RecordingHost : public CViewHost {
-public:
-    struct Preview {
-        CEOID oid;
-        int kind;
-        DATE date;
-    };
-    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE) override { previews.push_back({oid, kind, date}); }
-    std::vector<Preview> previews;
-};
 
 class WeekViewTest : public viewstest::ViewsTest {
 protected:
@@ -193,7 +183,7 @@ protected:
     }
 
     CComRef<IPOutlookApp2> app;
-    RecordingHost host;
+    viewstest::RecordingHost host;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
     viewstest::TestNavigator navigator;
