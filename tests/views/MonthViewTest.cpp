@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "PimItems.h"
 #include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
@@ -168,31 +169,9 @@ protected:
     }
 
     CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end, bool allDay = false) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olAppointmentItem, item.Out()), S_OK);
-        auto a = item.As<IAppointment>(IID_IAppointment);
-        CBstr s(subject);
-        a->put_Subject(s.Get());
-        if (allDay) a->put_AllDayEvent(VARIANT_TRUE);
-        a->put_Start(start);
-        a->put_End(end);
-        EXPECT_EQ(a->Save(), S_OK);
-        CEOID oid = 0;
-        a->get_Oid(&oid);
-        return oid;
+        return viewstest::NewAppointment(app.Get(), subject, start, end, allDay);
     }
-    CEOID NewTask(const WCHAR* subject, DATE due) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olTaskItem, item.Out()), S_OK);
-        auto t = item.As<ITask>(IID_ITask);
-        CBstr s(subject);
-        t->put_Subject(s.Get());
-        t->put_DueDate(due);
-        EXPECT_EQ(t->Save(), S_OK);
-        CEOID oid = 0;
-        t->get_Oid(&oid);
-        return oid;
-    }
+    CEOID NewTask(const WCHAR* subject, DATE due) { return viewstest::NewTask(app.Get(), subject, due); }
     POINT CellCentre(int cell) {
         const RECT r = view->GetLayout().cells[cell];
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
