@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
 #include "PimItems.h"
 #include "TestNavigator.h"
 #include "Utf8.h"
@@ -111,22 +112,11 @@ protected:
         ASSERT_NE(g_view, nullptr);
     }
 
-    void Pump() {
-        MSG message;
-        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessage(&message);
-        }
-    }
+    void Pump() { viewstest::PumpMessages(); }
     // Handles this thread's messages until `done` holds (60 s at most: the
     // sanitizers on a loaded machine are slow, never that slow).
     bool PumpUntil(const std::function<bool()>& done, const char* what) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            Pump();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         CAppointmentStore* store = session != nullptr ? session->GetAppointmentStore() : nullptr;
         ADD_FAILURE() << "gave up waiting for " << what << ": " << view->CountFilled() << " days filled, data ready "
                       << view->IsDataReady() << ", worker busy " << view->IsWorkerBusy() << ", store busy "

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
 #include "RecordingHost.h"
 #include "StoreWriteRefusal.h"
 #include "TestNavigator.h"
@@ -111,16 +112,7 @@ protected:
     }
 
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            MSG message;
-            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         ADD_FAILURE() << "gave up waiting: rows\n"
                       << Text() << "data ready " << view->IsDataReady() << ", worker busy " << view->IsWorkerBusy();
         return false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
 #include "PimItems.h"
 #include "RecordingHost.h"
 #include "TestNavigator.h"
@@ -142,16 +143,7 @@ protected:
     // loaded machine running the sanitizers is slow, never that slow). A
     // wait that ends without it says where the rows stood.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            MSG message;
-            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         std::string text;
         for (const CRowInfo& r : Rows())
             text += " {kind " + std::to_string(r.kind) + ", oid " + std::to_string(r.oid) + "}";

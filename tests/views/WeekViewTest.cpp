@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
 #include "PimItems.h"
 #include "RecordingHost.h"
 #include "TestNavigator.h"
@@ -122,12 +123,7 @@ protected:
     // loaded machine running the sanitizers is slow, never that slow); a
     // wait that ends without it says where the boxes stood.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            Pump();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         CAppointmentStore* store = session != nullptr ? session->GetAppointmentStore() : nullptr;
         ADD_FAILURE() << "gave up waiting: boxes\n"
                       << Days() << "data ready " << view->IsDataReady() << ", worker busy " << view->IsWorkerBusy()
@@ -135,13 +131,7 @@ protected:
                       << navigator.requested.size() << ", line height " << view->GetLineHeight();
         return false;
     }
-    void Pump() {
-        MSG message;
-        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessage(&message);
-        }
-    }
+    void Pump() { viewstest::PumpMessages(); }
     bool Settle() {
         return PumpUntil(
             [&] { return view->IsDataReady() && !view->IsWorkerBusy() && !session->GetAppointmentStore()->IsBusy(); });
