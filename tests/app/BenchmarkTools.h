@@ -3,8 +3,10 @@
 // benchmark gives them.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -38,6 +40,15 @@ inline bool RunProgram(const std::string& program, const std::filesystem::path& 
 inline bool RunTool(const std::filesystem::path& root, std::vector<std::string> args,
                     const std::vector<std::string>& environment) {
     return RunProgram("palvero-device", root, std::move(args), environment);
+}
+
+// The runs' median, in milliseconds, as the counter "median_ms": the mean the
+// library reports follows a slow outlier; the median not.
+inline void ReportMedian(benchmark::State& state, std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    if (n > 0)
+        state.counters["median_ms"] = 1000 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
 }
 
 }  // namespace benchtest

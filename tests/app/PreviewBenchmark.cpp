@@ -195,11 +195,7 @@ void BM_TapToPaintedPreview(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // The mean the library reports follows a slow outlier; the median not.
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    if (n > 0)
-        state.counters["median_ms"] = 1000 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
+    benchtest::ReportMedian(state, std::move(seconds));
 }
 
 BENCHMARK(BM_TapToPaintedPreview)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
