@@ -18,6 +18,7 @@
 #include "MessagePump.h"
 #include "PimItems.h"
 #include "RecordingHost.h"
+#include "RecordingMainWindow.h"
 #include "TestNavigator.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
@@ -37,31 +38,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = viewstest::TestNavigator::kApptsReady;
-
 // 2026-03-04 is a Wednesday.
 DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
 const DATE kToday = At(4);
 
-// The main window's part: the store's answers go on to the view.
-HWND g_view = nullptr;
-std::vector<UINT> g_commands;
-int g_loadsForwarded = 0;  // the store's answers handed on to the view
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) {
-            PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-            ++g_loadsForwarded;
-        }
-        return 0;
-    }
-    if (message == WM_COMMAND) {
-        g_commands.push_back(LOWORD(wParam));
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
+using viewstest::g_main;
 
 class AgendaViewTest : public viewstest::ViewsTest {
 protected:
@@ -80,9 +61,9 @@ protected:
     void TearDown() override {
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_view = nullptr;
-        g_commands.clear();
-        g_loadsForwarded = 0;
+        g_main.view = nullptr;
+        g_main.commands.clear();
+        g_main.loadsForwarded = 0;
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -96,7 +77,7 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
         navigator.session = session.get();
@@ -104,8 +85,8 @@ protected:
         view = std::make_unique<CView_Agenda>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
-        g_view = view->GetHandle();
-        ASSERT_NE(g_view, nullptr);
+        g_main.view = view->GetHandle();
+        ASSERT_NE(g_main.view, nullptr);
     }
 
     // Handles this thread's messages until `done` holds (or 60 s pass: a
@@ -124,7 +105,7 @@ protected:
         ADD_FAILURE() << "gave up waiting: rows" << text << "; data ready " << view->IsDataReady() << ", worker busy "
                       << view->IsWorkerBusy() << ", store busy " << (store != nullptr && store->IsBusy())
                       << ", ranges asked " << navigator.requested.size() << ", store answers handed on "
-                      << g_loadsForwarded;
+                      << g_main.loadsForwarded;
     }
     // Until the view has rows again and nothing is left to do.
     bool Settle() {
@@ -238,9 +219,9 @@ TEST_F(AgendaViewTest, RightAndLeftPageByTheShownDays) {
     EXPECT_EQ(navigator.current.load(), kToday);
     // The star key asks the main window for today.
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_F8, 0);
-    PumpUntil([] { return !g_commands.empty(); });
-    ASSERT_FALSE(g_commands.empty());
-    EXPECT_EQ(g_commands.back(), CMD_TODAY);
+    PumpUntil([] { return !g_main.commands.empty(); });
+    ASSERT_FALSE(g_main.commands.empty());
+    EXPECT_EQ(g_main.commands.back(), CMD_TODAY);
 }
 
 TEST_F(AgendaViewTest, NewAppointmentStartsOnTheHalfHourAfterTheSelectedOne) {
@@ -335,9 +316,9 @@ TEST_F(AgendaViewTest, EnterAndTapsOpenTheRightThing) {
     // Enter on a heading asks the main window for the go-to-date.
     select(0);
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
-    PumpUntil([] { return !g_commands.empty(); });
-    ASSERT_FALSE(g_commands.empty());
-    EXPECT_EQ(g_commands.back(), CMD_GOTO_DATE);
+    PumpUntil([] { return !g_main.commands.empty(); });
+    ASSERT_FALSE(g_main.commands.empty());
+    EXPECT_EQ(g_main.commands.back(), CMD_GOTO_DATE);
     EXPECT_EQ(host.previews.size(), 2u);
 }
 

@@ -19,6 +19,7 @@
 #include "FrozenClock.h"
 #include "MessagePump.h"
 #include "PimItems.h"
+#include "RecordingMainWindow.h"
 #include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
@@ -41,30 +42,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = viewstest::TestNavigator::kApptsReady;
-
 // 2026-03-04 is a Wednesday; March 2026 starts on a Sunday.
 DATE At(int month, int day, int hour = 0, int minute = 0) { return MakeDate(month, day, 2026, hour, minute); }
 const DATE kToday = At(3, 4);
 
-HWND g_view = nullptr;
-struct Posted {
-    UINT message;
-    WPARAM wParam;
-};
-std::vector<Posted> g_posted;  // what reached the main window (UI thread)
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    if (message == WM_COMMAND || message == APPMSG_SWITCH_VIEW) {
-        g_posted.push_back({message, message == WM_COMMAND ? LOWORD(wParam) : wParam});
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
+using viewstest::g_main;
 
 std::string Text(const CeString& text) { return pal::testing::ToUtf8(text.c_str()); }
 
@@ -86,8 +68,8 @@ protected:
     void TearDown() override {
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_view = nullptr;
-        g_posted.clear();
+        g_main.view = nullptr;
+        g_main.posted.clear();
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -99,7 +81,7 @@ protected:
         if (loadTasks) session->GetTaskList()->Load(FALSE, nullptr, 0);
         env.services.session = session.get();
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
         navigator.subPopupText = u"Filter";
@@ -108,8 +90,8 @@ protected:
         view = std::make_unique<CView_Month>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
-        g_view = view->GetHandle();
-        ASSERT_NE(g_view, nullptr);
+        g_main.view = view->GetHandle();
+        ASSERT_NE(g_main.view, nullptr);
     }
 
     void Pump() { viewstest::PumpMessages(); }
@@ -168,7 +150,8 @@ protected:
     }
     int SwitchesToToday() const {
         int n = 0;
-        for (const Posted& p : g_posted) n += p.message == APPMSG_SWITCH_VIEW && p.wParam == VIEW_TODAY ? 1 : 0;
+        for (const viewstest::MainWindowRecord::Posted& p : g_main.posted)
+            n += p.message == APPMSG_SWITCH_VIEW && p.wParam == VIEW_TODAY ? 1 : 0;
         return n;
     }
 

@@ -18,6 +18,7 @@
 #include "FrozenClock.h"
 #include "MessagePump.h"
 #include "RecordingHost.h"
+#include "RecordingMainWindow.h"
 #include "StoreWriteRefusal.h"
 #include "TestNavigator.h"
 #include "Utf8.h"
@@ -42,15 +43,7 @@ using namespace std::chrono_literals;
 
 DATE At(int day, int hour = 0) { return MakeDate(3, day, 2026, hour, 0); }
 
-std::vector<UINT> g_commands;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) {
-        g_commands.push_back(LOWORD(wParam));
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
+using viewstest::g_main;
 
 struct NewTaskFacts {
     const char16_t* subject;
@@ -87,7 +80,7 @@ protected:
         SetPimTextModule(nullptr);
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_commands.clear();
+        g_main.commands.clear();
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -100,7 +93,7 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
         navigator.current = At(4);
@@ -283,9 +276,9 @@ TEST_F(TasksViewTest, HeadingsExpandAndCollapseByEnterTapAndStar) {
               "Priority : Low (1 task)\n[x] Filed\n");
     // Pound asks the main window for the settings.
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_F9, 0);
-    PumpUntil([] { return !g_commands.empty(); });
-    ASSERT_FALSE(g_commands.empty());
-    EXPECT_EQ(g_commands.back(), CMD_SETTINGS);
+    PumpUntil([] { return !g_main.commands.empty(); });
+    ASSERT_FALSE(g_main.commands.empty());
+    EXPECT_EQ(g_main.commands.back(), CMD_SETTINGS);
 }
 
 TEST_F(TasksViewTest, RightTicksATaskAndTheStoreGetsTheStateShown) {

@@ -20,6 +20,7 @@
 #include "MessagePump.h"
 #include "PimItems.h"
 #include "RecordingHost.h"
+#include "RecordingMainWindow.h"
 #include "TestNavigator.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
@@ -41,27 +42,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = viewstest::TestNavigator::kApptsReady;
-
 // 2026-03-04 is a Wednesday.
 DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
 const DATE kToday = At(4);
 
-// The main window's part: the store's answers go on to the view.
-HWND g_view = nullptr;
-std::vector<UINT> g_commands;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    if (message == WM_COMMAND) {
-        g_commands.push_back(LOWORD(wParam));
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
+using viewstest::g_main;
 
 // The preview is modal: meanwhile the loader must be able to rebuild.
 class RecordingHost : public viewstest::RecordingHost {
@@ -106,8 +91,8 @@ protected:
     void TearDown() override {
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_view = nullptr;
-        g_commands.clear();
+        g_main.view = nullptr;
+        g_main.commands.clear();
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -124,7 +109,7 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
         navigator.session = session.get();
@@ -132,8 +117,8 @@ protected:
         view = std::make_unique<CView_Today>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
-        g_view = view->GetHandle();
-        ASSERT_NE(g_view, nullptr);
+        g_main.view = view->GetHandle();
+        ASSERT_NE(g_main.view, nullptr);
         ASSERT_NE(List().GetHandle(), nullptr);
         host.worker = &view->GetWorker();
     }
@@ -446,9 +431,9 @@ TEST_F(TodayViewTest, KeysInTheListActAsInTheView) {
     SendMessage(List().GetHandle(), WM_KEYUP, VK_RIGHT, 0);
     EXPECT_EQ(navigator.current.load(), kToday + 1);
     SendMessage(List().GetHandle(), WM_KEYDOWN, VK_F8, 0);
-    PumpUntil([] { return !g_commands.empty(); });
-    ASSERT_FALSE(g_commands.empty());
-    EXPECT_EQ(g_commands.back(), CMD_TODAY);
+    PumpUntil([] { return !g_main.commands.empty(); });
+    ASSERT_FALSE(g_main.commands.empty());
+    EXPECT_EQ(g_main.commands.back(), CMD_TODAY);
 }
 
 TEST_F(TodayViewTest, NewItemsTakeTheSelectedAppointmentOrTheShownDay) {

@@ -20,6 +20,7 @@
 #include "MessagePump.h"
 #include "PimItems.h"
 #include "RecordingHost.h"
+#include "RecordingMainWindow.h"
 #include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
@@ -44,33 +45,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = viewstest::TestNavigator::kApptsReady;
-
 // 2026-03-04 is a Wednesday; the week from Monday runs 2 to 8 March.
 DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
 const DATE kToday = At(4);
 
-// The main window's part: the store's answers go on to the view; commands
-// and view switches are recorded.
-HWND g_view = nullptr;
-std::vector<UINT> g_commands;
-std::vector<WPARAM> g_switches;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    if (message == WM_COMMAND) {
-        g_commands.push_back(LOWORD(wParam));
-        return 0;
-    }
-    if (message == APPMSG_SWITCH_VIEW) {
-        g_switches.push_back(wParam);
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
+using viewstest::g_main;
 
 class WeekViewTest : public viewstest::ViewsTest {
 protected:
@@ -91,9 +70,9 @@ protected:
     void TearDown() override {
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_view = nullptr;
-        g_commands.clear();
-        g_switches.clear();
+        g_main.view = nullptr;
+        g_main.commands.clear();
+        g_main.switches.clear();
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -106,7 +85,7 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
         navigator.subPopupText = u"Filter";
@@ -115,8 +94,8 @@ protected:
         view = std::make_unique<CView_Week>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
-        g_view = view->GetHandle();
-        ASSERT_NE(g_view, nullptr);
+        g_main.view = view->GetHandle();
+        ASSERT_NE(g_main.view, nullptr);
     }
 
     // Handles this thread's messages until `done` holds (or 60 s pass: a
@@ -319,9 +298,9 @@ TEST_F(WeekViewTest, ArrowKeysMoveTheSelectionAndTheWeekChangesUnderIt) {
     SendMessage(view->GetHandle(), WM_KEYUP, VK_TSTAR, 0);
     SendMessage(view->GetHandle(), WM_KEYUP, VK_SPACE, 0);
     SendMessage(view->GetHandle(), WM_KEYUP, VK_TPOUND, 0);
-    ASSERT_TRUE(PumpUntil([] { return g_commands.size() >= 3 && !g_switches.empty(); }));
-    EXPECT_EQ(g_switches, std::vector<WPARAM>{static_cast<WPARAM>(VIEW_TODAY)});
-    EXPECT_EQ(g_commands, (std::vector<UINT>{CMD_TODAY, CMD_TODAY, CMD_SETTINGS}));
+    ASSERT_TRUE(PumpUntil([] { return g_main.commands.size() >= 3 && !g_main.switches.empty(); }));
+    EXPECT_EQ(g_main.switches, std::vector<WPARAM>{static_cast<WPARAM>(VIEW_TODAY)});
+    EXPECT_EQ(g_main.commands, (std::vector<UINT>{CMD_TODAY, CMD_TODAY, CMD_SETTINGS}));
     EXPECT_EQ(navigator.current.load(), At(6)) << "none of them moves the selection";
 }
 
@@ -365,8 +344,8 @@ TEST_F(WeekViewTest, ATapSelectsADayAndOnTheSelectedDayOpensItsItemOrTheTodayVie
     view->Tap(p.x, p.y);
     const RECT box = view->GetLayout().boxes[2];
     view->Tap(box.left + 3, box.top + 3);
-    ASSERT_TRUE(PumpUntil([] { return g_switches.size() >= 2; }));
-    EXPECT_EQ(g_switches, (std::vector<WPARAM>{VIEW_TODAY, VIEW_TODAY}));
+    ASSERT_TRUE(PumpUntil([] { return g_main.switches.size() >= 2; }));
+    EXPECT_EQ(g_main.switches, (std::vector<WPARAM>{VIEW_TODAY, VIEW_TODAY}));
     EXPECT_EQ(host.previews.size(), 3u);
     // Between the boxes: nothing at all.
     const RECT next = view->GetLayout().boxes[3];
