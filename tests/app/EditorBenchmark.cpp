@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchmarkTools.h"
 #include "ChildProcess.h"
 #include "ProgramAutomation.h"
 #include "TempDevice.h"
@@ -36,19 +37,10 @@ using pal::testing::ChildProcess;
 const std::vector<std::string> kClock = {"PALVERO_CLOCK=2026-03-04T08:00:00"};
 constexpr std::uint32_t kListBkgd = 0xFFFCEA;  // "List.Bkgd" by default
 
-fs::path BinDir() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path().parent_path() / "bin";
-}
+using benchtest::BinDir;
 
 bool RunTool(const fs::path& root, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--device", root.string()});
-    ChildProcess tool(BinDir() / "palvero-device", args, kClock);
-    while (tool.ReadLine(300s)) {
-    }
-    const auto status = tool.Wait(300s);
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    return benchtest::RunTool(root, std::move(args), kClock);
 }
 
 std::optional<AutomationWindow> FindWindow(pid_t pid, const std::u16string& className, const std::u16string& text) {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchmarkTools.h"
 #include "ChildProcess.h"
 #include "ProgramAutomation.h"
 #include "TempDevice.h"
@@ -32,19 +33,10 @@ using pal::testing::ChildProcess;
 
 const std::vector<std::string> kClock = {"PALVERO_CLOCK=frozen:2026-03-04T08:30:00"};
 
-fs::path BinDir() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path().parent_path() / "bin";
-}
+using benchtest::BinDir;
 
 bool Run(const std::string& program, const fs::path& root, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--device", root.string()});
-    ChildProcess child(BinDir() / program, args, kClock);
-    while (child.ReadLine(300s)) {
-    }
-    const auto status = child.Wait(300s);
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    return benchtest::RunProgram(program, root, std::move(args), kClock);
 }
 
 class BenchDevice {
@@ -147,11 +139,7 @@ void BM_AgendaToPaintedMonth(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // The mean the library reports follows a slow outlier; the median not.
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    if (n > 0)
-        state.counters["median_ms"] = 1000 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
+    benchtest::ReportMedian(state, std::move(seconds));
 }
 
 BENCHMARK(BM_AgendaToPaintedMonth)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchmarkTools.h"
 #include "ChildProcess.h"
 #include "ProgramAutomation.h"
 #include "TempDevice.h"
@@ -40,19 +41,10 @@ const std::vector<std::string> kClock = {"PALVERO_CLOCK=2026-03-04T08:00:00"};
 const std::string kLastWords = "and that is where these notes end";
 constexpr std::uint32_t kPageBkgd = 0xFFFFFF;
 
-fs::path BinDir() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path().parent_path() / "bin";
-}
+using benchtest::BinDir;
 
 bool RunTool(const fs::path& root, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--device", root.string()});
-    ChildProcess tool(BinDir() / "palvero-device", args, kClock);
-    while (tool.ReadLine(300s)) {
-    }
-    const auto status = tool.Wait(300s);
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    return benchtest::RunTool(root, std::move(args), kClock);
 }
 
 // About 4 KB of notes: paragraphs with a web address, an e-mail address and
@@ -203,11 +195,7 @@ void BM_TapToPaintedPreview(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // The mean the library reports follows a slow outlier; the median not.
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    if (n > 0)
-        state.counters["median_ms"] = 1000 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
+    benchtest::ReportMedian(state, std::move(seconds));
 }
 
 BENCHMARK(BM_TapToPaintedPreview)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkProfile.h"
 #include "LanguageModule.h"
 #include "TempDevice.h"
 #include "options/AppOptions.h"
@@ -31,11 +32,6 @@
 
 namespace {
 
-const char* Profile() {
-    const char* name = std::getenv("PALVERO_BENCH_PROFILE");
-    return name != nullptr && *name != 0 ? name : "pocketpc";
-}
-
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
@@ -43,7 +39,7 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // A week as the Agenda shows it: per day four timed appointments (one with
 // a location), an all-day one and two tasks.
 struct AgendaWeek {
-    pal::testing::TempDevice device{Profile()};
+    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
     HMODULE module = programtest::InstallLanguageModule(device);
     CAppOptions options;
     CColorScheme colors;
@@ -129,7 +125,8 @@ void PaintAgendaFrame(benchmark::State& state) {
         CDCState target(dc);
         week.list.Paint(target, &area);
     }
-    state.SetLabel(std::string(Profile()) + " " + std::to_string(week.width) + "x" + std::to_string(week.height));
+    state.SetLabel(std::string(viewstest::BenchmarkProfile()) + " " + std::to_string(week.width) + "x" +
+                   std::to_string(week.height));
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -139,7 +136,7 @@ BENCHMARK(PaintAgendaFrame)->Unit(benchmark::kMillisecond);
 void LayOutAgendaWeek(benchmark::State& state) {
     AgendaWeek week;
     for (auto _ : state) week.list.Layout(LAYOUT_RESTORE, 0, 0, nullptr);
-    state.SetLabel(Profile());
+    state.SetLabel(viewstest::BenchmarkProfile());
 }
 BENCHMARK(LayOutAgendaWeek)->Unit(benchmark::kMillisecond);
 

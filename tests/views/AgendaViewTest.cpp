@@ -15,6 +15,11 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
+#include "PimItems.h"
+#include "RecordingHost.h"
+#include "RecordingMainWindow.h"
+#include "TestNavigator.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
@@ -33,87 +38,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = 0x8003;
-
 // 2026-03-04 is a Wednesday.
 DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
 const DATE kToday = At(4);
 
-// What the view manager does for a view, and no more.
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override {
-        ++backs;
-        return FALSE;
-    }
-    void RequestDayRange(DATE first, DATE last) override {
-        requested.emplace_back(first, last);
-        if (session != nullptr) {
-            if (CAppointmentStore* store = session->GetAppointmentStore())
-                store->RequestRange(first, last, main, kApptsReady, 0);
-        }
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            if (!noSubPopup) {
-                menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"View");
-            }
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};  // read by the view's loader thread
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-    std::vector<std::pair<DATE, DATE>> requested;
-    int backs = 0;
-};
-
-// The main window's part: the store's answers go on to the view.
-HWND g_view = nullptr;
-std::vector<UINT> g_commands;
-int g_loadsForwarded = 0;  // the store's answers handed on to the view
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) {
-            PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-            ++g_loadsForwarded;
-        }
-        return 0;
-    }
-    if (message == WM_COMMAND) {
-        g_commands.push_back(LOWORD(wParam));
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-// What the views asked of the rest of the program.
-class RecordingHost : public CViewHost {
-public:
-    struct Preview {
-        CEOID oid;
-        int kind;
-        DATE date;
-        DATE second;
-    };
-    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE second) override {
-        previews.push_back({oid, kind, date, second});
-    }
-    std::vector<Preview> previews;
-};
+using viewstest::g_main;
 
 class AgendaViewTest : public viewstest::ViewsTest {
 protected:
@@ -132,9 +61,9 @@ protected:
     void TearDown() override {
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_view = nullptr;
-        g_commands.clear();
-        g_loadsForwarded = 0;
+        g_main.view = nullptr;
+        g_main.commands.clear();
+        g_main.loadsForwarded = 0;
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -148,7 +77,7 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
         navigator.session = session.get();
@@ -156,24 +85,15 @@ protected:
         view = std::make_unique<CView_Agenda>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
-        g_view = view->GetHandle();
-        ASSERT_NE(g_view, nullptr);
+        g_main.view = view->GetHandle();
+        ASSERT_NE(g_main.view, nullptr);
     }
 
     // Handles this thread's messages until `done` holds (or 60 s pass: a
     // loaded machine running the sanitizers is slow, never that slow). A
     // wait that ends without it says where the rows stood.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            MSG message;
-            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         DescribeState();
         return false;
     }
@@ -185,7 +105,7 @@ protected:
         ADD_FAILURE() << "gave up waiting: rows" << text << "; data ready " << view->IsDataReady() << ", worker busy "
                       << view->IsWorkerBusy() << ", store busy " << (store != nullptr && store->IsBusy())
                       << ", ranges asked " << navigator.requested.size() << ", store answers handed on "
-                      << g_loadsForwarded;
+                      << g_main.loadsForwarded;
     }
     // Until the view has rows again and nothing is left to do.
     bool Settle() {
@@ -211,30 +131,9 @@ protected:
     }
 
     CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olAppointmentItem, item.Out()), S_OK);
-        auto a = item.As<IAppointment>(IID_IAppointment);
-        CBstr s(subject);
-        a->put_Subject(s.Get());
-        a->put_Start(start);
-        a->put_End(end);
-        EXPECT_EQ(a->Save(), S_OK);
-        CEOID oid = 0;
-        a->get_Oid(&oid);
-        return oid;
+        return viewstest::NewAppointment(app.Get(), subject, start, end);
     }
-    CEOID NewTask(const WCHAR* subject, DATE due) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olTaskItem, item.Out()), S_OK);
-        auto t = item.As<ITask>(IID_ITask);
-        CBstr s(subject);
-        t->put_Subject(s.Get());
-        t->put_DueDate(due);
-        EXPECT_EQ(t->Save(), S_OK);
-        CEOID oid = 0;
-        t->get_Oid(&oid);
-        return oid;
-    }
+    CEOID NewTask(const WCHAR* subject, DATE due) { return viewstest::NewTask(app.Get(), subject, due); }
     bool TaskComplete(CEOID oid) {
         CComRef<IDispatch> item;
         app->GetItemFromOid(oid, item.Out());
@@ -245,10 +144,10 @@ protected:
     }
 
     CComRef<IPOutlookApp2> app;
-    RecordingHost host;
+    viewstest::RecordingHost host;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
+    viewstest::TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Agenda> view;
 };
@@ -320,9 +219,9 @@ TEST_F(AgendaViewTest, RightAndLeftPageByTheShownDays) {
     EXPECT_EQ(navigator.current.load(), kToday);
     // The star key asks the main window for today.
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_F8, 0);
-    PumpUntil([] { return !g_commands.empty(); });
-    ASSERT_FALSE(g_commands.empty());
-    EXPECT_EQ(g_commands.back(), CMD_TODAY);
+    PumpUntil([] { return !g_main.commands.empty(); });
+    ASSERT_FALSE(g_main.commands.empty());
+    EXPECT_EQ(g_main.commands.back(), CMD_TODAY);
 }
 
 TEST_F(AgendaViewTest, NewAppointmentStartsOnTheHalfHourAfterTheSelectedOne) {
@@ -417,9 +316,9 @@ TEST_F(AgendaViewTest, EnterAndTapsOpenTheRightThing) {
     // Enter on a heading asks the main window for the go-to-date.
     select(0);
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
-    PumpUntil([] { return !g_commands.empty(); });
-    ASSERT_FALSE(g_commands.empty());
-    EXPECT_EQ(g_commands.back(), CMD_GOTO_DATE);
+    PumpUntil([] { return !g_main.commands.empty(); });
+    ASSERT_FALSE(g_main.commands.empty());
+    EXPECT_EQ(g_main.commands.back(), CMD_GOTO_DATE);
     EXPECT_EQ(host.previews.size(), 2u);
 }
 

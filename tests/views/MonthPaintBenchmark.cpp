@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchmarkProfile.h"
 #include "FrozenClock.h"
 #include "LanguageModule.h"
 #include "PimImport.h"
@@ -41,11 +42,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr UINT kApptsReady = 0x8003;
-
-const char* Profile() {
-    const char* name = std::getenv("PALVERO_BENCH_PROFILE");
-    return name != nullptr && *name != 0 ? name : "pocketpc";
-}
 
 HWND g_view = nullptr;
 
@@ -85,7 +81,7 @@ public:
 // The demo data `copies` times over on a device frozen at 4 March 2026, and
 // the Month view over it with every day of its grid filled.
 struct MonthOnDemo {
-    pal::testing::TempDevice device{Profile()};
+    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
     HMODULE module = programtest::InstallLanguageModule(device);
     CAppOptions options;
@@ -171,8 +167,8 @@ void PaintMonthFrame(benchmark::State& state) {
         month.navigator.current = first + (frame++ % 2);
         PaintWithWindowDC(month.view->GetHandle(), [&](CDCState& dc) { month.view->PaintInBackground(&dc); });
     }
-    state.SetLabel(std::string(Profile()) + " " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" +
-                   std::to_string(GetSystemMetrics(SM_CYSCREEN)) + (state.range(0) == 1 ? " demo" : " demo x10"));
+    state.SetLabel(std::string(viewstest::BenchmarkProfile()) + " " + std::to_string(GetSystemMetrics(SM_CXSCREEN)) +
+                   "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN)) + (state.range(0) == 1 ? " demo" : " demo x10"));
 }
 BENCHMARK(PaintMonthFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
@@ -199,7 +195,7 @@ void ShowMonthAgain(benchmark::State& state) {
         }
         PaintWithWindowDC(view.GetHandle(), [&](CDCState& dc) { view.PaintInBackground(&dc); });
     }
-    state.SetLabel(std::string(Profile()) + (state.range(0) == 1 ? " demo" : " demo x10"));
+    state.SetLabel(std::string(viewstest::BenchmarkProfile()) + (state.range(0) == 1 ? " demo" : " demo x10"));
 }
 BENCHMARK(ShowMonthAgain)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,10 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
+#include "PimItems.h"
+#include "RecordingMainWindow.h"
+#include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
@@ -38,68 +42,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = 0x8003;
-
 // 2026-03-04 is a Wednesday; March 2026 starts on a Sunday.
 DATE At(int month, int day, int hour = 0, int minute = 0) { return MakeDate(month, day, 2026, hour, minute); }
 const DATE kToday = At(3, 4);
 
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        requested.emplace_back(first, last);
-        if (session != nullptr) {
-            if (CAppointmentStore* store = session->GetAppointmentStore())
-                store->RequestRange(first, last, main, kApptsReady, 0);
-        }
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            if (!noSubPopup) {
-                menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"Filter");
-            }
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        popup = menus->popup;
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};  // read by the view's workers
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-    std::vector<std::pair<DATE, DATE>> requested;  // UI thread only
-    HMENU popup = nullptr;                         // the right key's popup made last
-};
-
-HWND g_view = nullptr;
-struct Posted {
-    UINT message;
-    WPARAM wParam;
-};
-std::vector<Posted> g_posted;  // what reached the main window (UI thread)
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    if (message == WM_COMMAND || message == APPMSG_SWITCH_VIEW) {
-        g_posted.push_back({message, message == WM_COMMAND ? LOWORD(wParam) : wParam});
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
+using viewstest::g_main;
 
 std::string Text(const CeString& text) { return pal::testing::ToUtf8(text.c_str()); }
 
@@ -121,8 +68,8 @@ protected:
     void TearDown() override {
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_view = nullptr;
-        g_posted.clear();
+        g_main.view = nullptr;
+        g_main.posted.clear();
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -134,34 +81,24 @@ protected:
         if (loadTasks) session->GetTaskList()->Load(FALSE, nullptr, 0);
         env.services.session = session.get();
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
+        navigator.subPopupText = u"Filter";
         navigator.session = session.get();
         navigator.current = kToday;
         view = std::make_unique<CView_Month>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
-        g_view = view->GetHandle();
-        ASSERT_NE(g_view, nullptr);
+        g_main.view = view->GetHandle();
+        ASSERT_NE(g_main.view, nullptr);
     }
 
-    void Pump() {
-        MSG message;
-        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessage(&message);
-        }
-    }
+    void Pump() { viewstest::PumpMessages(); }
     // Handles this thread's messages until `done` holds (60 s at most: the
     // sanitizers on a loaded machine are slow, never that slow).
     bool PumpUntil(const std::function<bool()>& done, const char* what) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            Pump();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         CAppointmentStore* store = session != nullptr ? session->GetAppointmentStore() : nullptr;
         ADD_FAILURE() << "gave up waiting for " << what << ": " << view->CountFilled() << " days filled, data ready "
                       << view->IsDataReady() << ", worker busy " << view->IsWorkerBusy() << ", store busy "
@@ -204,45 +141,24 @@ protected:
     }
 
     CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end, bool allDay = false) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olAppointmentItem, item.Out()), S_OK);
-        auto a = item.As<IAppointment>(IID_IAppointment);
-        CBstr s(subject);
-        a->put_Subject(s.Get());
-        if (allDay) a->put_AllDayEvent(VARIANT_TRUE);
-        a->put_Start(start);
-        a->put_End(end);
-        EXPECT_EQ(a->Save(), S_OK);
-        CEOID oid = 0;
-        a->get_Oid(&oid);
-        return oid;
+        return viewstest::NewAppointment(app.Get(), subject, start, end, allDay);
     }
-    CEOID NewTask(const WCHAR* subject, DATE due) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olTaskItem, item.Out()), S_OK);
-        auto t = item.As<ITask>(IID_ITask);
-        CBstr s(subject);
-        t->put_Subject(s.Get());
-        t->put_DueDate(due);
-        EXPECT_EQ(t->Save(), S_OK);
-        CEOID oid = 0;
-        t->get_Oid(&oid);
-        return oid;
-    }
+    CEOID NewTask(const WCHAR* subject, DATE due) { return viewstest::NewTask(app.Get(), subject, due); }
     POINT CellCentre(int cell) {
         const RECT r = view->GetLayout().cells[cell];
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     int SwitchesToToday() const {
         int n = 0;
-        for (const Posted& p : g_posted) n += p.message == APPMSG_SWITCH_VIEW && p.wParam == VIEW_TODAY ? 1 : 0;
+        for (const viewstest::MainWindowRecord::Posted& p : g_main.posted)
+            n += p.message == APPMSG_SWITCH_VIEW && p.wParam == VIEW_TODAY ? 1 : 0;
         return n;
     }
 
     CComRef<IPOutlookApp2> app;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
+    viewstest::TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Month> view;
 };
@@ -488,7 +404,7 @@ TEST_F(MonthViewTest, TheMenuHoldsTheNewItemsTheDisplayPopupTodayAndGoToDate) {
         GetMenuItemInfo(menu, static_cast<UINT>(position), TRUE, &info);
         return info;
     };
-    const HMENU popup = navigator.popup;
+    const HMENU popup = navigator.lastPopup;
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(idAt(popup, 0).wID, CMD_NEW_APPOINTMENT);
     EXPECT_EQ(idAt(popup, 1).wID, CMD_NEW_TASK);

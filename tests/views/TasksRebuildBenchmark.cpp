@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchmarkProfile.h"
 #include "FrozenClock.h"
 #include "LanguageModule.h"
 #include "PimImport.h"
@@ -32,11 +33,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-const char* Profile() {
-    const char* name = std::getenv("PALVERO_BENCH_PROFILE");
-    return name != nullptr && *name != 0 ? name : "pocketpc";
-}
 
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
@@ -80,7 +76,7 @@ std::string ManyTasks(int count) {
 }
 
 struct TasksDevice {
-    pal::testing::TempDevice device{Profile()};
+    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
     HMODULE module = programtest::InstallLanguageModule(device);
     CAppOptions options;
@@ -155,7 +151,8 @@ void RegroupTasks(benchmark::State& state) {
         tasks.WaitForRows();
     }
     state.counters["tasks"] = tasks.taskCount;
-    state.SetLabel(std::string(Profile()) + (state.range(0) > 0 ? " demo + 5000 tasks" : " demo device"));
+    state.SetLabel(std::string(viewstest::BenchmarkProfile()) +
+                   (state.range(0) > 0 ? " demo + 5000 tasks" : " demo device"));
 }
 BENCHMARK(RegroupTasks)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

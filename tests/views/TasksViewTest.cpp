@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
+#include "RecordingHost.h"
+#include "RecordingMainWindow.h"
 #include "StoreWriteRefusal.h"
+#include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
 #include "pim/ComRef.h"
@@ -39,47 +43,7 @@ using namespace std::chrono_literals;
 
 DATE At(int day, int hour = 0) { return MakeDate(3, day, 2026, hour, 0); }
 
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return At(4); }
-    void AddDays(int) override {}
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE, DATE) override {}
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            if (!noSubPopup) {
-                menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"Filter");
-            }
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-    HWND main = nullptr;
-};
-
-std::vector<UINT> g_commands;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) {
-        g_commands.push_back(LOWORD(wParam));
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-class RecordingHost : public CViewHost {
-public:
-    void ShowPreview(HWND, CEOID oid, int kind, DATE, DATE) override { previews.emplace_back(oid, kind); }
-    std::vector<std::pair<CEOID, int>> previews;
-};
+using viewstest::g_main;
 
 struct NewTaskFacts {
     const char16_t* subject;
@@ -116,7 +80,7 @@ protected:
         SetPimTextModule(nullptr);
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_commands.clear();
+        g_main.commands.clear();
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -129,9 +93,11 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
+        navigator.current = At(4);
+        navigator.subPopupText = u"Filter";
         view = std::make_unique<CView_Tasks>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
@@ -139,16 +105,7 @@ protected:
     }
 
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            MSG message;
-            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         ADD_FAILURE() << "gave up waiting: rows\n"
                       << Text() << "data ready " << view->IsDataReady() << ", worker busy " << view->IsWorkerBusy();
         return false;
@@ -229,10 +186,10 @@ protected:
     }
 
     CComRef<IPOutlookApp2> app;
-    RecordingHost host;
+    viewstest::RecordingHost host;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
+    viewstest::TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Tasks> view;
     CEOID report = 0, late = 0, filed = 0, plan = 0, someday = 0;
@@ -319,9 +276,9 @@ TEST_F(TasksViewTest, HeadingsExpandAndCollapseByEnterTapAndStar) {
               "Priority : Low (1 task)\n[x] Filed\n");
     // Pound asks the main window for the settings.
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_F9, 0);
-    PumpUntil([] { return !g_commands.empty(); });
-    ASSERT_FALSE(g_commands.empty());
-    EXPECT_EQ(g_commands.back(), CMD_SETTINGS);
+    PumpUntil([] { return !g_main.commands.empty(); });
+    ASSERT_FALSE(g_main.commands.empty());
+    EXPECT_EQ(g_main.commands.back(), CMD_SETTINGS);
 }
 
 TEST_F(TasksViewTest, RightTicksATaskAndTheStoreGetsTheStateShown) {
@@ -423,7 +380,8 @@ TEST_F(TasksViewTest, TapsSelectThenTickOrOpenThePreview) {
     view->BeginTap(150, y);
     view->EndTap(150, y);
     ASSERT_EQ(host.previews.size(), 1u);
-    EXPECT_EQ(host.previews[0], std::make_pair(task, ITEMKIND_TASK));
+    EXPECT_EQ(host.previews[0].oid, task);
+    EXPECT_EQ(host.previews[0].kind, ITEMKIND_TASK);
     // Enter on the task: its preview too.
     SendMessage(view->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(host.previews.size(), 2u);

@@ -43,10 +43,11 @@ public:
             AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
             if (!noSubPopup) {
                 menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"View");
+                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), subPopupText);
             }
             AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
         }
+        lastPopup = menus->popup;
         return TRUE;
     }
     HWND GetMainWindow() const override { return main; }
@@ -56,6 +57,8 @@ public:
     CPoomSession* session = nullptr;
     std::vector<std::pair<DATE, DATE>> requested;
     int backs = 0;
+    const char16_t* subPopupText = u"View";  // what the view's own submenu is called
+    HMENU lastPopup = nullptr;               // the right key's popup made last
 };
 
 }  // namespace viewstest

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchmarkProfile.h"
 #include "FrozenClock.h"
 #include "LanguageModule.h"
 #include "PimImport.h"
@@ -42,11 +43,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr UINT kApptsReady = 0x8003;
-
-const char* Profile() {
-    const char* name = std::getenv("PALVERO_BENCH_PROFILE");
-    return name != nullptr && *name != 0 ? name : "pocketpc";
-}
 
 HWND g_view = nullptr;
 
@@ -83,7 +79,7 @@ public:
 
 // The demo device with the Today view showing 4 March 2026, settled.
 struct TodayOnDemoData {
-    pal::testing::TempDevice device{Profile()};
+    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
     HMODULE module = programtest::InstallLanguageModule(device);
     CAppOptions options;
@@ -178,7 +174,8 @@ void PaintTodayFrame(benchmark::State& state) {
         UpdateWindow(list);
     }
     state.counters["rows"] = static_cast<double>(today.view->GetRowInfos().size());
-    state.SetLabel(std::string(Profile()) + " " + std::to_string(today.width) + "x" + std::to_string(today.height));
+    state.SetLabel(std::string(viewstest::BenchmarkProfile()) + " " + std::to_string(today.width) + "x" +
+                   std::to_string(today.height));
 }
 BENCHMARK(PaintTodayFrame)->Unit(benchmark::kMillisecond);
 
@@ -195,7 +192,7 @@ void PaintTodayStrip(benchmark::State& state) {
         CDCState target(dc.Get());
         today.view->PaintInBackground(&target);
     }
-    state.SetLabel(Profile());
+    state.SetLabel(viewstest::BenchmarkProfile());
 }
 BENCHMARK(PaintTodayStrip)->Unit(benchmark::kMillisecond);
 
@@ -210,7 +207,7 @@ void PaintTodayList(benchmark::State& state) {
         InvalidateRect(list, nullptr, FALSE);
         UpdateWindow(list);
     }
-    state.SetLabel(Profile());
+    state.SetLabel(viewstest::BenchmarkProfile());
 }
 BENCHMARK(PaintTodayList)->Unit(benchmark::kMillisecond);
 
@@ -221,7 +218,7 @@ void RebuildTodayDay(benchmark::State& state) {
         return;
     }
     for (auto _ : state) today.view->LoadDataInBackground();
-    state.SetLabel(Profile());
+    state.SetLabel(viewstest::BenchmarkProfile());
 }
 BENCHMARK(RebuildTodayDay)->Unit(benchmark::kMillisecond);
 

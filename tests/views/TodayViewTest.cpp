@@ -17,6 +17,11 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
+#include "PimItems.h"
+#include "RecordingHost.h"
+#include "RecordingMainWindow.h"
+#include "TestNavigator.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
@@ -37,72 +42,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = 0x8003;
-
 // 2026-03-04 is a Wednesday.
 DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
 const DATE kToday = At(4);
 
-// What the view manager does for a view, and no more.
-class TestNavigator : public CViewNavigator {
+using viewstest::g_main;
+
+// The preview is modal: meanwhile the loader must be able to rebuild.
+class RecordingHost : public viewstest::RecordingHost {
 public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        requested.emplace_back(first, last);
-        if (session != nullptr) {
-            if (CAppointmentStore* store = session->GetAppointmentStore())
-                store->RequestRange(first, last, main, kApptsReady, 0);
-        }
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};  // read by the view's loader thread
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-    std::vector<std::pair<DATE, DATE>> requested;
-};
-
-// The main window's part: the store's answers go on to the view.
-HWND g_view = nullptr;
-std::vector<UINT> g_commands;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    if (message == WM_COMMAND) {
-        g_commands.push_back(LOWORD(wParam));
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-// The previews the views asked for.
-class RecordingHost : public CViewHost {
-public:
-    struct Preview {
-        CEOID oid;
-        int kind;
-        DATE date;
-    };
-    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE) override {
-        previews.push_back({oid, kind, date});
-        // The preview is modal: meanwhile the loader must be able to rebuild.
+    void ShowPreview(HWND owner, CEOID oid, int kind, DATE date, DATE second) override {
+        viewstest::RecordingHost::ShowPreview(owner, oid, kind, date, second);
         if (worker != nullptr) {
             std::thread loader([&] {
                 if (worker->TryLock()) {
@@ -114,7 +64,6 @@ public:
             loader.join();
         }
     }
-    std::vector<Preview> previews;
     CViewWorker* worker = nullptr;
     int lockedDuringPreview = 0;
 };
@@ -142,8 +91,8 @@ protected:
     void TearDown() override {
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_view = nullptr;
-        g_commands.clear();
+        g_main.view = nullptr;
+        g_main.commands.clear();
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -160,7 +109,7 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
         navigator.session = session.get();
@@ -168,8 +117,8 @@ protected:
         view = std::make_unique<CView_Today>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
-        g_view = view->GetHandle();
-        ASSERT_NE(g_view, nullptr);
+        g_main.view = view->GetHandle();
+        ASSERT_NE(g_main.view, nullptr);
         ASSERT_NE(List().GetHandle(), nullptr);
         host.worker = &view->GetWorker();
     }
@@ -179,16 +128,7 @@ protected:
     // loaded machine running the sanitizers is slow, never that slow). A
     // wait that ends without it says where the rows stood.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            MSG message;
-            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         std::string text;
         for (const CRowInfo& r : Rows())
             text += " {kind " + std::to_string(r.kind) + ", oid " + std::to_string(r.oid) + "}";
@@ -224,35 +164,9 @@ protected:
 
     CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end, bool allDay = false,
                          const WCHAR* categories = nullptr) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olAppointmentItem, item.Out()), S_OK);
-        auto a = item.As<IAppointment>(IID_IAppointment);
-        CBstr s(subject);
-        a->put_Subject(s.Get());
-        if (categories != nullptr) {
-            CBstr c(categories);
-            a->put_Categories(c.Get());
-        }
-        a->put_Start(start);
-        a->put_End(end);
-        if (allDay) a->put_AllDayEvent(VARIANT_TRUE);
-        EXPECT_EQ(a->Save(), S_OK);
-        CEOID oid = 0;
-        a->get_Oid(&oid);
-        return oid;
+        return viewstest::NewAppointment(app.Get(), subject, start, end, allDay, categories);
     }
-    CEOID NewTask(const WCHAR* subject, DATE due) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olTaskItem, item.Out()), S_OK);
-        auto t = item.As<ITask>(IID_ITask);
-        CBstr s(subject);
-        t->put_Subject(s.Get());
-        t->put_DueDate(due);
-        EXPECT_EQ(t->Save(), S_OK);
-        CEOID oid = 0;
-        t->get_Oid(&oid);
-        return oid;
-    }
+    CEOID NewTask(const WCHAR* subject, DATE due) { return viewstest::NewTask(app.Get(), subject, due); }
     void Delete(CEOID oid) {
         CComRef<IDispatch> item;
         app->GetItemFromOid(oid, item.Out());
@@ -274,7 +188,7 @@ protected:
     CDeviceInfo deviceInfo;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
+    viewstest::TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Today> view;
 };
@@ -517,9 +431,9 @@ TEST_F(TodayViewTest, KeysInTheListActAsInTheView) {
     SendMessage(List().GetHandle(), WM_KEYUP, VK_RIGHT, 0);
     EXPECT_EQ(navigator.current.load(), kToday + 1);
     SendMessage(List().GetHandle(), WM_KEYDOWN, VK_F8, 0);
-    PumpUntil([] { return !g_commands.empty(); });
-    ASSERT_FALSE(g_commands.empty());
-    EXPECT_EQ(g_commands.back(), CMD_TODAY);
+    PumpUntil([] { return !g_main.commands.empty(); });
+    ASSERT_FALSE(g_main.commands.empty());
+    EXPECT_EQ(g_main.commands.back(), CMD_TODAY);
 }
 
 TEST_F(TodayViewTest, NewItemsTakeTheSelectedAppointmentOrTheShownDay) {

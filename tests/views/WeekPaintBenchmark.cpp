@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchmarkProfile.h"
 #include "BuildPaths.h"
 #include "ChildProcess.h"
 #include "FrozenClock.h"
@@ -49,11 +50,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kDemoClock = "2026-03-04T08:00:00";
 constexpr UINT kApptsReady = 0x8003;
-
-const char* Profile() {
-    const char* name = std::getenv("PALVERO_BENCH_PROFILE");
-    return name != nullptr && *name != 0 ? name : "pocketpc";
-}
 
 bool RunTool(const std::vector<std::string>& args) {
     pal::testing::ChildProcess tool(pal::testing::BuildDir() / "bin" / "palvero-device", args,
@@ -113,7 +109,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // A Week view over a store holding the demo's items `copies` times, loaded
 // and its workers stopped, ready to paint.
 struct LoadedWeek {
-    pal::testing::TempDevice device{Profile()};
+    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
     pal::testing::FrozenClock clock{kDemoClock};
     HMODULE module = programtest::InstallLanguageModule(device);
     CAppOptions options;
@@ -219,8 +215,8 @@ void PaintWeekFrame(benchmark::State& state) {
         week.view->PaintFrame(&target, TRUE);
     }
     state.counters["items"] = week.Items();
-    state.SetLabel(std::string(Profile()) + " " + std::to_string(week.width) + "x" + std::to_string(week.height) +
-                   (state.range(0) == 1 ? " demo" : " ten times the demo"));
+    state.SetLabel(std::string(viewstest::BenchmarkProfile()) + " " + std::to_string(week.width) + "x" +
+                   std::to_string(week.height) + (state.range(0) == 1 ? " demo" : " ten times the demo"));
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);

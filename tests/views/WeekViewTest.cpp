@@ -17,6 +17,11 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
+#include "PimItems.h"
+#include "RecordingHost.h"
+#include "RecordingMainWindow.h"
+#include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
 #include "pim/AppointmentStore.h"
@@ -40,83 +45,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = 0x8003;
-
 // 2026-03-04 is a Wednesday; the week from Monday runs 2 to 8 March.
 DATE At(int day, int hour = 0, int minute = 0) { return MakeDate(3, day, 2026, hour, minute); }
 const DATE kToday = At(4);
 
-// What the view manager does for a view, and no more.
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        requested.emplace_back(first, last);
-        if (session != nullptr) {
-            if (CAppointmentStore* store = session->GetAppointmentStore())
-                store->RequestRange(first, last, main, kApptsReady, 0);
-        }
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            if (!noSubPopup) {
-                menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"Filter");
-            }
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        lastPopup = menus->popup;
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};  // read by the view's loader thread
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-    std::vector<std::pair<DATE, DATE>> requested;
-    HMENU lastPopup = nullptr;
-};
-
-// The main window's part: the store's answers go on to the view; commands
-// and view switches are recorded.
-HWND g_view = nullptr;
-std::vector<UINT> g_commands;
-std::vector<WPARAM> g_switches;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    if (message == WM_COMMAND) {
-        g_commands.push_back(LOWORD(wParam));
-        return 0;
-    }
-    if (message == APPMSG_SWITCH_VIEW) {
-        g_switches.push_back(wParam);
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-class RecordingHost : public CViewHost {
-public:
-    struct Preview {
-        CEOID oid;
-        int kind;
-        DATE date;
-    };
-    void ShowPreview(HWND, CEOID oid, int kind, DATE date, DATE) override { previews.push_back({oid, kind, date}); }
-    std::vector<Preview> previews;
-};
+using viewstest::g_main;
 
 class WeekViewTest : public viewstest::ViewsTest {
 protected:
@@ -137,9 +70,9 @@ protected:
     void TearDown() override {
         view.reset();
         if (main != nullptr) DestroyWindow(main);
-        g_view = nullptr;
-        g_commands.clear();
-        g_switches.clear();
+        g_main.view = nullptr;
+        g_main.commands.clear();
+        g_main.switches.clear();
         SetViewServices(CViewServices());
         session.reset();
         if (app) app->Logoff();
@@ -152,28 +85,24 @@ protected:
         env.services.session = session.get();
         env.services.host = &host;
         SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
+        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
         ASSERT_NE(main, nullptr);
         navigator.main = main;
+        navigator.subPopupText = u"Filter";
         navigator.session = session.get();
         navigator.current = kToday;
         view = std::make_unique<CView_Week>();
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
-        g_view = view->GetHandle();
-        ASSERT_NE(g_view, nullptr);
+        g_main.view = view->GetHandle();
+        ASSERT_NE(g_main.view, nullptr);
     }
 
     // Handles this thread's messages until `done` holds (or 60 s pass: a
     // loaded machine running the sanitizers is slow, never that slow); a
     // wait that ends without it says where the boxes stood.
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            Pump();
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         CAppointmentStore* store = session != nullptr ? session->GetAppointmentStore() : nullptr;
         ADD_FAILURE() << "gave up waiting: boxes\n"
                       << Days() << "data ready " << view->IsDataReady() << ", worker busy " << view->IsWorkerBusy()
@@ -181,13 +110,7 @@ protected:
                       << navigator.requested.size() << ", line height " << view->GetLineHeight();
         return false;
     }
-    void Pump() {
-        MSG message;
-        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessage(&message);
-        }
-    }
+    void Pump() { viewstest::PumpMessages(); }
     bool Settle() {
         return PumpUntil(
             [&] { return view->IsDataReady() && !view->IsWorkerBusy() && !session->GetAppointmentStore()->IsBusy(); });
@@ -203,37 +126,15 @@ protected:
     }
 
     CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end, BOOL allDay = FALSE) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olAppointmentItem, item.Out()), S_OK);
-        auto a = item.As<IAppointment>(IID_IAppointment);
-        CBstr s(subject);
-        a->put_Subject(s.Get());
-        a->put_Start(start);
-        a->put_End(end);
-        if (allDay) a->put_AllDayEvent(VARIANT_TRUE);
-        EXPECT_EQ(a->Save(), S_OK);
-        CEOID oid = 0;
-        a->get_Oid(&oid);
-        return oid;
+        return viewstest::NewAppointment(app.Get(), subject, start, end, allDay != FALSE);
     }
-    CEOID NewTask(const WCHAR* subject, DATE due) {
-        CComRef<IDispatch> item;
-        EXPECT_EQ(app->CreateItem(olTaskItem, item.Out()), S_OK);
-        auto t = item.As<ITask>(IID_ITask);
-        CBstr s(subject);
-        t->put_Subject(s.Get());
-        t->put_DueDate(due);
-        EXPECT_EQ(t->Save(), S_OK);
-        CEOID oid = 0;
-        t->get_Oid(&oid);
-        return oid;
-    }
+    CEOID NewTask(const WCHAR* subject, DATE due) { return viewstest::NewTask(app.Get(), subject, due); }
 
     CComRef<IPOutlookApp2> app;
-    RecordingHost host;
+    viewstest::RecordingHost host;
     std::unique_ptr<CFontCache> fonts;
     std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
+    viewstest::TestNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Week> view;
 };
@@ -397,9 +298,9 @@ TEST_F(WeekViewTest, ArrowKeysMoveTheSelectionAndTheWeekChangesUnderIt) {
     SendMessage(view->GetHandle(), WM_KEYUP, VK_TSTAR, 0);
     SendMessage(view->GetHandle(), WM_KEYUP, VK_SPACE, 0);
     SendMessage(view->GetHandle(), WM_KEYUP, VK_TPOUND, 0);
-    ASSERT_TRUE(PumpUntil([] { return g_commands.size() >= 3 && !g_switches.empty(); }));
-    EXPECT_EQ(g_switches, std::vector<WPARAM>{static_cast<WPARAM>(VIEW_TODAY)});
-    EXPECT_EQ(g_commands, (std::vector<UINT>{CMD_TODAY, CMD_TODAY, CMD_SETTINGS}));
+    ASSERT_TRUE(PumpUntil([] { return g_main.commands.size() >= 3 && !g_main.switches.empty(); }));
+    EXPECT_EQ(g_main.switches, std::vector<WPARAM>{static_cast<WPARAM>(VIEW_TODAY)});
+    EXPECT_EQ(g_main.commands, (std::vector<UINT>{CMD_TODAY, CMD_TODAY, CMD_SETTINGS}));
     EXPECT_EQ(navigator.current.load(), At(6)) << "none of them moves the selection";
 }
 
@@ -443,8 +344,8 @@ TEST_F(WeekViewTest, ATapSelectsADayAndOnTheSelectedDayOpensItsItemOrTheTodayVie
     view->Tap(p.x, p.y);
     const RECT box = view->GetLayout().boxes[2];
     view->Tap(box.left + 3, box.top + 3);
-    ASSERT_TRUE(PumpUntil([] { return g_switches.size() >= 2; }));
-    EXPECT_EQ(g_switches, (std::vector<WPARAM>{VIEW_TODAY, VIEW_TODAY}));
+    ASSERT_TRUE(PumpUntil([] { return g_main.switches.size() >= 2; }));
+    EXPECT_EQ(g_main.switches, (std::vector<WPARAM>{VIEW_TODAY, VIEW_TODAY}));
     EXPECT_EQ(host.previews.size(), 3u);
     // Between the boxes: nothing at all.
     const RECT next = view->GetLayout().boxes[3];
