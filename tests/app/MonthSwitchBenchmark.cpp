@@ -53,7 +53,8 @@ private:
         ready = Run("palvero-device", root, {"init", "--demo"});
         std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
         out.put('\xFF').put('\xFE');
-        for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\n")) out.put(c).put('\0');
+        for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\nApp.ViewStartup=1\r\n"))
+            out.put(c).put('\0');
         out.close();
         pal::testing::UseDevice(root);
     }
