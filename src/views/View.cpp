@@ -1,11 +1,15 @@
 #include "views/View.h"
 
+#include <utility>
+
 #include "options/AppOptions.h"
 #include "pim/CategoryTable.h"
+#include "platform/shell.h"
 #include "ui/ImageCache.h"
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"
 #include "utilities/DeviceInfo.h"
+#include "utilities/ResourceIds.h"
 #include "views/NewItemTimes.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
@@ -94,6 +98,28 @@ void CView::OnCategoryFilterChanged() {}
 void CView::Invalidate() {}
 void CView::UpdateTitle() {}
 void CView::UpdateMenuBar(int) {}
+
+void CView::UpdateShortMenuBar(int force) {
+    if (!menuDirty && !force) return;
+    if (manager == nullptr || GetHandle() == nullptr) return;
+    CViewMenus fresh;
+    if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
+    ScopedMenu owned(fresh.menuBar);
+    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(IDS_SOFTKEY_MENU));
+    menus = fresh;
+    ShowMenus(std::move(owned));
+    menuDirty = 0;
+}
+
+void CView::ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton) {
+    // The menu bar takes the menu (and its popups) over; a menu no bar took
+    // is destroyed, and the view keeps no handles of it.
+    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(bar.Get()), keepInputPanelButton, SHCMBF_HMENU))
+        bar.Release();
+    else
+        menus = CViewMenus();
+    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+}
 void CView::InitDefaults() {}
 
 BOOL CView::Show(HWND) {

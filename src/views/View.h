@@ -146,6 +146,14 @@ protected:
     void RunLoad() override;
     void RunPaint() override;
 
+    // The short menu bar of the list views: the view menu with a right key
+    // that only asks for the full menu (built when it is pressed). Does
+    // nothing while the bar is current, unless `force`.
+    void UpdateShortMenuBar(int force);
+    // Hands `bar` (the menus' bar menu) to a new menu bar of the view, whose
+    // Back key comes to the view.
+    void ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton = FALSE);
+
     void SetDataReady(BOOL ready) { dataReady.store(ready, std::memory_order_release); }
     // The view's window as the workers see it: set once it exists, never
     // cleared (a destroyed window's handle is never used again, and every

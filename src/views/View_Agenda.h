@@ -100,8 +100,6 @@ private:
     BOOL NoCategories() const;
     // The full right-key menu, built when its key is pressed.
     void BuildFullMenu();
-    // Hands the menus' bar menu to a new menu bar of the view.
-    void ShowMenus(ScopedMenu bar);
     // The item commands of the list views and the toggle of a task.
     BOOL OnItemCommand(UINT id, int code, const CRowInfo& row);
     void ToggleComplete(const CRowInfo& row);

@@ -401,12 +401,7 @@ void CView_Month::UpdateMenuBar(int) {
             }
         }
     }
-    // The menu bar takes the menu (and its popups) over.
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(owned.Get()), FALSE, SHCMBF_HMENU))
-        owned.Release();
-    else
-        menus = CViewMenus();
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+    ShowMenus(std::move(owned));
     menuDirty = 0;
 }
 

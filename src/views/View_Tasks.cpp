@@ -180,28 +180,7 @@ void CView_Tasks::Invalidate() {
 
 void CView_Tasks::UpdateTitle() { SetCaption(ViewText(IDS_VIEW_TASKS)); }
 
-void CView_Tasks::UpdateMenuBar(int force) {
-    if (!menuDirty && !force) return;
-    if (manager == nullptr || GetHandle() == nullptr) return;
-    CViewMenus fresh;
-    if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
-    ScopedMenu owned(fresh.menuBar);
-    // The right key only asks for the full menus, built when it is pressed.
-    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(IDS_SOFTKEY_MENU));
-    menus = fresh;
-    ShowMenus(std::move(owned));
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
-    menuDirty = 0;
-}
-
-void CView_Tasks::ShowMenus(ScopedMenu bar) {
-    // The menu bar takes the menu (and its popups) over; a menu no bar took
-    // is destroyed, and the view keeps no handles of it.
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(bar.Get()), FALSE, SHCMBF_HMENU))
-        bar.Release();
-    else
-        menus = CViewMenus();
-}
+void CView_Tasks::UpdateMenuBar(int force) { UpdateShortMenuBar(force); }
 
 void CView_Tasks::BuildMenus() {
     if (manager == nullptr) return;
@@ -271,7 +250,6 @@ void CView_Tasks::BuildMenus() {
         }
     }
     ShowMenus(std::move(owned));
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
 }
 
 BOOL CView_Tasks::Show(HWND parent) {

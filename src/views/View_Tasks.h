@@ -101,7 +101,6 @@ private:
     void PublishRowsLocked();
     // The full right-key menus, built when its key is pressed.
     void BuildMenus();
-    void ShowMenus(ScopedMenu bar);
     BOOL OnViewCommand(UINT id, int code, const CRowInfo& row);
     void SetGrouping(int grouping);
     void ToggleComplete(const CRowInfo& row);

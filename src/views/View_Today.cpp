@@ -251,19 +251,7 @@ void CView_Today::RequestDays() {
     UpdateTitle();
 }
 
-void CView_Today::UpdateMenuBar(int force) {
-    if (!menuDirty && !force) return;
-    if (manager == nullptr || GetHandle() == nullptr) return;
-    CViewMenus fresh;
-    if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
-    ScopedMenu owned(fresh.menuBar);
-    // The right key only asks for the full menu, built when it is pressed.
-    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(IDS_SOFTKEY_MENU));
-    menus = fresh;
-    ShowMenus(std::move(owned));
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
-    menuDirty = 0;
-}
+void CView_Today::UpdateMenuBar(int force) { UpdateShortMenuBar(force); }
 
 void CView_Today::BuildFullMenu() {
     if (manager == nullptr) return;
@@ -336,16 +324,6 @@ void CView_Today::BuildFullMenu() {
         }
     }
     ShowMenus(std::move(owned));
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
-}
-
-void CView_Today::ShowMenus(ScopedMenu bar) {
-    // The menu bar takes the menu (and its popups) over; a menu no bar took
-    // is destroyed, and the view keeps no handles of it.
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(bar.Get()), FALSE, SHCMBF_HMENU))
-        bar.Release();
-    else
-        menus = CViewMenus();
 }
 
 BOOL CView_Today::Show(HWND parent) {

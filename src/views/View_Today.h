@@ -103,7 +103,6 @@ private:
     // window placed in a client area of that size.
     void Relayout(int width, int height);
     void BuildFullMenu();
-    void ShowMenus(ScopedMenu bar);
     BOOL OnItemCommand(UINT id, int code, const CRowInfo& row);
     void ToggleComplete(const CRowInfo& row);
     void SaveCompletion(CEOID oid);

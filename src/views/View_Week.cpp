@@ -331,14 +331,8 @@ void CView_Week::UpdateMenuBar(int) {
         AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
         AppendMenu(filter, MF_STRING, CMD_TOGGLE_SHOW_TASKS, ViewText(IDS_MENU_SHOW_TASKS));
     }
-    // The menu bar takes the menu (and its popups) over; a menu no bar took
-    // is destroyed, and the view keeps no handles of it.
     DestroyMenuBar();
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(owned.Get()), FALSE, SHCMBF_HMENU))
-        owned.Release();
-    else
-        menus = CViewMenus();
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+    ShowMenus(std::move(owned));
     menuDirty = 0;
 }
 
