@@ -4,13 +4,17 @@
 
 #include "options/AppOptions.h"
 #include "pim/CategoryTable.h"
+#include "pim/PimActions.h"
 #include "platform/shell.h"
 #include "ui/ImageCache.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"
 #include "utilities/DeviceInfo.h"
 #include "utilities/ResourceIds.h"
+#include "views/ItemListCtrl.h"
 #include "views/NewItemTimes.h"
+#include "views/RowInfo.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewNavigator.h"
@@ -98,6 +102,39 @@ void CView::OnCategoryFilterChanged() {}
 void CView::Invalidate() {}
 void CView::UpdateTitle() {}
 void CView::UpdateMenuBar(int) {}
+
+void CView::ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep) {
+    if (row.kind != VNODE_TASK || row.oid == 0) return;
+    {
+        // The row shows the new state at once; the cached task itself is
+        // the task list's and stays as the store has it until the store's
+        // change comes back.
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.SetShownComplete(row.oid, !row.complete);
+    }
+    Invalidate();
+    if (beep) MessageBeep(MB_ICONEXCLAMATION);
+    if (GetHandle() != nullptr) PostMessage(GetHandle(), APPMSG_ITEM_REFRESH, static_cast<WPARAM>(row.oid), 0);
+}
+
+void CView::SaveCompletion(CItemListCtrl& list, CEOID oid) {
+    BOOL complete = FALSE;
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        if (!list.GetPendingComplete(oid, &complete)) return;
+    }
+    // The state shown, not a toggle: the store ends up as the row shows it
+    // even when the cached copy and the store differed.
+    const HRESULT result = SetTaskComplete(oid, complete ? TASKCOMPLETE_SET : TASKCOMPLETE_CLEAR);
+    if (FAILED(result)) {
+        {
+            CViewWorker::CLockGuard guard(GetWorker());
+            list.DropPendingComplete(oid);
+        }
+        Invalidate();
+        ShowPoomError(result, GetHandle());
+    }
+}
 
 void CView::UpdateShortMenuBar(int force) {
     if (!menuDirty && !force) return;

@@ -28,7 +28,9 @@
 #include "views/ViewWorker.h"
 
 class CDCState;
+class CItemListCtrl;
 class CViewNavigator;
+struct CRowInfo;
 
 // Folder bits of a view (which PIM folders it shows).
 constexpr int VFOLDER_CONTACTS = 1;
@@ -153,6 +155,12 @@ protected:
     // Hands `bar` (the menus' bar menu) to a new menu bar of the view, whose
     // Back key comes to the view.
     void ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton = FALSE);
+
+    // A task row's check box: the row shows the new state at once and the
+    // store is written when APPMSG_ITEM_REFRESH comes back (SaveCompletion).
+    void ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep);
+    // Writes the state the row shows; a refused write puts the row back.
+    void SaveCompletion(CItemListCtrl& list, CEOID oid);
 
     void SetDataReady(BOOL ready) { dataReady.store(ready, std::memory_order_release); }
     // The view's window as the workers see it: set once it exists, never

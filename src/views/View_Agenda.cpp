@@ -424,7 +424,7 @@ LRESULT CView_Agenda::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const int days = DaysShown();
     switch (message) {
         case APPMSG_ITEM_REFRESH:
-            if (wParam != 0) SaveCompletion(static_cast<CEOID>(wParam));
+            if (wParam != 0) SaveCompletion(list, static_cast<CEOID>(wParam));
             break;
         case APPMSG_NAV_NEXT: Step(days); break;
         case APPMSG_NAV_PREV: Step(-days); break;
@@ -549,7 +549,7 @@ void CView_Agenda::EndTap(int x, int y) {
     if (!row.IsValid() || row.index != began.index || row.oid != began.oid) return;
     if (row.kind == VNODE_TASK && inIcon) {
         // The first tap on the check box of a task only selected it.
-        if (began.wasSelected) ToggleComplete(row);
+        if (began.wasSelected) ToggleComplete(list, row, TRUE);
         return;
     }
     OpenRow(row, FALSE);
@@ -638,39 +638,6 @@ void CView_Agenda::OpenRow(const CRowInfo& row, BOOL fromKey) {
     }
 }
 
-void CView_Agenda::ToggleComplete(const CRowInfo& row) {
-    if (row.kind != VNODE_TASK || row.oid == 0) return;
-    {
-        // The row shows the new state at once; the cached task itself is
-        // the task list's and stays as the store has it until the store's
-        // change comes back.
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.SetShownComplete(row.oid, !row.complete);
-    }
-    Invalidate();
-    MessageBeep(MB_ICONEXCLAMATION);
-    if (GetHandle() != nullptr) PostMessage(GetHandle(), APPMSG_ITEM_REFRESH, static_cast<WPARAM>(row.oid), 0);
-}
-
-void CView_Agenda::SaveCompletion(CEOID oid) {
-    BOOL complete = FALSE;
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        if (!list.GetPendingComplete(oid, &complete)) return;
-    }
-    // The state shown, not a toggle: the store ends up as the row shows it
-    // even when the cached copy and the store differed.
-    const HRESULT result = SetTaskComplete(oid, complete ? TASKCOMPLETE_SET : TASKCOMPLETE_CLEAR);
-    if (FAILED(result)) {
-        {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.DropPendingComplete(oid);
-        }
-        Invalidate();
-        ShowPoomError(result, GetHandle());
-    }
-}
-
 BOOL CView_Agenda::OnItemCommand(UINT id, int code, const CRowInfo& row) {
     CAppOptions& options = *ViewServices().options;
     if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
@@ -717,7 +684,7 @@ BOOL CView_Agenda::OnItemCommand(UINT id, int code, const CRowInfo& row) {
                     PostMessage(GetHandle(), WM_COMMAND, MAKEWPARAM(CMD_TOGGLE_COMPLETE, CMDCODE_REPOSTED), 0);
                 return TRUE;
             }
-            ToggleComplete(row);
+            ToggleComplete(list, row, TRUE);
             return TRUE;
         default: break;
     }

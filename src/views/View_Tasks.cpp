@@ -446,7 +446,7 @@ LRESULT CView_Tasks::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
         case APPMSG_ITEM_REFRESH:
-            if (wParam != 0) SaveCompletion(static_cast<CEOID>(wParam));
+            if (wParam != 0) SaveCompletion(list, static_cast<CEOID>(wParam));
             break;
         case APPMSG_NAV_NEXT:
         case APPMSG_NAV_PREV: break;  // no days to page through
@@ -538,7 +538,7 @@ BOOL CView_Tasks::OnViewCommand(UINT id, int code, const CRowInfo& row) {
                     PostMessage(GetHandle(), WM_COMMAND, MAKEWPARAM(CMD_TOGGLE_COMPLETE, CMDCODE_REPOSTED), 0);
                 return TRUE;
             }
-            ToggleComplete(row);
+            ToggleComplete(list, row, FALSE);
             return TRUE;
         default: break;
     }
@@ -587,7 +587,7 @@ void CView_Tasks::OnKeyDown(UINT virtualKey, LPARAM) {
             break;
         }
         case VK_LEFT: CycleImportance(GetSelectedRowInfo()); break;
-        case VK_RIGHT: ToggleComplete(GetSelectedRowInfo()); break;
+        case VK_RIGHT: ToggleComplete(list, GetSelectedRowInfo(), FALSE); break;
         case VK_UP: {
             CViewWorker::CLockGuard guard(GetWorker());
             list.SelectPrevious();
@@ -659,7 +659,7 @@ void CView_Tasks::EndTap(int x, int y) {
     if (row.kind != VNODE_TASK || row.oid == 0) return;
     if (inIcon) {
         // The first tap on the check box of a task only selected it.
-        if (began.wasSelected) ToggleComplete(row);
+        if (began.wasSelected) ToggleComplete(list, row, FALSE);
         return;
     }
     OpenTask(row, Now());
@@ -714,38 +714,6 @@ void CView_Tasks::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
 void CView_Tasks::OpenTask(const CRowInfo& row, DATE date) {
     if (row.kind == VNODE_TASK && row.oid != 0)
         ViewHost().ShowPreview(GetHandle(), row.oid, ITEMKIND_TASK, date, DATE_NONE);
-}
-
-void CView_Tasks::ToggleComplete(const CRowInfo& row) {
-    if (row.kind != VNODE_TASK || row.oid == 0) return;
-    {
-        // The row shows the new state at once; the cached task itself is
-        // the task list's and stays as the store has it until the store's
-        // change comes back.
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.SetShownComplete(row.oid, !row.complete);
-    }
-    Invalidate();
-    if (GetHandle() != nullptr) PostMessage(GetHandle(), APPMSG_ITEM_REFRESH, static_cast<WPARAM>(row.oid), 0);
-}
-
-void CView_Tasks::SaveCompletion(CEOID oid) {
-    BOOL complete = FALSE;
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        if (!list.GetPendingComplete(oid, &complete)) return;
-    }
-    // The state shown, not a toggle: the store ends up as the row shows it
-    // even when the cached copy and the store differed.
-    const HRESULT result = SetTaskComplete(oid, complete ? TASKCOMPLETE_SET : TASKCOMPLETE_CLEAR);
-    if (FAILED(result)) {
-        {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.DropPendingComplete(oid);
-        }
-        Invalidate();
-        ShowPoomError(result, GetHandle());
-    }
 }
 
 void CView_Tasks::CycleImportance(const CRowInfo& row) {

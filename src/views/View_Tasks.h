@@ -103,8 +103,6 @@ private:
     void BuildMenus();
     BOOL OnViewCommand(UINT id, int code, const CRowInfo& row);
     void SetGrouping(int grouping);
-    void ToggleComplete(const CRowInfo& row);
-    void SaveCompletion(CEOID oid);
     void CycleImportance(const CRowInfo& row);
     // Enter, or a tap on a task: its preview.
     void OpenTask(const CRowInfo& row, DATE date);

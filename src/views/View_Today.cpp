@@ -510,7 +510,7 @@ LRESULT CView_Today::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
         case APPMSG_ITEM_REFRESH:
-            if (wParam != 0) SaveCompletion(static_cast<CEOID>(wParam));
+            if (wParam != 0) SaveCompletion(listWindow.GetList(), static_cast<CEOID>(wParam));
             break;
         case APPMSG_NAV_NEXT: StepDays(1, FALSE); break;
         case APPMSG_NAV_PREV: StepDays(-1, FALSE); break;
@@ -669,39 +669,6 @@ void CView_Today::OpenRow(const CRowInfo& row) {
     }
 }
 
-void CView_Today::ToggleComplete(const CRowInfo& row) {
-    if (row.kind != VNODE_TASK || row.oid == 0) return;
-    {
-        // The row shows the new state at once; the cached task itself is
-        // the task list's and stays as the store has it until the store's
-        // change comes back.
-        CViewWorker::CLockGuard guard(GetWorker());
-        listWindow.GetList().SetShownComplete(row.oid, !row.complete);
-    }
-    Invalidate();
-    MessageBeep(MB_ICONEXCLAMATION);
-    if (GetHandle() != nullptr) PostMessage(GetHandle(), APPMSG_ITEM_REFRESH, static_cast<WPARAM>(row.oid), 0);
-}
-
-void CView_Today::SaveCompletion(CEOID oid) {
-    BOOL complete = FALSE;
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        if (!listWindow.GetList().GetPendingComplete(oid, &complete)) return;
-    }
-    // The state shown, not a toggle: the store ends up as the row shows it
-    // even when the cached copy and the store differed.
-    const HRESULT result = SetTaskComplete(oid, complete ? TASKCOMPLETE_SET : TASKCOMPLETE_CLEAR);
-    if (FAILED(result)) {
-        {
-            CViewWorker::CLockGuard guard(GetWorker());
-            listWindow.GetList().DropPendingComplete(oid);
-        }
-        Invalidate();
-        ShowPoomError(result, GetHandle());
-    }
-}
-
 BOOL CView_Today::OnItemCommand(UINT id, int code, const CRowInfo& row) {
     CAppOptions& options = *ViewServices().options;
     if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
@@ -748,7 +715,7 @@ BOOL CView_Today::OnItemCommand(UINT id, int code, const CRowInfo& row) {
                     PostMessage(GetHandle(), WM_COMMAND, MAKEWPARAM(CMD_TOGGLE_COMPLETE, CMDCODE_REPOSTED), 0);
                 return TRUE;
             }
-            ToggleComplete(row);
+            ToggleComplete(listWindow.GetList(), row, TRUE);
             return TRUE;
         default: break;
     }

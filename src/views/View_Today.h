@@ -104,8 +104,6 @@ private:
     void Relayout(int width, int height);
     void BuildFullMenu();
     BOOL OnItemCommand(UINT id, int code, const CRowInfo& row);
-    void ToggleComplete(const CRowInfo& row);
-    void SaveCompletion(CEOID oid);
     // Enter on a row: a preview of its item or the contact card.
     void OpenRow(const CRowInfo& row);
     void ShowItemMenu(const CRowInfo& row, int screenX, int screenY);
