@@ -103,6 +103,48 @@ void CView::Invalidate() {}
 void CView::UpdateTitle() {}
 void CView::UpdateMenuBar(int) {}
 
+BOOL CView::OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar) {
+    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
+        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
+        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
+        CCategoryItemsVariable one;
+        one.Add(menuCategories.GetItem(index));
+        SetCategoryFilter(&one, 0);
+        timeFilterActive.store(FALSE);
+        OnCategoryFilterChanged();
+        return TRUE;
+    }
+    switch (id) {
+        case CMD_ALL_CATEGORIES:
+            SetCategoryFilter(nullptr, 0);
+            timeFilterActive.store(FALSE);
+            OnCategoryFilterChanged();
+            return TRUE;
+        case CMD_CHOOSE_CATEGORIES: {
+            CCategoryItemsVariable chosen;
+            {
+                CViewWorker::CLockGuard guard(GetWorker());
+                chosen.Assign(&categoryFilter);
+            }
+            // The chooser is modal: no lock is held across it.
+            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
+            SetCategoryFilter(&chosen, 0);
+            timeFilterActive.store(FALSE);
+            UpdateTimeFilter(0);
+            OnCategoryFilterChanged();
+            return TRUE;
+        }
+        case CMD_TOGGLE_NO_CATEGORIES:
+            SetCategoryFilter(nullptr, noCategories ? 0 : 1);
+            timeFilterActive.store(FALSE);
+            if (updateMenuBar) UpdateMenuBar(0);
+            OnCategoryFilterChanged();
+            return TRUE;
+        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
+        default: return FALSE;
+    }
+}
+
 void CView::ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep) {
     if (row.kind != VNODE_TASK || row.oid == 0) return;
     {

@@ -156,6 +156,13 @@ protected:
     // Back key comes to the view.
     void ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton = FALSE);
 
+    // The category filter's commands of the views' menus: a category of
+    // the menu, all categories, the chooser, no categories and the time
+    // filter. `noCategories` is the view's setting now; `updateMenuBar`
+    // refreshes the bar after no categories is toggled. TRUE when `id` was
+    // one of them.
+    BOOL OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar);
+
     // A task row's check box: the row shows the new state at once and the
     // store is written when APPMSG_ITEM_REFRESH comes back (SaveCompletion).
     void ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep);

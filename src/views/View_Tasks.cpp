@@ -483,16 +483,7 @@ void CView_Tasks::SetGrouping(int grouping) {
 
 BOOL CView_Tasks::OnViewCommand(UINT id, int code, const CRowInfo& row) {
     CAppOptions& options = *ViewServices().options;
-    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
-        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
-        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
-        CCategoryItemsVariable one;
-        one.Add(menuCategories.GetItem(index));
-        SetCategoryFilter(&one, 0);
-        timeFilterActive.store(FALSE);
-        OnCategoryFilterChanged();
-        return TRUE;
-    }
+    if (OnCategoryCommand(id, NoCategories(), TRUE)) return TRUE;
     if (const int grouping = GroupingOfCommand(id); grouping >= 0) {
         SetGrouping(grouping);
         return TRUE;
@@ -502,31 +493,6 @@ BOOL CView_Tasks::OnViewCommand(UINT id, int code, const CRowInfo& row) {
             options.tasks.groupOrder.SetCurrent(options.tasks.groupOrder.GetCurrent() == 1 ? 0 : 1);
             Reload();
             return TRUE;
-        case CMD_ALL_CATEGORIES:
-            SetCategoryFilter(nullptr, 0);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_CHOOSE_CATEGORIES: {
-            CCategoryItemsVariable chosen;
-            {
-                CViewWorker::CLockGuard guard(GetWorker());
-                chosen.Assign(&categoryFilter);
-            }
-            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
-            SetCategoryFilter(&chosen, 0);
-            timeFilterActive.store(FALSE);
-            UpdateTimeFilter(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        }
-        case CMD_TOGGLE_NO_CATEGORIES:
-            SetCategoryFilter(nullptr, NoCategories() ? 0 : 1);
-            timeFilterActive.store(FALSE);
-            UpdateMenuBar(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
         case CMD_TOGGLE_SHOW_DONE:
             options.tasks.showDone.SetCurrent(options.tasks.showDone.IsOn() ? 0 : 1);
             OnCategoryFilterChanged();

@@ -671,43 +671,12 @@ void CView_Today::OpenRow(const CRowInfo& row) {
 
 BOOL CView_Today::OnItemCommand(UINT id, int code, const CRowInfo& row) {
     CAppOptions& options = *ViewServices().options;
-    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
-        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
-        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
-        CCategoryItemsVariable one;
-        one.Add(menuCategories.GetItem(index));
-        SetCategoryFilter(&one, 0);
-        timeFilterActive.store(FALSE);
-        OnCategoryFilterChanged();
-        return TRUE;
-    }
+    if (OnCategoryCommand(id, NoCategories(), TRUE)) return TRUE;
     switch (id) {
-        case CMD_ALL_CATEGORIES:
-            SetCategoryFilter(nullptr, 0);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_CHOOSE_CATEGORIES: {
-            CCategoryItemsVariable chosen;
-            chosen.Assign(&categoryFilter);
-            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
-            SetCategoryFilter(&chosen, 0);
-            timeFilterActive.store(FALSE);
-            UpdateTimeFilter(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        }
-        case CMD_TOGGLE_NO_CATEGORIES:
-            SetCategoryFilter(nullptr, NoCategories() ? 0 : 1);
-            timeFilterActive.store(FALSE);
-            UpdateMenuBar(0);
-            OnCategoryFilterChanged();
-            return TRUE;
         case CMD_TOGGLE_SHOW_TASKS:
             options.today.tasks.SetCurrent(options.today.tasks.IsOn() ? 0 : 1);
             OnCategoryFilterChanged();
             return TRUE;
-        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
         case CMD_TOGGLE_COMPLETE:
             if (code != CMDCODE_REPOSTED) {
                 // Again once the menu has closed.
