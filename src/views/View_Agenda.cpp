@@ -405,15 +405,12 @@ void CView_Agenda::Step(int count) {
 
 std::vector<CRowInfo> CView_Agenda::GetRowInfos() {
     CViewWorker::CLockGuard guard(GetWorker());
-    std::vector<CRowInfo> infos;
-    if (!list.IsLaidOut()) return infos;
-    for (int i = 0; i < list.GetCount(); ++i) infos.push_back(list.GetRowInfo(i));
-    return infos;
+    return list.GetShownRowInfos();
 }
 
 CRowInfo CView_Agenda::GetSelectedRowInfo() {
     CViewWorker::CLockGuard guard(GetWorker());
-    return list.IsLaidOut() ? list.GetSelectedInfo() : CRowInfo();
+    return list.GetShownSelectedInfo();
 }
 
 LRESULT CView_Agenda::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -423,15 +423,12 @@ void CView_Tasks::ToggleAllGroups() {
 
 std::vector<CRowInfo> CView_Tasks::GetRowInfos() {
     CViewWorker::CLockGuard guard(GetWorker());
-    std::vector<CRowInfo> infos;
-    if (!list.IsLaidOut()) return infos;
-    for (int i = 0; i < list.GetCount(); ++i) infos.push_back(list.GetRowInfo(i));
-    return infos;
+    return list.GetShownRowInfos();
 }
 
 CRowInfo CView_Tasks::GetSelectedRowInfo() {
     CViewWorker::CLockGuard guard(GetWorker());
-    return list.IsLaidOut() ? list.GetSelectedInfo() : CRowInfo();
+    return list.GetShownSelectedInfo();
 }
 
 CeString CView_Tasks::GetRowsText() {
