@@ -68,18 +68,15 @@ void CCalendarListWnd::LayoutWhole(int mode) {
 }
 
 std::vector<CRowInfo> CCalendarListWnd::GetRowInfos() {
-    std::vector<CRowInfo> infos;
-    if (owner == nullptr) return infos;
+    if (owner == nullptr) return {};
     CViewWorker::CLockGuard guard(owner->GetWorker());
-    if (!list.IsLaidOut()) return infos;
-    for (int i = 0; i < list.GetCount(); ++i) infos.push_back(list.GetRowInfo(i));
-    return infos;
+    return list.GetShownRowInfos();
 }
 
 CRowInfo CCalendarListWnd::GetSelectedRowInfo() {
     if (owner == nullptr) return CRowInfo();
     CViewWorker::CLockGuard guard(owner->GetWorker());
-    return list.IsLaidOut() ? list.GetSelectedInfo() : CRowInfo();
+    return list.GetShownSelectedInfo();
 }
 
 POINT CCalendarListWnd::ToOwnerPoint(int x, int y) const {

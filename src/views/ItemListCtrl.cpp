@@ -307,6 +307,13 @@ CRowInfo CItemListCtrl::GetRowInfo(int index) const {
     return CRowInfo::From(row, index, row != nullptr && IsShownComplete(row));
 }
 
+std::vector<CRowInfo> CItemListCtrl::GetShownRowInfos() const {
+    std::vector<CRowInfo> infos;
+    if (!laidOut) return infos;
+    for (int i = 0; i < GetCount(); ++i) infos.push_back(GetRowInfo(i));
+    return infos;
+}
+
 void CItemListCtrl::RememberSelection(BOOL byPositionOnly) {
     rememberedOid = 0;
     rememberedDate = 0;

@@ -74,6 +74,10 @@ public:
     // The facts of a row, or of the selected one, to use after the lock.
     CRowInfo GetRowInfo(int index) const;
     CRowInfo GetSelectedInfo() const { return GetRowInfo(selected); }
+    // Every row, and the selected one, as shown: none (an empty row) until
+    // the list is first laid out.
+    std::vector<CRowInfo> GetShownRowInfos() const;
+    CRowInfo GetShownSelectedInfo() const { return laidOut ? GetSelectedInfo() : CRowInfo(); }
 
     void RememberSelection(BOOL byPositionOnly);
     void SetRestoreKey(CEOID oid);

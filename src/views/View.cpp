@@ -1,12 +1,20 @@
 #include "views/View.h"
 
+#include <utility>
+
 #include "options/AppOptions.h"
 #include "pim/CategoryTable.h"
+#include "pim/PimActions.h"
+#include "platform/shell.h"
 #include "ui/ImageCache.h"
+#include "utilities/AppMessages.h"
 #include "utilities/DCState.h"
 #include "utilities/DateTime.h"
 #include "utilities/DeviceInfo.h"
+#include "utilities/ResourceIds.h"
+#include "views/ItemListCtrl.h"
 #include "views/NewItemTimes.h"
+#include "views/RowInfo.h"
 #include "views/ViewCommands.h"
 #include "views/ViewHost.h"
 #include "views/ViewNavigator.h"
@@ -94,6 +102,103 @@ void CView::OnCategoryFilterChanged() {}
 void CView::Invalidate() {}
 void CView::UpdateTitle() {}
 void CView::UpdateMenuBar(int) {}
+
+BOOL CView::OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar) {
+    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
+        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
+        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
+        CCategoryItemsVariable one;
+        one.Add(menuCategories.GetItem(index));
+        SetCategoryFilter(&one, 0);
+        timeFilterActive.store(FALSE);
+        OnCategoryFilterChanged();
+        return TRUE;
+    }
+    switch (id) {
+        case CMD_ALL_CATEGORIES:
+            SetCategoryFilter(nullptr, 0);
+            timeFilterActive.store(FALSE);
+            OnCategoryFilterChanged();
+            return TRUE;
+        case CMD_CHOOSE_CATEGORIES: {
+            CCategoryItemsVariable chosen;
+            {
+                CViewWorker::CLockGuard guard(GetWorker());
+                chosen.Assign(&categoryFilter);
+            }
+            // The chooser is modal: no lock is held across it.
+            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
+            SetCategoryFilter(&chosen, 0);
+            timeFilterActive.store(FALSE);
+            UpdateTimeFilter(0);
+            OnCategoryFilterChanged();
+            return TRUE;
+        }
+        case CMD_TOGGLE_NO_CATEGORIES:
+            SetCategoryFilter(nullptr, noCategories ? 0 : 1);
+            timeFilterActive.store(FALSE);
+            if (updateMenuBar) UpdateMenuBar(0);
+            OnCategoryFilterChanged();
+            return TRUE;
+        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
+        default: return FALSE;
+    }
+}
+
+void CView::ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep) {
+    if (row.kind != VNODE_TASK || row.oid == 0) return;
+    {
+        // The row shows the new state at once; the cached task itself is
+        // the task list's and stays as the store has it until the store's
+        // change comes back.
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.SetShownComplete(row.oid, !row.complete);
+    }
+    Invalidate();
+    if (beep) MessageBeep(MB_ICONEXCLAMATION);
+    if (GetHandle() != nullptr) PostMessage(GetHandle(), APPMSG_ITEM_REFRESH, static_cast<WPARAM>(row.oid), 0);
+}
+
+void CView::SaveCompletion(CItemListCtrl& list, CEOID oid) {
+    BOOL complete = FALSE;
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        if (!list.GetPendingComplete(oid, &complete)) return;
+    }
+    // The state shown, not a toggle: the store ends up as the row shows it
+    // even when the cached copy and the store differed.
+    const HRESULT result = SetTaskComplete(oid, complete ? TASKCOMPLETE_SET : TASKCOMPLETE_CLEAR);
+    if (FAILED(result)) {
+        {
+            CViewWorker::CLockGuard guard(GetWorker());
+            list.DropPendingComplete(oid);
+        }
+        Invalidate();
+        ShowPoomError(result, GetHandle());
+    }
+}
+
+void CView::UpdateShortMenuBar(int force) {
+    if (!menuDirty && !force) return;
+    if (manager == nullptr || GetHandle() == nullptr) return;
+    CViewMenus fresh;
+    if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
+    ScopedMenu owned(fresh.menuBar);
+    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(IDS_SOFTKEY_MENU));
+    menus = fresh;
+    ShowMenus(std::move(owned));
+    menuDirty = 0;
+}
+
+void CView::ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton) {
+    // The menu bar takes the menu (and its popups) over; a menu no bar took
+    // is destroyed, and the view keeps no handles of it.
+    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(bar.Get()), keepInputPanelButton, SHCMBF_HMENU))
+        bar.Release();
+    else
+        menus = CViewMenus();
+    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+}
 void CView::InitDefaults() {}
 
 BOOL CView::Show(HWND) {

@@ -28,7 +28,9 @@
 #include "views/ViewWorker.h"
 
 class CDCState;
+class CItemListCtrl;
 class CViewNavigator;
+struct CRowInfo;
 
 // Folder bits of a view (which PIM folders it shows).
 constexpr int VFOLDER_CONTACTS = 1;
@@ -145,6 +147,27 @@ protected:
     // CViewWorkerClient: the worker threads' entry into the view.
     void RunLoad() override;
     void RunPaint() override;
+
+    // The short menu bar of the list views: the view menu with a right key
+    // that only asks for the full menu (built when it is pressed). Does
+    // nothing while the bar is current, unless `force`.
+    void UpdateShortMenuBar(int force);
+    // Hands `bar` (the menus' bar menu) to a new menu bar of the view, whose
+    // Back key comes to the view.
+    void ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton = FALSE);
+
+    // The category filter's commands of the views' menus: a category of
+    // the menu, all categories, the chooser, no categories and the time
+    // filter. `noCategories` is the view's setting now; `updateMenuBar`
+    // refreshes the bar after no categories is toggled. TRUE when `id` was
+    // one of them.
+    BOOL OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar);
+
+    // A task row's check box: the row shows the new state at once and the
+    // store is written when APPMSG_ITEM_REFRESH comes back (SaveCompletion).
+    void ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep);
+    // Writes the state the row shows; a refused write puts the row back.
+    void SaveCompletion(CItemListCtrl& list, CEOID oid);
 
     void SetDataReady(BOOL ready) { dataReady.store(ready, std::memory_order_release); }
     // The view's window as the workers see it: set once it exists, never

@@ -100,12 +100,8 @@ private:
     BOOL NoCategories() const;
     // The full right-key menu, built when its key is pressed.
     void BuildFullMenu();
-    // Hands the menus' bar menu to a new menu bar of the view.
-    void ShowMenus(ScopedMenu bar);
-    // The item commands of the list views and the toggle of a task.
+    // The item commands of the list views.
     BOOL OnItemCommand(UINT id, int code, const CRowInfo& row);
-    void ToggleComplete(const CRowInfo& row);
-    void SaveCompletion(CEOID oid);
     // Enter, or a tap: a preview, the contact card or the go-to-date.
     void OpenRow(const CRowInfo& row, BOOL fromKey);
     void ShowItemMenu(const CRowInfo& row, int screenX, int screenY);

@@ -401,12 +401,7 @@ void CView_Month::UpdateMenuBar(int) {
             }
         }
     }
-    // The menu bar takes the menu (and its popups) over.
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(owned.Get()), FALSE, SHCMBF_HMENU))
-        owned.Release();
-    else
-        menus = CViewMenus();
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+    ShowMenus(std::move(owned));
     menuDirty = 0;
 }
 
@@ -914,16 +909,7 @@ void CView_Month::OnCommand(int id, HWND control, int code) {
 
 BOOL CView_Month::OnViewCommand(UINT id) {
     CAppOptions& options = *ViewServices().options;
-    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
-        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
-        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
-        CCategoryItemsVariable one;
-        one.Add(menuCategories.GetItem(index));
-        SetCategoryFilter(&one, 0);
-        timeFilterActive.store(FALSE);
-        OnCategoryFilterChanged();
-        return TRUE;
-    }
+    if (OnCategoryCommand(id, NoCategories(), FALSE)) return TRUE;
     const int display = DisplayOfCommand(id);
     if (display >= 0) {
         SetDisplay(display);
@@ -931,35 +917,10 @@ BOOL CView_Month::OnViewCommand(UINT id) {
     }
     switch (id) {
         case kCmdTogglePreview: TogglePreview(); return TRUE;
-        case CMD_ALL_CATEGORIES:
-            SetCategoryFilter(nullptr, 0);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_CHOOSE_CATEGORIES: {
-            CCategoryItemsVariable chosen;
-            {
-                CViewWorker::CLockGuard guard(GetWorker());
-                chosen.Assign(&categoryFilter);
-            }
-            // No lock is held across the dialog.
-            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
-            SetCategoryFilter(&chosen, 0);
-            timeFilterActive.store(FALSE);
-            UpdateTimeFilter(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        }
-        case CMD_TOGGLE_NO_CATEGORIES:
-            SetCategoryFilter(nullptr, NoCategories() ? 0 : 1);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-            return TRUE;
         case CMD_TOGGLE_SHOW_TASKS:
             options.month.tasks.SetCurrent(options.month.tasks.IsOn() ? 0 : 1);
             OnCategoryFilterChanged();
             return TRUE;
-        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
         default: return FALSE;
     }
 }

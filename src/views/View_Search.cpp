@@ -181,12 +181,7 @@ void CView_Search::UpdateMenuBar(int force) {
             options.Release();
     }
     menus = fresh;
-    // The menu bar takes the menu over; one no bar took goes with `owned`.
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(owned.Get()), TRUE, SHCMBF_HMENU))
-        owned.Release();
-    else
-        menus = CViewMenus();
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+    ShowMenus(std::move(owned), TRUE);
     menuDirty = 0;
 }
 

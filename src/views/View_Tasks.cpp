@@ -180,28 +180,7 @@ void CView_Tasks::Invalidate() {
 
 void CView_Tasks::UpdateTitle() { SetCaption(ViewText(IDS_VIEW_TASKS)); }
 
-void CView_Tasks::UpdateMenuBar(int force) {
-    if (!menuDirty && !force) return;
-    if (manager == nullptr || GetHandle() == nullptr) return;
-    CViewMenus fresh;
-    if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
-    ScopedMenu owned(fresh.menuBar);
-    // The right key only asks for the full menus, built when it is pressed.
-    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(IDS_SOFTKEY_MENU));
-    menus = fresh;
-    ShowMenus(std::move(owned));
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
-    menuDirty = 0;
-}
-
-void CView_Tasks::ShowMenus(ScopedMenu bar) {
-    // The menu bar takes the menu (and its popups) over; a menu no bar took
-    // is destroyed, and the view keeps no handles of it.
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(bar.Get()), FALSE, SHCMBF_HMENU))
-        bar.Release();
-    else
-        menus = CViewMenus();
-}
+void CView_Tasks::UpdateMenuBar(int force) { UpdateShortMenuBar(force); }
 
 void CView_Tasks::BuildMenus() {
     if (manager == nullptr) return;
@@ -271,7 +250,6 @@ void CView_Tasks::BuildMenus() {
         }
     }
     ShowMenus(std::move(owned));
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
 }
 
 BOOL CView_Tasks::Show(HWND parent) {
@@ -445,15 +423,12 @@ void CView_Tasks::ToggleAllGroups() {
 
 std::vector<CRowInfo> CView_Tasks::GetRowInfos() {
     CViewWorker::CLockGuard guard(GetWorker());
-    std::vector<CRowInfo> infos;
-    if (!list.IsLaidOut()) return infos;
-    for (int i = 0; i < list.GetCount(); ++i) infos.push_back(list.GetRowInfo(i));
-    return infos;
+    return list.GetShownRowInfos();
 }
 
 CRowInfo CView_Tasks::GetSelectedRowInfo() {
     CViewWorker::CLockGuard guard(GetWorker());
-    return list.IsLaidOut() ? list.GetSelectedInfo() : CRowInfo();
+    return list.GetShownSelectedInfo();
 }
 
 CeString CView_Tasks::GetRowsText() {
@@ -468,7 +443,7 @@ LRESULT CView_Tasks::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
         case APPMSG_ITEM_REFRESH:
-            if (wParam != 0) SaveCompletion(static_cast<CEOID>(wParam));
+            if (wParam != 0) SaveCompletion(list, static_cast<CEOID>(wParam));
             break;
         case APPMSG_NAV_NEXT:
         case APPMSG_NAV_PREV: break;  // no days to page through
@@ -505,16 +480,7 @@ void CView_Tasks::SetGrouping(int grouping) {
 
 BOOL CView_Tasks::OnViewCommand(UINT id, int code, const CRowInfo& row) {
     CAppOptions& options = *ViewServices().options;
-    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
-        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
-        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
-        CCategoryItemsVariable one;
-        one.Add(menuCategories.GetItem(index));
-        SetCategoryFilter(&one, 0);
-        timeFilterActive.store(FALSE);
-        OnCategoryFilterChanged();
-        return TRUE;
-    }
+    if (OnCategoryCommand(id, NoCategories(), TRUE)) return TRUE;
     if (const int grouping = GroupingOfCommand(id); grouping >= 0) {
         SetGrouping(grouping);
         return TRUE;
@@ -524,31 +490,6 @@ BOOL CView_Tasks::OnViewCommand(UINT id, int code, const CRowInfo& row) {
             options.tasks.groupOrder.SetCurrent(options.tasks.groupOrder.GetCurrent() == 1 ? 0 : 1);
             Reload();
             return TRUE;
-        case CMD_ALL_CATEGORIES:
-            SetCategoryFilter(nullptr, 0);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_CHOOSE_CATEGORIES: {
-            CCategoryItemsVariable chosen;
-            {
-                CViewWorker::CLockGuard guard(GetWorker());
-                chosen.Assign(&categoryFilter);
-            }
-            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
-            SetCategoryFilter(&chosen, 0);
-            timeFilterActive.store(FALSE);
-            UpdateTimeFilter(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        }
-        case CMD_TOGGLE_NO_CATEGORIES:
-            SetCategoryFilter(nullptr, NoCategories() ? 0 : 1);
-            timeFilterActive.store(FALSE);
-            UpdateMenuBar(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
         case CMD_TOGGLE_SHOW_DONE:
             options.tasks.showDone.SetCurrent(options.tasks.showDone.IsOn() ? 0 : 1);
             OnCategoryFilterChanged();
@@ -560,7 +501,7 @@ BOOL CView_Tasks::OnViewCommand(UINT id, int code, const CRowInfo& row) {
                     PostMessage(GetHandle(), WM_COMMAND, MAKEWPARAM(CMD_TOGGLE_COMPLETE, CMDCODE_REPOSTED), 0);
                 return TRUE;
             }
-            ToggleComplete(row);
+            ToggleComplete(list, row, FALSE);
             return TRUE;
         default: break;
     }
@@ -609,7 +550,7 @@ void CView_Tasks::OnKeyDown(UINT virtualKey, LPARAM) {
             break;
         }
         case VK_LEFT: CycleImportance(GetSelectedRowInfo()); break;
-        case VK_RIGHT: ToggleComplete(GetSelectedRowInfo()); break;
+        case VK_RIGHT: ToggleComplete(list, GetSelectedRowInfo(), FALSE); break;
         case VK_UP: {
             CViewWorker::CLockGuard guard(GetWorker());
             list.SelectPrevious();
@@ -681,7 +622,7 @@ void CView_Tasks::EndTap(int x, int y) {
     if (row.kind != VNODE_TASK || row.oid == 0) return;
     if (inIcon) {
         // The first tap on the check box of a task only selected it.
-        if (began.wasSelected) ToggleComplete(row);
+        if (began.wasSelected) ToggleComplete(list, row, FALSE);
         return;
     }
     OpenTask(row, Now());
@@ -736,38 +677,6 @@ void CView_Tasks::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
 void CView_Tasks::OpenTask(const CRowInfo& row, DATE date) {
     if (row.kind == VNODE_TASK && row.oid != 0)
         ViewHost().ShowPreview(GetHandle(), row.oid, ITEMKIND_TASK, date, DATE_NONE);
-}
-
-void CView_Tasks::ToggleComplete(const CRowInfo& row) {
-    if (row.kind != VNODE_TASK || row.oid == 0) return;
-    {
-        // The row shows the new state at once; the cached task itself is
-        // the task list's and stays as the store has it until the store's
-        // change comes back.
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.SetShownComplete(row.oid, !row.complete);
-    }
-    Invalidate();
-    if (GetHandle() != nullptr) PostMessage(GetHandle(), APPMSG_ITEM_REFRESH, static_cast<WPARAM>(row.oid), 0);
-}
-
-void CView_Tasks::SaveCompletion(CEOID oid) {
-    BOOL complete = FALSE;
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        if (!list.GetPendingComplete(oid, &complete)) return;
-    }
-    // The state shown, not a toggle: the store ends up as the row shows it
-    // even when the cached copy and the store differed.
-    const HRESULT result = SetTaskComplete(oid, complete ? TASKCOMPLETE_SET : TASKCOMPLETE_CLEAR);
-    if (FAILED(result)) {
-        {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.DropPendingComplete(oid);
-        }
-        Invalidate();
-        ShowPoomError(result, GetHandle());
-    }
 }
 
 void CView_Tasks::CycleImportance(const CRowInfo& row) {

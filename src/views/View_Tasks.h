@@ -101,11 +101,8 @@ private:
     void PublishRowsLocked();
     // The full right-key menus, built when its key is pressed.
     void BuildMenus();
-    void ShowMenus(ScopedMenu bar);
     BOOL OnViewCommand(UINT id, int code, const CRowInfo& row);
     void SetGrouping(int grouping);
-    void ToggleComplete(const CRowInfo& row);
-    void SaveCompletion(CEOID oid);
     void CycleImportance(const CRowInfo& row);
     // Enter, or a tap on a task: its preview.
     void OpenTask(const CRowInfo& row, DATE date);

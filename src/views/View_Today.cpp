@@ -251,19 +251,7 @@ void CView_Today::RequestDays() {
     UpdateTitle();
 }
 
-void CView_Today::UpdateMenuBar(int force) {
-    if (!menuDirty && !force) return;
-    if (manager == nullptr || GetHandle() == nullptr) return;
-    CViewMenus fresh;
-    if (!manager->CreateViewMenu(&fresh, FALSE, TRUE, TRUE)) return;
-    ScopedMenu owned(fresh.menuBar);
-    // The right key only asks for the full menu, built when it is pressed.
-    AppendMenu(fresh.menuBar, MF_STRING, CMD_REBUILD_MENUS, ViewText(IDS_SOFTKEY_MENU));
-    menus = fresh;
-    ShowMenus(std::move(owned));
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
-    menuDirty = 0;
-}
+void CView_Today::UpdateMenuBar(int force) { UpdateShortMenuBar(force); }
 
 void CView_Today::BuildFullMenu() {
     if (manager == nullptr) return;
@@ -336,16 +324,6 @@ void CView_Today::BuildFullMenu() {
         }
     }
     ShowMenus(std::move(owned));
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
-}
-
-void CView_Today::ShowMenus(ScopedMenu bar) {
-    // The menu bar takes the menu (and its popups) over; a menu no bar took
-    // is destroyed, and the view keeps no handles of it.
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(bar.Get()), FALSE, SHCMBF_HMENU))
-        bar.Release();
-    else
-        menus = CViewMenus();
 }
 
 BOOL CView_Today::Show(HWND parent) {
@@ -532,7 +510,7 @@ LRESULT CView_Today::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
         case APPMSG_ITEM_REFRESH:
-            if (wParam != 0) SaveCompletion(static_cast<CEOID>(wParam));
+            if (wParam != 0) SaveCompletion(listWindow.GetList(), static_cast<CEOID>(wParam));
             break;
         case APPMSG_NAV_NEXT: StepDays(1, FALSE); break;
         case APPMSG_NAV_PREV: StepDays(-1, FALSE); break;
@@ -691,78 +669,14 @@ void CView_Today::OpenRow(const CRowInfo& row) {
     }
 }
 
-void CView_Today::ToggleComplete(const CRowInfo& row) {
-    if (row.kind != VNODE_TASK || row.oid == 0) return;
-    {
-        // The row shows the new state at once; the cached task itself is
-        // the task list's and stays as the store has it until the store's
-        // change comes back.
-        CViewWorker::CLockGuard guard(GetWorker());
-        listWindow.GetList().SetShownComplete(row.oid, !row.complete);
-    }
-    Invalidate();
-    MessageBeep(MB_ICONEXCLAMATION);
-    if (GetHandle() != nullptr) PostMessage(GetHandle(), APPMSG_ITEM_REFRESH, static_cast<WPARAM>(row.oid), 0);
-}
-
-void CView_Today::SaveCompletion(CEOID oid) {
-    BOOL complete = FALSE;
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        if (!listWindow.GetList().GetPendingComplete(oid, &complete)) return;
-    }
-    // The state shown, not a toggle: the store ends up as the row shows it
-    // even when the cached copy and the store differed.
-    const HRESULT result = SetTaskComplete(oid, complete ? TASKCOMPLETE_SET : TASKCOMPLETE_CLEAR);
-    if (FAILED(result)) {
-        {
-            CViewWorker::CLockGuard guard(GetWorker());
-            listWindow.GetList().DropPendingComplete(oid);
-        }
-        Invalidate();
-        ShowPoomError(result, GetHandle());
-    }
-}
-
 BOOL CView_Today::OnItemCommand(UINT id, int code, const CRowInfo& row) {
     CAppOptions& options = *ViewServices().options;
-    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
-        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
-        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
-        CCategoryItemsVariable one;
-        one.Add(menuCategories.GetItem(index));
-        SetCategoryFilter(&one, 0);
-        timeFilterActive.store(FALSE);
-        OnCategoryFilterChanged();
-        return TRUE;
-    }
+    if (OnCategoryCommand(id, NoCategories(), TRUE)) return TRUE;
     switch (id) {
-        case CMD_ALL_CATEGORIES:
-            SetCategoryFilter(nullptr, 0);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_CHOOSE_CATEGORIES: {
-            CCategoryItemsVariable chosen;
-            chosen.Assign(&categoryFilter);
-            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
-            SetCategoryFilter(&chosen, 0);
-            timeFilterActive.store(FALSE);
-            UpdateTimeFilter(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        }
-        case CMD_TOGGLE_NO_CATEGORIES:
-            SetCategoryFilter(nullptr, NoCategories() ? 0 : 1);
-            timeFilterActive.store(FALSE);
-            UpdateMenuBar(0);
-            OnCategoryFilterChanged();
-            return TRUE;
         case CMD_TOGGLE_SHOW_TASKS:
             options.today.tasks.SetCurrent(options.today.tasks.IsOn() ? 0 : 1);
             OnCategoryFilterChanged();
             return TRUE;
-        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
         case CMD_TOGGLE_COMPLETE:
             if (code != CMDCODE_REPOSTED) {
                 // Again once the menu has closed.
@@ -770,7 +684,7 @@ BOOL CView_Today::OnItemCommand(UINT id, int code, const CRowInfo& row) {
                     PostMessage(GetHandle(), WM_COMMAND, MAKEWPARAM(CMD_TOGGLE_COMPLETE, CMDCODE_REPOSTED), 0);
                 return TRUE;
             }
-            ToggleComplete(row);
+            ToggleComplete(listWindow.GetList(), row, TRUE);
             return TRUE;
         default: break;
     }

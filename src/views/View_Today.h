@@ -103,10 +103,7 @@ private:
     // window placed in a client area of that size.
     void Relayout(int width, int height);
     void BuildFullMenu();
-    void ShowMenus(ScopedMenu bar);
     BOOL OnItemCommand(UINT id, int code, const CRowInfo& row);
-    void ToggleComplete(const CRowInfo& row);
-    void SaveCompletion(CEOID oid);
     // Enter on a row: a preview of its item or the contact card.
     void OpenRow(const CRowInfo& row);
     void ShowItemMenu(const CRowInfo& row, int screenX, int screenY);

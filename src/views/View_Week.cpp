@@ -331,14 +331,8 @@ void CView_Week::UpdateMenuBar(int) {
         AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
         AppendMenu(filter, MF_STRING, CMD_TOGGLE_SHOW_TASKS, ViewText(IDS_MENU_SHOW_TASKS));
     }
-    // The menu bar takes the menu (and its popups) over; a menu no bar took
-    // is destroyed, and the view keeps no handles of it.
     DestroyMenuBar();
-    if (CreateMenuBar(nullptr, reinterpret_cast<UINT_PTR>(owned.Get()), FALSE, SHCMBF_HMENU))
-        owned.Release();
-    else
-        menus = CViewMenus();
-    OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
+    ShowMenus(std::move(owned));
     menuDirty = 0;
 }
 
@@ -704,49 +698,15 @@ void CView_Week::OnCommand(int id, HWND control, int code) {
     }
     CAppOptions& options = *ViewServices().options;
     const UINT command = static_cast<UINT>(id);
-    if (command >= CMD_CATEGORY_FIRST && command <= CMD_CATEGORY_LAST) {
-        const int index = static_cast<int>(command - CMD_CATEGORY_FIRST);
-        if (index < menuCategoryCount && menuCategories.GetItem(index) != nullptr) {
-            CCategoryItemsVariable one;
-            one.Add(menuCategories.GetItem(index));
-            SetCategoryFilter(&one, 0);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-        }
+    if (OnCategoryCommand(command, NoCategories(), TRUE)) {
         SetHandled(0);
         return;
     }
     switch (command) {
-        case CMD_ALL_CATEGORIES:
-            SetCategoryFilter(nullptr, 0);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-            break;
-        case CMD_CHOOSE_CATEGORIES: {
-            CCategoryItemsVariable chosen;
-            {
-                CViewWorker::CLockGuard guard(GetWorker());
-                chosen.Assign(&categoryFilter);
-            }
-            // The chooser is modal: no lock is held across it.
-            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) break;
-            SetCategoryFilter(&chosen, 0);
-            timeFilterActive.store(FALSE);
-            UpdateTimeFilter(0);
-            OnCategoryFilterChanged();
-            break;
-        }
-        case CMD_TOGGLE_NO_CATEGORIES:
-            SetCategoryFilter(nullptr, NoCategories() ? 0 : 1);
-            timeFilterActive.store(FALSE);
-            UpdateMenuBar(0);
-            OnCategoryFilterChanged();
-            break;
         case CMD_TOGGLE_SHOW_TASKS:
             options.week.tasks.SetCurrent(options.week.tasks.IsOn() ? 0 : 1);
             OnCategoryFilterChanged();
             break;
-        case CMD_TIME_FILTER: UpdateTimeFilter(1); break;
         default: return;
     }
     SetHandled(0);
