@@ -123,11 +123,13 @@ TEST_F(HeadlessWordsProgramTest, OpenShowsThePreviewUntilBack) {
     const std::string oid = ImportOne(R"({"tasks": [{"Subject": "Buy milk", "DueDate": "2026-03-04"}]})");
     ASSERT_FALSE(oid.empty());
     Program program(device.Root(), {"open", oid}, kClock);
-    const auto page =
-        WaitFor(device.Root(), [](const Window& w) { return w.className == "DISPLAYCLASS" && w.visible; });
-    ASSERT_TRUE(page) << "no preview";
-    EXPECT_NE(page->properties.count("text"), 0u);
-    EXPECT_NE(page->properties.at("text").find("Buy milk"), std::string::npos) << page->properties.at("text");
+    // The page shows before its text is laid out: wait for the text.
+    const auto page = WaitFor(device.Root(), [](const Window& w) {
+        const auto text = w.properties.find("text");
+        return w.className == "DISPLAYCLASS" && w.visible && text != w.properties.end() &&
+               text->second.find("Buy milk") != std::string::npos;
+    });
+    ASSERT_TRUE(page) << "no preview of the task";
     Key("back");
     EXPECT_EQ(ExitStatus(program.Process(), 30s), 0);
 }
