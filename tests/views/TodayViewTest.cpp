@@ -48,18 +48,24 @@ const DATE kToday = At(4);
 
 using viewstest::g_main;
 
-// The preview is modal: meanwhile the loader must be able to rebuild.
+// The preview is modal: meanwhile the loader must be able to rebuild. The
+// view's own loader may hold the lock for a moment; a lock the UI thread
+// kept across the preview never comes free while the preview is up.
 class RecordingHost : public viewstest::RecordingHost {
 public:
     void ShowPreview(HWND owner, CEOID oid, int kind, DATE date, DATE second) override {
         viewstest::RecordingHost::ShowPreview(owner, oid, kind, date, second);
         if (worker != nullptr) {
             std::thread loader([&] {
-                if (worker->TryLock()) {
-                    worker->Unlock();
-                } else {
-                    ++lockedDuringPreview;
-                }
+                const auto until = std::chrono::steady_clock::now() + 5s;
+                do {
+                    if (worker->TryLock()) {
+                        worker->Unlock();
+                        return;
+                    }
+                    std::this_thread::sleep_for(1ms);
+                } while (std::chrono::steady_clock::now() < until);
+                ++lockedDuringPreview;
             });
             loader.join();
         }
