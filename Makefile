@@ -42,6 +42,13 @@ test: format-check
 bench: build
 	@for b in build/default/bench/*; do [ -x "$$b" ] && "$$b"; done; true
 
+# Palvero beside calcurse and khal on the demo's appointments: their list of
+# seven days, its start to the Agenda, and whether the three agree
+# (scripts/bench-peers); not part of `make test`.
+.PHONY: bench-peers
+bench-peers: build
+	@scripts/bench-peers
+
 # The layer's fuzz targets for FUZZ_SECONDS each (clang and libFuzzer, in
 # build/fuzz; scripts/run-fuzz). `make test` runs them briefly on their corpus.
 FUZZ_SECONDS ?= 60
