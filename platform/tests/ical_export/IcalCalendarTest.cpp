@@ -191,12 +191,45 @@ TEST(IcalCalendar, IsOneCalendarWithCrlfLines) {
     EXPECT_EQ(lone, 0u);
 }
 
-TEST(IcalCalendar, NamesTheFieldThatIsNotAnExport) {
-    const json document = json::parse(R"({"appointments": [{"Subject": "A", "Start": "2026-03-02T09:00"},
-        {"Subject": "B", "Start": "tomorrow"}]})");
+struct BadCase {
+    const char* name;
+    const char* appointment;
+    const char* error;
+};
+
+const BadCase kBad[] = {
+    {"NotADate", R"({"Subject": "B", "Start": "tomorrow"})", "appointments[0].Start: not a date: \"tomorrow\""},
+    {"NoStart", R"({"Subject": "B"})", "appointments[0].Start: missing"},
+    {"SubjectNotText", R"({"Subject": 5, "Start": "2026-03-02"})", "appointments[0].Subject: expected a text"},
+    {"UnknownPatternType", R"({"Start": "2026-03-02", "RecurrencePattern": {"RecurrenceType": 4}})",
+     "appointments[0].RecurrencePattern.RecurrenceType: expected 0, 1, 2, 3, 5 or 6"},
+    {"IntervalBeyondAnInt",
+     R"({"Start": "2026-03-02", "RecurrencePattern": {"RecurrenceType": 0, "Interval": 4294967297}})",
+     "appointments[0].RecurrencePattern.Interval: expected a whole number"},
+    {"IntervalOutOfRange", R"({"Start": "2026-03-02", "RecurrencePattern": {"RecurrenceType": 0, "Interval": 1000}})",
+     "appointments[0].RecurrencePattern: a field is out of its range"},
+    {"ExceptionWithoutItsDate",
+     R"({"Start": "2026-03-02", "RecurrencePattern": {"RecurrenceType": 0, "Exceptions": [{"Deleted": true}]}})",
+     "appointments[0].RecurrencePattern.Exceptions[0].OriginalDate: missing"},
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
+class IcalBadExport : public ::testing::TestWithParam<BadCase> {};
+
+// The item before is fine: the message names the one that is not.
+TEST_P(IcalBadExport, NamesTheItemAndField) {
+    const json document = {
+        {"appointments", json::array({json::parse(R"({"Subject": "A", "Start": "2026-03-02T09:00"})"),
+                                      json::parse(GetParam().appointment)})}};
     std::string error;
     EXPECT_FALSE(ReadAppointments(document, error));
-    EXPECT_EQ(error, "appointments[1].Start: not a date: \"tomorrow\"");
+    std::string expected = GetParam().error;
+    expected.replace(expected.find("[0]"), 3, "[1]");
+    EXPECT_EQ(error, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, IcalBadExport, ::testing::ValuesIn(kBad),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ExportedAppointment.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 namespace pal::ical {
@@ -38,8 +40,10 @@ std::optional<bool> Flag(const json& object, const char* key, const std::string&
 std::optional<int> Number(const json& object, const char* key, const std::string& path) {
     auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
-    if (!it->is_number_integer()) throw BadField(path + "." + key + ": expected a whole number");
-    return it->get<int>();
+    if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<std::uint64_t>() > INT_MAX) ||
+        (!it->is_number_unsigned() && (it->get<std::int64_t>() < INT_MIN || it->get<std::int64_t>() > INT_MAX)))
+        throw BadField(path + "." + key + ": expected a whole number");
+    return static_cast<int>(it->get<std::int64_t>());
 }
 
 std::vector<std::string> SplitCategories(const std::string& list) {
