@@ -68,42 +68,18 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-class ContactsViewTest : public viewstest::ViewsTest {
+class ContactsViewTest : public viewstest::StoreViewTest<CView_Contacts, TestNavigator> {
 protected:
-    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
-
     void SetUp() override {
-        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
-                  S_OK);
-        ASSERT_EQ(app->Logon(0), S_OK);
-        fonts = std::make_unique<CFontCache>();
-        env.services.appFonts = fonts.get();
-        env.services.systemFonts = fonts.get();
+        StoreViewTest::SetUp();
         env.options.app.ppcNavBar.SetCurrent(0);
         SetPimTextModule(env.module);
     }
-    void TearDown() override {
-        view.reset();
-        if (main != nullptr) DestroyWindow(main);
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
-    }
-
     void Start() {
-        session = std::make_unique<CPoomSession>();
-        ASSERT_TRUE(session->Logon(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
         session->GetContactList()->Load(FALSE, nullptr, 0);
-        env.services.session = session.get();
         env.services.host = &host;
-        SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
-        ASSERT_NE(main, nullptr);
-        navigator.main = main;
-        view = std::make_unique<CView_Contacts>();
-        view->SetManager(&navigator);
-        ASSERT_TRUE(view->Activate(TRUE, main));
-        ASSERT_NE(view->GetHandle(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ShowView(MainProc));
     }
 
     bool PumpUntil(const std::function<bool()>& done) {
@@ -165,13 +141,7 @@ protected:
         NewContact(u"Young, Yves", u"7640 555");
     }
 
-    CComRef<IPOutlookApp2> app;
     CViewHost host;
-    std::unique_ptr<CFontCache> fonts;
-    std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Contacts> view;
 };
 
 TEST_F(ContactsViewTest, EveryContactInFileAsOrder) {
