@@ -33,42 +33,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return 0; }
-    void AddDays(int) override {}
-    BOOL GoBack(BOOL) override {
-        ++backs;
-        return FALSE;
-    }
-    void RequestDayRange(DATE, DATE) override {}
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            if (!noSubPopup) {
-                menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"View");
-            }
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    HWND main = nullptr;
-    int backs = 0;
-};
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-class ContactsViewTest : public viewstest::StoreViewTest<CView_Contacts, TestNavigator> {
+class ContactsViewTest : public viewstest::StoreViewTest<CView_Contacts> {
 protected:
     void SetUp() override {
         StoreViewTest::SetUp();
@@ -79,7 +44,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenSession());
         session->GetContactList()->Load(FALSE, nullptr, 0);
         env.services.host = &host;
-        ASSERT_NO_FATAL_FAILURE(ShowView(MainProc));
+        ASSERT_NO_FATAL_FAILURE(ShowView(DefWindowProc));
     }
 
     bool PumpUntil(const std::function<bool()>& done) {
