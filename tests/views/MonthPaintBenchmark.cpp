@@ -80,14 +80,8 @@ public:
 
 // The demo data `copies` times over on a device frozen at 4 March 2026, and
 // the Month view over it with every day of its grid filled.
-struct MonthOnDemo {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
+struct MonthOnDemo : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
     CImageCache images;
     CPoomSession session;
     Navigator navigator;
@@ -98,23 +92,13 @@ struct MonthOnDemo {
     explicit MonthOnDemo(int copies) {
         for (int i = 0; i < copies; ++i)
             if (!pal::testing::ImportDemoData(1).ok) return;
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
         options.app.ppcNavBar.SetCurrent(0);
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
         if (!session.Logon(nullptr)) return;
         session.GetTaskList()->Load(FALSE, nullptr, 0);
         session.GetContactList()->Load(FALSE, nullptr, 0);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
+        CViewServices services = Services();
         services.images = &images;
         services.session = &session;
-        services.languageModule = module;
         SetViewServices(services);
 
         WNDCLASS wc{};

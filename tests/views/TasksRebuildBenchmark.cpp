@@ -75,14 +75,8 @@ std::string ManyTasks(int count) {
     return json + "]}";
 }
 
-struct TasksDevice {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
+struct TasksDevice : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
     std::unique_ptr<CPoomSession> session;
     BenchNavigator navigator;
     HWND main = nullptr;
@@ -90,10 +84,6 @@ struct TasksDevice {
     int taskCount = 0;
 
     explicit TasksDevice(int extraTasks) {
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
         SetPimTextModule(module);
         pal::testing::ImportDemoData(1);
         if (extraTasks > 0) pal::testing::ImportPimJson(ManyTasks(extraTasks));
@@ -101,13 +91,7 @@ struct TasksDevice {
         session = std::make_unique<CPoomSession>();
         session->Logon(nullptr);
         taskCount = session->GetTaskList()->Load(FALSE, nullptr, 0);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
-        services.languageModule = module;
+        CViewServices services = Services();
         services.session = session.get();
         SetViewServices(services);
         WNDCLASS wc{};

@@ -78,14 +78,8 @@ public:
 };
 
 // The demo device with the Today view showing 4 March 2026, settled.
-struct TodayOnDemoData {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
+struct TodayOnDemoData : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
     CComRef<IPOutlookApp2> app;
     std::unique_ptr<CPoomSession> session;
     BenchNavigator navigator;
@@ -97,10 +91,6 @@ struct TodayOnDemoData {
 
     TodayOnDemoData() {
         if (!pal::testing::ImportDemoData(1).ok) return;
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
         options.app.ppcNavBar.SetCurrent(0);
         if (CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()) !=
             S_OK)
@@ -109,13 +99,7 @@ struct TodayOnDemoData {
         session = std::make_unique<CPoomSession>();
         if (!session->Logon(nullptr)) return;
         session->GetTaskList()->Load(FALSE, nullptr, 0);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
-        services.languageModule = module;
+        CViewServices services = Services();
         services.session = session.get();
         SetViewServices(services);
 

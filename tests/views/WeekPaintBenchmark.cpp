@@ -108,14 +108,8 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 // A Week view over a store holding the demo's items `copies` times, loaded
 // and its workers stopped, ready to paint.
-struct LoadedWeek {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
+struct LoadedWeek : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{kDemoClock};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
     CComRef<IPOutlookApp2> app;
     std::unique_ptr<CPoomSession> session;
     BenchNavigator navigator;
@@ -130,11 +124,7 @@ struct LoadedWeek {
         if (demo.empty()) return;
         for (int i = 0; i < copies; ++i)
             if (!RunTool({"--device", device.Root().string(), "import", demo.string()})) return;
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
         options.app.ppcNavBar.SetCurrent(0);
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
         if (CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()) !=
                 S_OK ||
             app->Logon(0) != S_OK)
@@ -143,13 +133,7 @@ struct LoadedWeek {
         if (!session->Logon(nullptr)) return;
         session->GetTaskList()->Load(FALSE, nullptr, 0);
         session->GetContactList()->Load(FALSE, nullptr, 0);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
-        services.languageModule = module;
+        CViewServices services = Services();
         services.session = session.get();
         SetViewServices(services);
 
