@@ -3,14 +3,21 @@
 // every screen size.
 #pragma once
 
+#include <atomic>
 #include <cstdlib>
 
 #include "LanguageModule.h"
 #include "TempDevice.h"
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
+#include "pim/AppointmentStore.h"
 #include "pim/CategoryTable.h"
+#include "pim/PoomSession.h"
+#include "platform/user.h"
+#include "utilities/AppMessages.h"
 #include "utilities/FontCache.h"
+#include "views/ViewMenus.h"
+#include "views/ViewNavigator.h"
 #include "views/ViewServices.h"
 
 namespace viewstest {
@@ -52,6 +59,63 @@ struct BenchmarkDevice {
         services.languageModule = module;
         return services;
     }
+};
+
+// The message the store's answers go to the main window with.
+constexpr UINT kBenchApptsReady = 0x8003;
+
+// Where the main window hands the store's answers on to: the view under
+// benchmark once it has a window (the benchmark's thread only).
+inline HWND g_benchView = nullptr;
+
+inline LRESULT CALLBACK BenchMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kBenchApptsReady) {
+        if (g_benchView != nullptr) PostMessage(g_benchView, APPMSG_APPTS_LOADED, wParam, lParam);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The program's main window as far as a view under benchmark needs it, at
+// the given place on the screen; `procedure` gets its messages.
+inline HWND MakeBenchMainWindow(WNDPROC procedure, int x, int y, int width, int height) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = procedure;
+    wc.lpszClassName = u"Bench.Main";
+    RegisterClass(&wc);
+    return CreateWindowEx(0, u"Bench.Main", u"Palvero", WS_VISIBLE, x, y, width, height, nullptr, nullptr, nullptr,
+                          nullptr);
+}
+
+// The view manager's part for one view: the current date, the store's
+// ranges (with a session) and a menu bar with nothing on it, or only an
+// empty "Menu" popup when `menuPopup`.
+class BenchNavigator : public CViewNavigator {
+public:
+    DATE GetCurrentDate() const override { return current.load(); }
+    void AddDays(int days) override { current.store(current.load() + days); }
+    BOOL GoBack(BOOL) override { return FALSE; }
+    void RequestDayRange(DATE first, DATE last) override {
+        if (CAppointmentStore* store = session != nullptr ? session->GetAppointmentStore() : nullptr)
+            store->RequestRange(first, last, main, kBenchApptsReady, 0);
+    }
+    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL) override {
+        if (menus == nullptr) return FALSE;
+        *menus = CViewMenus();
+        menus->menuBar = CreateMenu();
+        if (menuPopup) {
+            menus->popup = CreatePopupMenu();
+            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
+            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
+        }
+        return menus->menuBar != nullptr;
+    }
+    HWND GetMainWindow() const override { return main; }
+
+    std::atomic<DATE> current{0};  // read by the view's loader thread
+    HWND main = nullptr;
+    CPoomSession* session = nullptr;
+    bool menuPopup = false;
 };
 
 }  // namespace viewstest

@@ -49,7 +49,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kDemoClock = "2026-03-04T08:00:00";
-constexpr UINT kApptsReady = 0x8003;
 
 bool RunTool(const std::vector<std::string>& args) {
     pal::testing::ChildProcess tool(pal::testing::BuildDir() / "bin" / "palvero-device", args,
@@ -74,45 +73,13 @@ const fs::path& DemoExport() {
     return exported;
 }
 
-class BenchNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        if (CAppointmentStore* store = session != nullptr ? session->GetAppointmentStore() : nullptr)
-            store->RequestRange(first, last, main, kApptsReady, 0);
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        return menus->menuBar != nullptr;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-};
-
-HWND g_view = nullptr;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 // A Week view over a store holding the demo's items `copies` times, loaded
 // and its workers stopped, ready to paint.
 struct LoadedWeek : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{kDemoClock};
     CComRef<IPOutlookApp2> app;
     std::unique_ptr<CPoomSession> session;
-    BenchNavigator navigator;
+    viewstest::BenchNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Week> view;
     int width = GetSystemMetrics(SM_CXSCREEN);
@@ -137,19 +104,14 @@ struct LoadedWeek : viewstest::BenchmarkDevice {
         services.session = session.get();
         SetViewServices(services);
 
-        WNDCLASS wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.lpszClassName = u"Bench.Main";
-        RegisterClass(&wc);
-        main = CreateWindowEx(0, u"Bench.Main", u"Palvero", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
-                              nullptr);
+        main = viewstest::MakeBenchMainWindow(viewstest::BenchMainProc, 0, 0, width, height);
         navigator.main = main;
         navigator.session = session.get();
         navigator.current = MakeDate(3, 4, 2026, 0, 0);
         view = std::make_unique<CView_Week>();
         view->SetManager(&navigator);
         if (!view->Activate(TRUE, main)) return;
-        g_view = view->GetHandle();
+        viewstest::g_benchView = view->GetHandle();
         const auto until = std::chrono::steady_clock::now() + 300s;
         while (std::chrono::steady_clock::now() < until) {
             MSG message;
@@ -165,7 +127,7 @@ struct LoadedWeek : viewstest::BenchmarkDevice {
     }
     ~LoadedWeek() {
         view.reset();
-        g_view = nullptr;
+        viewstest::g_benchView = nullptr;
         if (main != nullptr) DestroyWindow(main);
         SetViewServices(CViewServices());
         session.reset();
