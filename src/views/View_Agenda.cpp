@@ -17,6 +17,7 @@
 #include "utilities/DeviceInfo.h"
 #include "utilities/FontCache.h"
 #include "utilities/ResourceIds.h"
+#include "views/CalendarDayQuery.h"
 #include "views/ItemMenus.h"
 #include "views/NewItemTimes.h"
 #include "views/RowsText.h"
@@ -58,26 +59,9 @@ int CView_Agenda::DaysShown() const { return ClampDays(Options().agenda.days.Get
 BOOL CView_Agenda::NoCategories() const { return Options().agenda.noCategories.IsOn(); }
 
 void CView_Agenda::BuildQuery(const CAppOptions& options, CDayQuery& query) {
-    query = CDayQuery();
-    query.kinds = DAYKIND_APPOINTMENTS;
-    if (options.cal.showEvents.IsOn()) query.kinds |= DAYKIND_CONTACTS;
-    if (options.agenda.tasks.IsOn()) {
-        query.kinds |= DAYKIND_TASKS;
-        query.tasksWholeSpan = TRUE;
-        query.includeCompleted = options.agenda.completedTasks.IsOn();
-        query.includeOverdue = options.agenda.overdueTasks.IsOn();
-        query.includeUndated = options.agenda.undatedTasks.IsOn();
-    }
-    query.sort1 = options.calTask.sort1.GetCurrent();
-    query.order1 = options.calTask.order1.GetCurrent();
-    query.sort2 = options.calTask.sort2.GetCurrent();
-    query.order2 = options.calTask.order2.GetCurrent();
-    query.sort3 = options.calTask.sort3.GetCurrent();
-    query.order3 = options.calTask.order3.GetCurrent();
+    BuildCalendarDayQuery(options, options.agenda, query);
     query.markBusy = options.agenda.timeline.IsOn();
     query.includeEndedToday = options.cal.pastAppts.GetCurrent() != 0;
-    query.markConflicts = TRUE;
-    query.markNotes = TRUE;
 }
 
 void CView_Agenda::BuildStyle(const CAppOptions& options, CItemListStyle& style) {

@@ -20,6 +20,7 @@
 #include "utilities/ResourceIds.h"
 #include "utilities/ScopedWindowDc.h"
 #include "utilities/ScreenScale.h"
+#include "views/CalendarDayQuery.h"
 #include "views/DayBusyText.h"
 #include "views/ItemColors.h"
 #include "views/ItemMenus.h"
@@ -64,27 +65,10 @@ void CView_Today::InitDefaults() {
 BOOL CView_Today::NoCategories() const { return Options().today.noCategories.IsOn(); }
 
 void CView_Today::BuildQuery(const CAppOptions& options, CDayQuery& query) {
-    query = CDayQuery();
-    query.kinds = DAYKIND_APPOINTMENTS;
-    if (options.cal.showEvents.IsOn()) query.kinds |= DAYKIND_CONTACTS;
-    if (options.today.tasks.IsOn()) {
-        query.kinds |= DAYKIND_TASKS;
-        query.tasksWholeSpan = TRUE;
-        query.includeCompleted = options.today.completedTasks.IsOn();
-        query.includeOverdue = options.today.overdueTasks.IsOn();
-        query.includeUndated = options.today.undatedTasks.IsOn();
-    }
-    query.sort1 = options.calTask.sort1.GetCurrent();
-    query.order1 = options.calTask.order1.GetCurrent();
-    query.sort2 = options.calTask.sort2.GetCurrent();
-    query.order2 = options.calTask.order2.GetCurrent();
-    query.sort3 = options.calTask.sort3.GetCurrent();
-    query.order3 = options.calTask.order3.GetCurrent();
+    BuildCalendarDayQuery(options, options.today, query);
     // The strip may be switched on at any time: the map is always there.
     query.markBusy = TRUE;
     query.includeEndedToday = options.cal.pastAppts.GetCurrent() != 0;
-    query.markConflicts = TRUE;
-    query.markNotes = TRUE;
 }
 
 void CView_Today::BuildStyle(const CAppOptions& options, CItemListStyle& style) {
