@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
 #include "ViewsTesting.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileContactList.h"
@@ -48,16 +49,7 @@ protected:
     }
 
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            MSG message;
-            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         std::string rows;
         for (const auto& r : Names()) rows += " [" + std::string(r.begin(), r.end()) + "]";
         ADD_FAILURE() << "gave up waiting: rows" << rows << "; worker busy " << view->IsWorkerBusy() << ", search \""
