@@ -79,6 +79,13 @@ int AddTaskMenuItems(HMENU menu, CEOID oid, LONG importance) {
     return 8 + ViewHost().AddMenuExtensions(menu, oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
 }
 
+void AddPriorityMenuItems(HMENU menu, LONG importance) {
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendText(menu, importance == IMPORTANCE_HIGH ? MF_CHECKED : 0, CMD_PRIORITY_HIGH, IDS_PRIORITY_HIGH);
+    AppendText(menu, importance == IMPORTANCE_NORMAL ? MF_CHECKED : 0, CMD_PRIORITY_NORMAL, IDS_PRIORITY_NORMAL);
+    AppendText(menu, importance == IMPORTANCE_LOW ? MF_CHECKED : 0, CMD_PRIORITY_LOW, IDS_PRIORITY_LOW);
+}
+
 int AddContactMenuItems(HMENU menu, CEOID oid) {
     return ViewHost().AddMenuExtensions(menu, oid, ITEMKIND_CONTACT, CMD_EXTENSIONS_CONTACT);
 }

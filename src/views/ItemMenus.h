@@ -26,3 +26,7 @@ int AddAppointmentMenuItems(HMENU menu, CEOID oid);
 // `importance` (IMPORTANCE_*) is the one checked.
 int AddTaskMenuItems(HMENU menu, CEOID oid, LONG importance);
 int AddContactMenuItems(HMENU menu, CEOID oid);
+// The priority part of a task's context menu in the list views: a
+// separator, then high, normal and low with `importance` (IMPORTANCE_*)
+// checked.
+void AddPriorityMenuItems(HMENU menu, LONG importance);

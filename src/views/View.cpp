@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "options/AppOptions.h"
+#include "options/OptionYesNo.h"
 #include "pim/CategoryTable.h"
 #include "pim/PimActions.h"
 #include "platform/shell.h"
@@ -13,6 +14,7 @@
 #include "utilities/DeviceInfo.h"
 #include "utilities/ResourceIds.h"
 #include "views/ItemListCtrl.h"
+#include "views/ItemMenus.h"
 #include "views/NewItemTimes.h"
 #include "views/RowInfo.h"
 #include "views/ViewCommands.h"
@@ -22,6 +24,9 @@
 #include "views/ViewServices.h"
 
 namespace {
+
+// How many category names the day lists' filter menu lists before "More".
+constexpr int kDayListMenuCategories = 4;
 
 HINSTANCE ProgramInstance() {
     HINSTANCE instance = ViewServices().instance;
@@ -199,6 +204,77 @@ void CView::ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton) {
         menus = CViewMenus();
     OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
 }
+void CView::BuildDayListMenu(const CRowInfo& row, BOOL noCategories, const COptionYesNo& showTasks) {
+    if (manager == nullptr) return;
+    menuDirty = 1;  // the next UpdateMenuBar puts the short bar back
+    CViewMenus fresh;
+    if (!manager->CreateViewMenu(&fresh, IsFilterActive(noCategories), FALSE, FALSE)) return;
+    ScopedMenu owned(fresh.menuBar);
+    menus = fresh;
+    HMENU popup = menus.popup;
+
+    // In front of the separator whose command id is 0, in this order.
+    auto insert = [&](UINT flags, UINT_PTR id, const WCHAR* text) {
+        return InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text);
+    };
+    const CDeviceInfo* device = ViewServices().device;
+    if (device != nullptr && device->IsLandscape()) {
+        ScopedMenu newMenu(CreatePopupMenu());
+        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_APPOINTMENT));
+        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_TASK, ViewText(IDS_TASK));
+        // The popup belongs to the menu it went into.
+        if (insert(MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu.Get()), ViewText(IDS_MENU_NEW))) newMenu.Release();
+    } else {
+        insert(MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_MENU_NEW_APPOINTMENT));
+        insert(MF_STRING, CMD_NEW_TASK, ViewText(IDS_MENU_NEW_TASK));
+    }
+    insert(MF_STRING | (row.kind == VNODE_TASK ? 0 : MF_GRAYED), CMD_TOGGLE_COMPLETE, ViewText(IDS_MENU_MARK_COMPLETE));
+    ScopedMenu ownedItems(CreatePopupMenu());
+    HMENU items = ownedItems.Get();
+    switch (row.oid != 0 ? row.kind : VNODE_NONE) {
+        case VNODE_APPOINTMENT: AddAppointmentMenuItems(items, row.oid); break;
+        case VNODE_TASK: AddTaskMenuItems(items, row.oid, row.importance); break;
+        case VNODE_CONTACT: AddContactMenuItems(items, row.oid); break;
+        default: break;
+    }
+    if (GetMenuItemCount(items) <= 0) AppendMenu(items, MF_STRING, CMD_MENU_PLACEHOLDER, u"<>");
+    // The popup belongs to the menu it went into.
+    if (insert(MF_POPUP | (row.oid != 0 ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(items), ViewText(IDS_MENU_MORE))) {
+        ownedItems.Release();
+        menus.itemPopup = items;
+    }
+    insert(MF_STRING, CMD_TODAY, ViewText(IDS_MENU_TODAY));
+    insert(MF_STRING, CMD_GOTO_DATE, ViewText(IDS_MENU_GO_TO_DATE));
+
+    if (HMENU filter = menus.subPopup) {
+        const CCategoryTable* table = ViewServices().categories;
+        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(IDS_MENU_ALL_CATEGORIES));
+        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(IDS_MENU_NO_CATEGORIES));
+        const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
+        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(IDS_MENU_TIME_FILTER));
+        const DWORD folders = MENUFOLDER_CALENDAR | (showTasks.IsOn() ? MENUFOLDER_TASKS : 0);
+        menuCategoryCount = AddCategoryMenuItems(filter, folders, menuCategories, kDayListMenuCategories);
+        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
+        AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(filter, MF_STRING | (showTasks.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_TASKS,
+                   ViewText(IDS_MENU_SHOW_TASKS));
+        CCategoryItemsVariable hidden;
+        if (!GetTimeFilteredCategories(&hidden)) {
+            if (noCategories) {
+                CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
+            } else {
+                if (categoryFilter.GetCount() == 0)
+                    CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
+                for (int i = 0; i < menuCategoryCount; ++i) {
+                    if (categoryFilter.Contains(menuCategories.GetItem(i)))
+                        CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
+                }
+            }
+        }
+    }
+    ShowMenus(std::move(owned));
+}
+
 void CView::InitDefaults() {}
 
 BOOL CView::Show(HWND) {

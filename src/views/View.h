@@ -29,6 +29,7 @@
 
 class CDCState;
 class CItemListCtrl;
+class COptionYesNo;
 class CViewNavigator;
 struct CRowInfo;
 
@@ -155,6 +156,11 @@ protected:
     // Hands `bar` (the menus' bar menu) to a new menu bar of the view, whose
     // Back key comes to the view.
     void ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton = FALSE);
+    // The full right-key menu of the day lists (Agenda and Today), built
+    // when its key is pressed: new items, the selected `row`'s commands and
+    // the category filter, whose "show tasks" entry and task categories
+    // follow the view's own `showTasks` option.
+    void BuildDayListMenu(const CRowInfo& row, BOOL noCategories, const COptionYesNo& showTasks);
 
     // The category filter's commands of the views' menus: a category of
     // the menu, all categories, the chooser, no categories and the time

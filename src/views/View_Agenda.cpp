@@ -17,6 +17,7 @@
 #include "utilities/DeviceInfo.h"
 #include "utilities/FontCache.h"
 #include "utilities/ResourceIds.h"
+#include "views/CalendarDayQuery.h"
 #include "views/ItemMenus.h"
 #include "views/NewItemTimes.h"
 #include "views/RowsText.h"
@@ -30,8 +31,6 @@
 namespace {
 
 const CAppOptions& Options() { return *ViewServices().options; }
-
-constexpr int kMenuCategories = 4;
 
 int FontStyle(BOOL bold) { return bold ? FONTSTYLE_BOLD : FONTSTYLE_REGULAR; }
 
@@ -60,26 +59,9 @@ int CView_Agenda::DaysShown() const { return ClampDays(Options().agenda.days.Get
 BOOL CView_Agenda::NoCategories() const { return Options().agenda.noCategories.IsOn(); }
 
 void CView_Agenda::BuildQuery(const CAppOptions& options, CDayQuery& query) {
-    query = CDayQuery();
-    query.kinds = DAYKIND_APPOINTMENTS;
-    if (options.cal.showEvents.IsOn()) query.kinds |= DAYKIND_CONTACTS;
-    if (options.agenda.tasks.IsOn()) {
-        query.kinds |= DAYKIND_TASKS;
-        query.tasksWholeSpan = TRUE;
-        query.includeCompleted = options.agenda.completedTasks.IsOn();
-        query.includeOverdue = options.agenda.overdueTasks.IsOn();
-        query.includeUndated = options.agenda.undatedTasks.IsOn();
-    }
-    query.sort1 = options.calTask.sort1.GetCurrent();
-    query.order1 = options.calTask.order1.GetCurrent();
-    query.sort2 = options.calTask.sort2.GetCurrent();
-    query.order2 = options.calTask.order2.GetCurrent();
-    query.sort3 = options.calTask.sort3.GetCurrent();
-    query.order3 = options.calTask.order3.GetCurrent();
+    BuildCalendarDayQuery(options, options.agenda, query);
     query.markBusy = options.agenda.timeline.IsOn();
     query.includeEndedToday = options.cal.pastAppts.GetCurrent() != 0;
-    query.markConflicts = TRUE;
-    query.markNotes = TRUE;
 }
 
 void CView_Agenda::BuildStyle(const CAppOptions& options, CItemListStyle& style) {
@@ -231,79 +213,6 @@ void CView_Agenda::RequestDays() {
 
 void CView_Agenda::UpdateMenuBar(int force) { UpdateShortMenuBar(force); }
 
-void CView_Agenda::BuildFullMenu() {
-    if (manager == nullptr) return;
-    menuDirty = 1;  // the next UpdateMenuBar puts the short bar back
-    const int noCategories = NoCategories() ? 1 : 0;
-    CViewMenus fresh;
-    if (!manager->CreateViewMenu(&fresh, IsFilterActive(noCategories), FALSE, FALSE)) return;
-    ScopedMenu owned(fresh.menuBar);
-    menus = fresh;
-    HMENU popup = menus.popup;
-    const CRowInfo row = GetSelectedRowInfo();
-
-    // In front of the separator whose command id is 0, in this order.
-    auto insert = [&](UINT flags, UINT_PTR id, const WCHAR* text) {
-        return InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text);
-    };
-    const CDeviceInfo* device = ViewServices().device;
-    if (device != nullptr && device->IsLandscape()) {
-        ScopedMenu newMenu(CreatePopupMenu());
-        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_APPOINTMENT));
-        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_TASK, ViewText(IDS_TASK));
-        // The popup belongs to the menu it went into.
-        if (insert(MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu.Get()), ViewText(IDS_MENU_NEW))) newMenu.Release();
-    } else {
-        insert(MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_MENU_NEW_APPOINTMENT));
-        insert(MF_STRING, CMD_NEW_TASK, ViewText(IDS_MENU_NEW_TASK));
-    }
-    insert(MF_STRING | (row.kind == VNODE_TASK ? 0 : MF_GRAYED), CMD_TOGGLE_COMPLETE, ViewText(IDS_MENU_MARK_COMPLETE));
-    ScopedMenu ownedItems(CreatePopupMenu());
-    HMENU items = ownedItems.Get();
-    switch (row.oid != 0 ? row.kind : VNODE_NONE) {
-        case VNODE_APPOINTMENT: AddAppointmentMenuItems(items, row.oid); break;
-        case VNODE_TASK: AddTaskMenuItems(items, row.oid, row.importance); break;
-        case VNODE_CONTACT: AddContactMenuItems(items, row.oid); break;
-        default: break;
-    }
-    if (GetMenuItemCount(items) <= 0) AppendMenu(items, MF_STRING, CMD_MENU_PLACEHOLDER, u"<>");
-    // The popup belongs to the menu it went into.
-    if (insert(MF_POPUP | (row.oid != 0 ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(items), ViewText(IDS_MENU_MORE))) {
-        ownedItems.Release();
-        menus.itemPopup = items;
-    }
-    insert(MF_STRING, CMD_TODAY, ViewText(IDS_MENU_TODAY));
-    insert(MF_STRING, CMD_GOTO_DATE, ViewText(IDS_MENU_GO_TO_DATE));
-
-    if (HMENU filter = menus.subPopup) {
-        const CCategoryTable* table = ViewServices().categories;
-        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(IDS_MENU_ALL_CATEGORIES));
-        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(IDS_MENU_NO_CATEGORIES));
-        const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
-        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(IDS_MENU_TIME_FILTER));
-        const DWORD folders = MENUFOLDER_CALENDAR | (Options().agenda.tasks.IsOn() ? MENUFOLDER_TASKS : 0);
-        menuCategoryCount = AddCategoryMenuItems(filter, folders, menuCategories, kMenuCategories);
-        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
-        AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(filter, MF_STRING | (Options().agenda.tasks.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_TASKS,
-                   ViewText(IDS_MENU_SHOW_TASKS));
-        CCategoryItemsVariable hidden;
-        if (!GetTimeFilteredCategories(&hidden)) {
-            if (noCategories) {
-                CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-            } else {
-                if (categoryFilter.GetCount() == 0)
-                    CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-                for (int i = 0; i < menuCategoryCount; ++i) {
-                    if (categoryFilter.Contains(menuCategories.GetItem(i)))
-                        CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
-                }
-            }
-        }
-    }
-    ShowMenus(std::move(owned));
-}
-
 BOOL CView_Agenda::Show(HWND parent) {
     shown = TRUE;
     if (GetHandle() == nullptr) {
@@ -439,7 +348,7 @@ void CView_Agenda::OnCommand(int id, HWND control, int code) {
         return;
     }
     if (static_cast<UINT>(id) == CMD_REBUILD_MENUS) {
-        BuildFullMenu();
+        BuildDayListMenu(GetSelectedRowInfo(), NoCategories(), Options().agenda.tasks);
         // Open the right key's popup: a press and a release of its key.
         if (HWND bar = GetMenuBar()) {
             SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
@@ -585,13 +494,7 @@ void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
             AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
             AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
             AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
-            AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_HIGH ? MF_CHECKED : 0), CMD_PRIORITY_HIGH,
-                       ViewText(IDS_PRIORITY_HIGH));
-            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_NORMAL ? MF_CHECKED : 0), CMD_PRIORITY_NORMAL,
-                       ViewText(IDS_PRIORITY_NORMAL));
-            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_LOW ? MF_CHECKED : 0), CMD_PRIORITY_LOW,
-                       ViewText(IDS_PRIORITY_LOW));
+            AddPriorityMenuItems(menu, row.importance);
             ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
             break;
         }

@@ -98,8 +98,6 @@ private:
     void RequestDays();
     int DaysShown() const;
     BOOL NoCategories() const;
-    // The full right-key menu, built when its key is pressed.
-    void BuildFullMenu();
     // The item commands of the list views.
     BOOL OnItemCommand(UINT id, int code, const CRowInfo& row);
     // Enter, or a tap: a preview, the contact card or the go-to-date.

@@ -20,6 +20,7 @@
 #include "utilities/ResourceIds.h"
 #include "utilities/ScreenScale.h"
 #include "utilities/SelectGuard.h"
+#include "views/CalendarDayQuery.h"
 #include "views/ItemColors.h"
 #include "views/ItemMenus.h"
 #include "views/MonthPainter.h"
@@ -124,28 +125,11 @@ UINT CView_Month::CommandOfDisplay(int display) {
 BOOL CView_Month::NoCategories() const { return Options().month.noCategories.IsOn(); }
 
 void CView_Month::BuildDayQuery(const CAppOptions& options, CDayQuery& query) {
-    query = CDayQuery();
-    query.kinds = DAYKIND_APPOINTMENTS;
-    if (options.cal.showEvents.IsOn()) query.kinds |= DAYKIND_CONTACTS;
-    if (options.month.tasks.IsOn()) {
-        query.kinds |= DAYKIND_TASKS;
-        query.tasksWholeSpan = TRUE;
-        query.includeCompleted = options.month.completedTasks.IsOn();
-        query.includeOverdue = options.month.overdueTasks.IsOn();
-        query.includeUndated = options.month.undatedTasks.IsOn();
-    }
-    query.sort1 = options.calTask.sort1.GetCurrent();
-    query.order1 = options.calTask.order1.GetCurrent();
-    query.sort2 = options.calTask.sort2.GetCurrent();
-    query.order2 = options.calTask.order2.GetCurrent();
-    query.sort3 = options.calTask.sort3.GetCurrent();
-    query.order3 = options.calTask.order3.GetCurrent();
+    BuildCalendarDayQuery(options, options.month, query);
     const DWORD display = options.month.display.GetCurrent();
     query.markBusy =
         display == MONTHDISPLAY_BUSYBAR || display == MONTHDISPLAY_ITEMICONS || options.month.preview.IsOn();
     query.includeEndedToday = TRUE;
-    query.markConflicts = TRUE;
-    query.markNotes = TRUE;
 }
 
 void CView_Month::BuildPreviewStyle(const CAppOptions& options, BOOL beside, CItemListStyle& style) {

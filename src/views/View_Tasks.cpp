@@ -658,13 +658,7 @@ void CView_Tasks::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
         AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
         AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
         AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
-        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_HIGH ? MF_CHECKED : 0), CMD_PRIORITY_HIGH,
-                   ViewText(IDS_PRIORITY_HIGH));
-        AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_NORMAL ? MF_CHECKED : 0), CMD_PRIORITY_NORMAL,
-                   ViewText(IDS_PRIORITY_NORMAL));
-        AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_LOW ? MF_CHECKED : 0), CMD_PRIORITY_LOW,
-                   ViewText(IDS_PRIORITY_LOW));
+        AddPriorityMenuItems(menu, row.importance);
         ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
     } else if (row.kind == VNODE_HEADER) {
         AppendMenu(menu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_MENU_NEW_APPOINTMENT));

@@ -20,6 +20,7 @@
 #include "utilities/ResourceIds.h"
 #include "utilities/ScopedWindowDc.h"
 #include "utilities/ScreenScale.h"
+#include "views/CalendarDayQuery.h"
 #include "views/DayBusyText.h"
 #include "views/ItemColors.h"
 #include "views/ItemMenus.h"
@@ -35,8 +36,6 @@
 namespace {
 
 const CAppOptions& Options() { return *ViewServices().options; }
-
-constexpr int kMenuCategories = 4;
 // The strip's text line is that of the application's 9-point bold font.
 constexpr int kStripFontPoints = 9;
 // The days around the shown one that are loaded ahead of paging.
@@ -66,27 +65,10 @@ void CView_Today::InitDefaults() {
 BOOL CView_Today::NoCategories() const { return Options().today.noCategories.IsOn(); }
 
 void CView_Today::BuildQuery(const CAppOptions& options, CDayQuery& query) {
-    query = CDayQuery();
-    query.kinds = DAYKIND_APPOINTMENTS;
-    if (options.cal.showEvents.IsOn()) query.kinds |= DAYKIND_CONTACTS;
-    if (options.today.tasks.IsOn()) {
-        query.kinds |= DAYKIND_TASKS;
-        query.tasksWholeSpan = TRUE;
-        query.includeCompleted = options.today.completedTasks.IsOn();
-        query.includeOverdue = options.today.overdueTasks.IsOn();
-        query.includeUndated = options.today.undatedTasks.IsOn();
-    }
-    query.sort1 = options.calTask.sort1.GetCurrent();
-    query.order1 = options.calTask.order1.GetCurrent();
-    query.sort2 = options.calTask.sort2.GetCurrent();
-    query.order2 = options.calTask.order2.GetCurrent();
-    query.sort3 = options.calTask.sort3.GetCurrent();
-    query.order3 = options.calTask.order3.GetCurrent();
+    BuildCalendarDayQuery(options, options.today, query);
     // The strip may be switched on at any time: the map is always there.
     query.markBusy = TRUE;
     query.includeEndedToday = options.cal.pastAppts.GetCurrent() != 0;
-    query.markConflicts = TRUE;
-    query.markNotes = TRUE;
 }
 
 void CView_Today::BuildStyle(const CAppOptions& options, CItemListStyle& style) {
@@ -252,79 +234,6 @@ void CView_Today::RequestDays() {
 }
 
 void CView_Today::UpdateMenuBar(int force) { UpdateShortMenuBar(force); }
-
-void CView_Today::BuildFullMenu() {
-    if (manager == nullptr) return;
-    menuDirty = 1;  // the next UpdateMenuBar puts the short bar back
-    const int noCategories = NoCategories() ? 1 : 0;
-    CViewMenus fresh;
-    if (!manager->CreateViewMenu(&fresh, IsFilterActive(noCategories), FALSE, FALSE)) return;
-    ScopedMenu owned(fresh.menuBar);
-    menus = fresh;
-    HMENU popup = menus.popup;
-    const CRowInfo row = GetSelectedRowInfo();
-
-    // In front of the separator whose command id is 0, in this order.
-    auto insert = [&](UINT flags, UINT_PTR id, const WCHAR* text) {
-        return InsertMenu(popup, 0, MF_BYCOMMAND | flags, id, text);
-    };
-    const CDeviceInfo* device = ViewServices().device;
-    if (device != nullptr && device->IsLandscape()) {
-        ScopedMenu newMenu(CreatePopupMenu());
-        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_APPOINTMENT));
-        AppendMenu(newMenu.Get(), MF_STRING, CMD_NEW_TASK, ViewText(IDS_TASK));
-        // The popup belongs to the menu it went into.
-        if (insert(MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu.Get()), ViewText(IDS_MENU_NEW))) newMenu.Release();
-    } else {
-        insert(MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_MENU_NEW_APPOINTMENT));
-        insert(MF_STRING, CMD_NEW_TASK, ViewText(IDS_MENU_NEW_TASK));
-    }
-    insert(MF_STRING | (row.kind == VNODE_TASK ? 0 : MF_GRAYED), CMD_TOGGLE_COMPLETE, ViewText(IDS_MENU_MARK_COMPLETE));
-    ScopedMenu ownedItems(CreatePopupMenu());
-    HMENU items = ownedItems.Get();
-    switch (row.oid != 0 ? row.kind : VNODE_NONE) {
-        case VNODE_APPOINTMENT: AddAppointmentMenuItems(items, row.oid); break;
-        case VNODE_TASK: AddTaskMenuItems(items, row.oid, row.importance); break;
-        case VNODE_CONTACT: AddContactMenuItems(items, row.oid); break;
-        default: break;
-    }
-    if (GetMenuItemCount(items) <= 0) AppendMenu(items, MF_STRING, CMD_MENU_PLACEHOLDER, u"<>");
-    // The popup belongs to the menu it went into.
-    if (insert(MF_POPUP | (row.oid != 0 ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(items), ViewText(IDS_MENU_MORE))) {
-        ownedItems.Release();
-        menus.itemPopup = items;
-    }
-    insert(MF_STRING, CMD_TODAY, ViewText(IDS_MENU_TODAY));
-    insert(MF_STRING, CMD_GOTO_DATE, ViewText(IDS_MENU_GO_TO_DATE));
-
-    if (HMENU filter = menus.subPopup) {
-        const CCategoryTable* table = ViewServices().categories;
-        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(IDS_MENU_ALL_CATEGORIES));
-        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(IDS_MENU_NO_CATEGORIES));
-        const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
-        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(IDS_MENU_TIME_FILTER));
-        const DWORD folders = MENUFOLDER_CALENDAR | (Options().today.tasks.IsOn() ? MENUFOLDER_TASKS : 0);
-        menuCategoryCount = AddCategoryMenuItems(filter, folders, menuCategories, kMenuCategories);
-        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
-        AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(filter, MF_STRING | (Options().today.tasks.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_TASKS,
-                   ViewText(IDS_MENU_SHOW_TASKS));
-        CCategoryItemsVariable hidden;
-        if (!GetTimeFilteredCategories(&hidden)) {
-            if (noCategories) {
-                CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-            } else {
-                if (categoryFilter.GetCount() == 0)
-                    CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-                for (int i = 0; i < menuCategoryCount; ++i) {
-                    if (categoryFilter.Contains(menuCategories.GetItem(i)))
-                        CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
-                }
-            }
-        }
-    }
-    ShowMenus(std::move(owned));
-}
 
 BOOL CView_Today::Show(HWND parent) {
     shown = TRUE;
@@ -528,7 +437,7 @@ void CView_Today::OnCommand(int id, HWND control, int code) {
         return;
     }
     if (static_cast<UINT>(id) == CMD_REBUILD_MENUS) {
-        BuildFullMenu();
+        BuildDayListMenu(GetSelectedRowInfo(), NoCategories(), Options().today.tasks);
         // Open the right key's popup: a press and a release of its key.
         if (HWND bar = GetMenuBar()) {
             SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
@@ -636,13 +545,7 @@ void CView_Today::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
             AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
             AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
             AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
-            AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_HIGH ? MF_CHECKED : 0), CMD_PRIORITY_HIGH,
-                       ViewText(IDS_PRIORITY_HIGH));
-            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_NORMAL ? MF_CHECKED : 0), CMD_PRIORITY_NORMAL,
-                       ViewText(IDS_PRIORITY_NORMAL));
-            AppendMenu(menu, MF_STRING | (row.importance == IMPORTANCE_LOW ? MF_CHECKED : 0), CMD_PRIORITY_LOW,
-                       ViewText(IDS_PRIORITY_LOW));
+            AddPriorityMenuItems(menu, row.importance);
             ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
             break;
         }

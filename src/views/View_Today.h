@@ -102,7 +102,6 @@ private:
     // The strip, the navigation bar, the list window and the filter status
     // window placed in a client area of that size.
     void Relayout(int width, int height);
-    void BuildFullMenu();
     BOOL OnItemCommand(UINT id, int code, const CRowInfo& row);
     // Enter on a row: a preview of its item or the contact card.
     void OpenRow(const CRowInfo& row);

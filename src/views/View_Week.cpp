@@ -27,6 +27,7 @@
 #include "utilities/ScopedWindowDc.h"
 #include "utilities/ScreenScale.h"
 #include "utilities/SelectGuard.h"
+#include "views/CalendarDayQuery.h"
 #include "views/ItemColors.h"
 #include "views/ItemLinePainters.h"
 #include "views/ItemMenus.h"
@@ -117,26 +118,9 @@ void CView_Week::InitDefaults() {
 BOOL CView_Week::NoCategories() const { return Options().week.noCategories.IsOn(); }
 
 void CView_Week::BuildQuery(const CAppOptions& options, CDayQuery& query) {
-    query = CDayQuery();
-    query.kinds = DAYKIND_APPOINTMENTS;
-    if (options.cal.showEvents.IsOn()) query.kinds |= DAYKIND_CONTACTS;
-    if (options.week.tasks.IsOn()) {
-        query.kinds |= DAYKIND_TASKS;
-        query.tasksWholeSpan = TRUE;
-        query.includeCompleted = options.week.completedTasks.IsOn();
-        query.includeOverdue = options.week.overdueTasks.IsOn();
-        query.includeUndated = options.week.undatedTasks.IsOn();
-    }
-    query.sort1 = options.calTask.sort1.GetCurrent();
-    query.order1 = options.calTask.order1.GetCurrent();
-    query.sort2 = options.calTask.sort2.GetCurrent();
-    query.order2 = options.calTask.order2.GetCurrent();
-    query.sort3 = options.calTask.sort3.GetCurrent();
-    query.order3 = options.calTask.order3.GetCurrent();
+    BuildCalendarDayQuery(options, options.week, query);
     query.markBusy = TRUE;
     query.includeEndedToday = options.cal.pastAppts.GetCurrent() != 0;
-    query.markConflicts = TRUE;
-    query.markNotes = TRUE;
 }
 
 int CView_Week::GetWeekStartDay(const CAppOptions& options, DATE today) {

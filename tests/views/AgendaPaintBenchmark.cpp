@@ -38,13 +38,7 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 // A week as the Agenda shows it: per day four timed appointments (one with
 // a location), an all-day one and two tasks.
-struct AgendaWeek {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
+struct AgendaWeek : viewstest::BenchmarkDevice {
     CDayItems days[7];
     std::vector<std::unique_ptr<COutlookMobileAppointment>> appointments;
     std::vector<std::unique_ptr<COutlookMobileTask>> tasks;
@@ -55,18 +49,7 @@ struct AgendaWeek {
     int height = GetSystemMetrics(SM_CYSCREEN);
 
     AgendaWeek() {
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
-        services.languageModule = module;
-        SetViewServices(services);
+        SetViewServices(Services());
 
         const DATE first = MakeDate(3, 2, 2026, 0, 0);
         for (int d = 0; d < 7; ++d) {

@@ -44,49 +44,22 @@ const DATE kToday = At(4);
 
 using viewstest::g_main;
 
-class AgendaViewTest : public viewstest::ViewsTest {
+class AgendaViewTest : public viewstest::StoreViewTest<CView_Agenda> {
 protected:
-    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
-
     void SetUp() override {
-        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
-                  S_OK);
-        ASSERT_EQ(app->Logon(0), S_OK);
-        fonts = std::make_unique<CFontCache>();
-        env.services.appFonts = fonts.get();
-        env.services.systemFonts = fonts.get();
+        StoreViewTest::SetUp();
         env.options.agenda.days.SetCurrent(3);
         env.options.app.ppcNavBar.SetCurrent(0);
     }
-    void TearDown() override {
-        view.reset();
-        if (main != nullptr) DestroyWindow(main);
-        g_main.view = nullptr;
-        g_main.commands.clear();
-        g_main.loadsForwarded = 0;
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
-    }
-
     // Starts the view over the store as it is now.
     void Start() {
-        session = std::make_unique<CPoomSession>();
-        ASSERT_TRUE(session->Logon(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
         session->GetTaskList()->Load(FALSE, nullptr, 0);
-        env.services.session = session.get();
         env.services.host = &host;
-        SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
-        ASSERT_NE(main, nullptr);
-        navigator.main = main;
         navigator.session = session.get();
         navigator.current = kToday;
-        view = std::make_unique<CView_Agenda>();
-        view->SetManager(&navigator);
-        ASSERT_TRUE(view->Activate(TRUE, main));
+        ASSERT_NO_FATAL_FAILURE(ShowView());
         g_main.view = view->GetHandle();
-        ASSERT_NE(g_main.view, nullptr);
     }
 
     // Handles this thread's messages until `done` holds (or 60 s pass: a
@@ -143,13 +116,7 @@ protected:
         return complete != VARIANT_FALSE;
     }
 
-    CComRef<IPOutlookApp2> app;
     viewstest::RecordingHost host;
-    std::unique_ptr<CFontCache> fonts;
-    std::unique_ptr<CPoomSession> session;
-    viewstest::TestNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Agenda> view;
 };
 
 TEST_F(AgendaViewTest, RowsOfTheShownDaysUnderTheirHeadings) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "MessagePump.h"
 #include "ViewsTesting.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileContactList.h"
@@ -33,90 +34,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class TestNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return 0; }
-    void AddDays(int) override {}
-    BOOL GoBack(BOOL) override {
-        ++backs;
-        return FALSE;
-    }
-    void RequestDayRange(DATE, DATE) override {}
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL noSubPopup, BOOL noPopup) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        AppendMenu(menus->menuBar, MF_STRING, CMD_NEXT_VIEW, u"Next");
-        if (!noPopup) {
-            menus->popup = CreatePopupMenu();
-            AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-            if (!noSubPopup) {
-                menus->subPopup = CreatePopupMenu();
-                AppendMenu(menus->popup, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->subPopup), u"View");
-            }
-            AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        }
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    HWND main = nullptr;
-    int backs = 0;
-};
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-class ContactsViewTest : public viewstest::ViewsTest {
+class ContactsViewTest : public viewstest::StoreViewTest<CView_Contacts> {
 protected:
-    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
-
     void SetUp() override {
-        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
-                  S_OK);
-        ASSERT_EQ(app->Logon(0), S_OK);
-        fonts = std::make_unique<CFontCache>();
-        env.services.appFonts = fonts.get();
-        env.services.systemFonts = fonts.get();
+        StoreViewTest::SetUp();
         env.options.app.ppcNavBar.SetCurrent(0);
         SetPimTextModule(env.module);
     }
-    void TearDown() override {
-        view.reset();
-        if (main != nullptr) DestroyWindow(main);
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
-    }
-
     void Start() {
-        session = std::make_unique<CPoomSession>();
-        ASSERT_TRUE(session->Logon(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
         session->GetContactList()->Load(FALSE, nullptr, 0);
-        env.services.session = session.get();
         env.services.host = &host;
-        SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(MainProc);
-        ASSERT_NE(main, nullptr);
-        navigator.main = main;
-        view = std::make_unique<CView_Contacts>();
-        view->SetManager(&navigator);
-        ASSERT_TRUE(view->Activate(TRUE, main));
-        ASSERT_NE(view->GetHandle(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ShowView(DefWindowProc));
     }
 
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (std::chrono::steady_clock::now() < until) {
-            MSG message;
-            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessage(&message);
-            }
-            if (done()) return true;
-            std::this_thread::sleep_for(2ms);
-        }
+        if (viewstest::PumpMessagesUntil(done)) return true;
         std::string rows;
         for (const auto& r : Names()) rows += " [" + std::string(r.begin(), r.end()) + "]";
         ADD_FAILURE() << "gave up waiting: rows" << rows << "; worker busy " << view->IsWorkerBusy() << ", search \""
@@ -165,13 +98,7 @@ protected:
         NewContact(u"Young, Yves", u"7640 555");
     }
 
-    CComRef<IPOutlookApp2> app;
     CViewHost host;
-    std::unique_ptr<CFontCache> fonts;
-    std::unique_ptr<CPoomSession> session;
-    TestNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Contacts> view;
 };
 
 TEST_F(ContactsViewTest, EveryContactInFileAsOrder) {

@@ -41,56 +41,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = 0x8003;
-
-HWND g_view = nullptr;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady && g_view != nullptr) {
-        PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-// The view manager's part for one view: the current date and the store.
-class Navigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        if (CAppointmentStore* store = session->GetAppointmentStore())
-            store->RequestRange(first, last, main, kApptsReady, 0);
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL) override {
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        menus->popup = CreatePopupMenu();
-        AppendMenu(menus->popup, MF_SEPARATOR, 0, nullptr);
-        AppendMenu(menus->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus->popup), u"Menu");
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-};
-
 // The demo data `copies` times over on a device frozen at 4 March 2026, and
 // the Month view over it with every day of its grid filled.
-struct MonthOnDemo {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
+struct MonthOnDemo : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
     CImageCache images;
     CPoomSession session;
-    Navigator navigator;
+    viewstest::BenchNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Month> view;
     bool ready = false;
@@ -98,41 +55,27 @@ struct MonthOnDemo {
     explicit MonthOnDemo(int copies) {
         for (int i = 0; i < copies; ++i)
             if (!pal::testing::ImportDemoData(1).ok) return;
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
         options.app.ppcNavBar.SetCurrent(0);
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
         if (!session.Logon(nullptr)) return;
         session.GetTaskList()->Load(FALSE, nullptr, 0);
         session.GetContactList()->Load(FALSE, nullptr, 0);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
+        CViewServices services = Services();
         services.images = &images;
         services.session = &session;
-        services.languageModule = module;
         SetViewServices(services);
 
-        WNDCLASS wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.lpszClassName = u"Bench.Main";
-        RegisterClass(&wc);
         const int width = GetSystemMetrics(SM_CXSCREEN);
         const int height = GetSystemMetrics(SM_CYSCREEN);
         const int bar = height / 12;
-        main = CreateWindowEx(0, u"Bench.Main", u"Palvero", WS_VISIBLE, 0, bar, width, height - 2 * bar, nullptr,
-                              nullptr, nullptr, nullptr);
+        main = viewstest::MakeBenchMainWindow(viewstest::BenchMainProc, 0, bar, width, height - 2 * bar);
         navigator.main = main;
+        navigator.menuPopup = true;
         navigator.session = &session;
         navigator.current = MakeDate(3, 4, 2026, 0, 0);
         view = std::make_unique<CView_Month>();
         view->SetManager(&navigator);
         if (!view->Activate(TRUE, main)) return;
-        g_view = view->GetHandle();
+        viewstest::g_benchView = view->GetHandle();
         const auto until = std::chrono::steady_clock::now() + 120s;
         while (std::chrono::steady_clock::now() < until) {
             MSG message;
@@ -147,7 +90,7 @@ struct MonthOnDemo {
     }
     ~MonthOnDemo() {
         view.reset();
-        g_view = nullptr;
+        viewstest::g_benchView = nullptr;
         if (main != nullptr) DestroyWindow(main);
         session.Logoff();
         SetViewServices(CViewServices());

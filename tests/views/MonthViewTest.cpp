@@ -50,48 +50,22 @@ using viewstest::g_main;
 
 std::string Text(const CeString& text) { return pal::testing::ToUtf8(text.c_str()); }
 
-class MonthViewTest : public viewstest::ViewsTest {
+class MonthViewTest : public viewstest::StoreViewTest<CView_Month> {
 protected:
-    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
-
     void SetUp() override {
-        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
-                  S_OK);
-        ASSERT_EQ(app->Logon(0), S_OK);
-        fonts = std::make_unique<CFontCache>();
-        env.services.appFonts = fonts.get();
-        env.services.systemFonts = fonts.get();
+        StoreViewTest::SetUp();
         env.options.app.ppcNavBar.SetCurrent(0);
         env.options.month.preview.SetCurrent(0);
         env.options.month.display.SetCurrent(MONTHDISPLAY_COUNTS);
     }
-    void TearDown() override {
-        view.reset();
-        if (main != nullptr) DestroyWindow(main);
-        g_main.view = nullptr;
-        g_main.posted.clear();
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
-    }
-
     void Start(bool loadTasks = true) {
-        session = std::make_unique<CPoomSession>();
-        ASSERT_TRUE(session->Logon(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
         if (loadTasks) session->GetTaskList()->Load(FALSE, nullptr, 0);
-        env.services.session = session.get();
-        SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
-        ASSERT_NE(main, nullptr);
-        navigator.main = main;
         navigator.subPopupText = u"Filter";
         navigator.session = session.get();
         navigator.current = kToday;
-        view = std::make_unique<CView_Month>();
-        view->SetManager(&navigator);
-        ASSERT_TRUE(view->Activate(TRUE, main));
+        ASSERT_NO_FATAL_FAILURE(ShowView());
         g_main.view = view->GetHandle();
-        ASSERT_NE(g_main.view, nullptr);
     }
 
     void Pump() { viewstest::PumpMessages(); }
@@ -154,13 +128,6 @@ protected:
             n += p.message == APPMSG_SWITCH_VIEW && p.wParam == VIEW_TODAY ? 1 : 0;
         return n;
     }
-
-    CComRef<IPOutlookApp2> app;
-    std::unique_ptr<CFontCache> fonts;
-    std::unique_ptr<CPoomSession> session;
-    viewstest::TestNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Month> view;
 };
 
 TEST_F(MonthViewTest, ItemsLandOnTheirDays) {

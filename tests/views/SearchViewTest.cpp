@@ -36,31 +36,18 @@ std::string ZebraWalks(int count) {
     return json + "]}";
 }
 
-class SearchViewTest : public viewstest::ViewsTest {
+class SearchViewTest : public viewstest::StoreViewTest<CView_Search> {
 protected:
-    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
+    // The items come in through the import, not the application object.
     void SetUp() override {
         SHInitExtraControls();  // the edit, as the program's start-up registers it
-        fonts = std::make_unique<CFontCache>();
-        env.services.appFonts = fonts.get();
-        env.services.systemFonts = fonts.get();
+        InstallFonts();
         env.services.device = &deviceInfo;
-    }
-    void TearDown() override {
-        view.reset();
-        if (main != nullptr) DestroyWindow(main);
-        SetViewServices(CViewServices());
     }
     void Start(const std::string& json) {
         const auto imported = pal::testing::ImportPimJson(json);
         ASSERT_TRUE(imported.ok) << imported.error;
-        SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(DefWindowProc);
-        ASSERT_NE(main, nullptr);
-        navigator.main = main;
-        view = std::make_unique<CView_Search>();
-        view->SetManager(&navigator);
-        ASSERT_TRUE(view->Activate(TRUE, main));
+        ASSERT_NO_FATAL_FAILURE(ShowView(DefWindowProc));
         ASSERT_NE(view->GetEdit(), nullptr);
     }
     void Search(const WCHAR* text) {
@@ -91,11 +78,7 @@ protected:
         return PumpUntil([&] { return view->IsDataReady() && !view->IsWorkerBusy(); });
     }
 
-    std::unique_ptr<CFontCache> fonts;
     CDeviceInfo deviceInfo;
-    viewstest::TestNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Search> view;
     int cutAt = 0;
 };
 

@@ -34,25 +34,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-class BenchNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return MakeDate(3, 4, 2026, 0, 0); }
-    void AddDays(int) override {}
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE, DATE) override {}
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL) override {
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-    HWND main = nullptr;
-};
-
 // `count` tasks spread over the year round today, some done, some in
 // categories, some without a due date.
 std::string ManyTasks(int count) {
@@ -75,25 +56,15 @@ std::string ManyTasks(int count) {
     return json + "]}";
 }
 
-struct TasksDevice {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
+struct TasksDevice : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
     std::unique_ptr<CPoomSession> session;
-    BenchNavigator navigator;
+    viewstest::BenchNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Tasks> view;
     int taskCount = 0;
 
     explicit TasksDevice(int extraTasks) {
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
         SetPimTextModule(module);
         pal::testing::ImportDemoData(1);
         if (extraTasks > 0) pal::testing::ImportPimJson(ManyTasks(extraTasks));
@@ -101,22 +72,13 @@ struct TasksDevice {
         session = std::make_unique<CPoomSession>();
         session->Logon(nullptr);
         taskCount = session->GetTaskList()->Load(FALSE, nullptr, 0);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
-        services.languageModule = module;
+        CViewServices services = Services();
         services.session = session.get();
         SetViewServices(services);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = PlainProc;
-        wc.lpszClassName = u"Bench.Main";
-        RegisterClass(&wc);
-        main = CreateWindowEx(0, u"Bench.Main", u"Palvero", WS_VISIBLE, 0, 26, GetSystemMetrics(SM_CXSCREEN),
-                              GetSystemMetrics(SM_CYSCREEN) - 52, nullptr, nullptr, nullptr, nullptr);
+        main = viewstest::MakeBenchMainWindow(DefWindowProc, 0, 26, GetSystemMetrics(SM_CXSCREEN),
+                                              GetSystemMetrics(SM_CYSCREEN) - 52);
         navigator.main = main;
+        navigator.current = MakeDate(3, 4, 2026, 0, 0);
         view = std::make_unique<CView_Tasks>();
         view->SetManager(&navigator);
         view->Activate(TRUE, main);

@@ -53,17 +53,10 @@ struct NewTaskFacts {
     const char16_t* categories = nullptr;
 };
 
-class TasksViewTest : public viewstest::ViewsTest {
+class TasksViewTest : public viewstest::StoreViewTest<CView_Tasks> {
 protected:
-    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
-
     void SetUp() override {
-        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
-                  S_OK);
-        ASSERT_EQ(app->Logon(0), S_OK);
-        fonts = std::make_unique<CFontCache>();
-        env.services.appFonts = fonts.get();
-        env.services.systemFonts = fonts.get();
+        StoreViewTest::SetUp();
         env.options.tasks.grouping.SetCurrent(TASKGROUP_DUEDATE);
         env.options.tasks.groupOrder.SetCurrent(1);
         env.options.tasks.groupExp.SetCurrent(0xFFFFFFFF);
@@ -78,30 +71,16 @@ protected:
     }
     void TearDown() override {
         SetPimTextModule(nullptr);
-        view.reset();
-        if (main != nullptr) DestroyWindow(main);
-        g_main.commands.clear();
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
+        StoreViewTest::TearDown();
     }
 
     void Start() {
-        session = std::make_unique<CPoomSession>();
-        ASSERT_TRUE(session->Logon(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
         session->GetTaskList()->Load(FALSE, nullptr, 0);
-        env.services.session = session.get();
         env.services.host = &host;
-        SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
-        ASSERT_NE(main, nullptr);
-        navigator.main = main;
         navigator.current = At(4);
         navigator.subPopupText = u"Filter";
-        view = std::make_unique<CView_Tasks>();
-        view->SetManager(&navigator);
-        ASSERT_TRUE(view->Activate(TRUE, main));
-        ASSERT_NE(view->GetHandle(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ShowView());
     }
 
     bool PumpUntil(const std::function<bool()>& done) {
@@ -185,13 +164,7 @@ protected:
         someday = NewTask({u"Someday", DATE_NONE, false, IMPORTANCE_NORMAL, u"Home, Work"});
     }
 
-    CComRef<IPOutlookApp2> app;
     viewstest::RecordingHost host;
-    std::unique_ptr<CFontCache> fonts;
-    std::unique_ptr<CPoomSession> session;
-    viewstest::TestNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Tasks> view;
     CEOID report = 0, late = 0, filed = 0, plan = 0, someday = 0;
 };
 

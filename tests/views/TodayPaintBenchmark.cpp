@@ -42,53 +42,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr UINT kApptsReady = 0x8003;
-
-HWND g_view = nullptr;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-// The view manager's part for one view: the current date and the store's
-// ranges.
-class BenchNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        if (CAppointmentStore* store = session->GetAppointmentStore())
-            store->RequestRange(first, last, main, kApptsReady, 0);
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL) override {
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        return TRUE;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-};
-
 // The demo device with the Today view showing 4 March 2026, settled.
-struct TodayOnDemoData {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
+struct TodayOnDemoData : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
     CComRef<IPOutlookApp2> app;
     std::unique_ptr<CPoomSession> session;
-    BenchNavigator navigator;
+    viewstest::BenchNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Today> view;
     int width = GetSystemMetrics(SM_CXSCREEN);
@@ -97,10 +56,6 @@ struct TodayOnDemoData {
 
     TodayOnDemoData() {
         if (!pal::testing::ImportDemoData(1).ok) return;
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
         options.app.ppcNavBar.SetCurrent(0);
         if (CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()) !=
             S_OK)
@@ -109,34 +64,23 @@ struct TodayOnDemoData {
         session = std::make_unique<CPoomSession>();
         if (!session->Logon(nullptr)) return;
         session->GetTaskList()->Load(FALSE, nullptr, 0);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
-        services.languageModule = module;
+        CViewServices services = Services();
         services.session = session.get();
         SetViewServices(services);
 
-        WNDCLASS wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.lpszClassName = u"Bench.Main";
-        RegisterClass(&wc);
-        main = CreateWindowEx(0, u"Bench.Main", u"Palvero", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
-                              nullptr);
+        main = viewstest::MakeBenchMainWindow(viewstest::BenchMainProc, 0, 0, width, height);
         navigator.main = main;
         navigator.session = session.get();
         navigator.current = MakeDate(3, 4, 2026, 0, 0);
         view = std::make_unique<CView_Today>();
         view->SetManager(&navigator);
         if (!view->Activate(TRUE, main)) return;
-        g_view = view->GetHandle();
+        viewstest::g_benchView = view->GetHandle();
         ready = Settle();
     }
     ~TodayOnDemoData() {
         view.reset();
-        g_view = nullptr;
+        viewstest::g_benchView = nullptr;
         if (main != nullptr) DestroyWindow(main);
         SetViewServices(CViewServices());
         session.reset();

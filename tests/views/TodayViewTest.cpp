@@ -75,56 +75,29 @@ public:
 };
 
 // The fixture on a device of the profile the test names.
-class TodayViewFixture : public ::testing::Test {
+class TodayViewFixture : public viewstest::StoreViewTest<CView_Today> {
 protected:
-    explicit TodayViewFixture(const char* profile) : env(profile) {}
-
-    viewstest::ViewsEnvironment env;
-    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
+    explicit TodayViewFixture(const char* profile) : StoreViewTest(profile) {}
 
     void SetUp() override {
-        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
-                  S_OK);
-        ASSERT_EQ(app->Logon(0), S_OK);
-        fonts = std::make_unique<CFontCache>();
-        env.services.appFonts = fonts.get();
-        env.services.systemFonts = fonts.get();
+        StoreViewTest::SetUp();
         env.services.device = &deviceInfo;
         env.options.app.ppcNavBar.SetCurrent(0);
         env.options.today.tasks.SetCurrent(1);
         env.options.today.undatedTasks.SetCurrent(0);
     }
-    void TearDown() override {
-        view.reset();
-        if (main != nullptr) DestroyWindow(main);
-        g_main.view = nullptr;
-        g_main.commands.clear();
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
-    }
-
     // Starts the view over the store as it is now.
     void Start() {
-        session = std::make_unique<CPoomSession>();
-        ASSERT_TRUE(session->Logon(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
         // As the program loads them: the categories too, which the filter reads.
         session->GetAppointmentStore()->SetLoadFlags(APPTLOAD_SUBJECT | APPTLOAD_LOCATION | APPTLOAD_CATEGORIES |
                                                      APPTLOAD_MEETINGSTATUS | APPTLOAD_SENSITIVITY);
         session->GetTaskList()->Load(FALSE, nullptr, 0);
-        env.services.session = session.get();
         env.services.host = &host;
-        SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
-        ASSERT_NE(main, nullptr);
-        navigator.main = main;
         navigator.session = session.get();
         navigator.current = kToday;
-        view = std::make_unique<CView_Today>();
-        view->SetManager(&navigator);
-        ASSERT_TRUE(view->Activate(TRUE, main));
+        ASSERT_NO_FATAL_FAILURE(ShowView());
         g_main.view = view->GetHandle();
-        ASSERT_NE(g_main.view, nullptr);
         ASSERT_NE(List().GetHandle(), nullptr);
         host.worker = &view->GetWorker();
     }
@@ -189,14 +162,8 @@ protected:
         return complete != VARIANT_FALSE;
     }
 
-    CComRef<IPOutlookApp2> app;
     RecordingHost host;
     CDeviceInfo deviceInfo;
-    std::unique_ptr<CFontCache> fonts;
-    std::unique_ptr<CPoomSession> session;
-    viewstest::TestNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Today> view;
 };
 
 class TodayViewTest : public TodayViewFixture {

@@ -8,10 +8,17 @@
 #include <memory>
 
 #include "../support/LanguageModule.h"
+#include "FrozenClock.h"
+#include "RecordingMainWindow.h"
+#include "TestNavigator.h"
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
+#include "pim/ComRef.h"
+#include "pim/PoomSession.h"
+#include "platform/poom.h"
 #include "platform/user.h"
+#include "utilities/FontCache.h"
 #include "views/ViewServices.h"
 
 namespace viewstest {
@@ -53,6 +60,66 @@ inline HWND MakeMainWindow(WNDPROC procedure) {
 class ViewsTest : public ::testing::Test {
 protected:
     ViewsEnvironment env;
+};
+
+// A view of type TView end to end over the device's PIM store, on a clock
+// frozen at 2026-03-04 08:00: SetUp logs the store's application object on
+// and gives the views their fonts; a test's Start opens a session
+// (OpenSession), loads what its view needs, sets up the navigator and then
+// shows the view (ShowView). TearDown lets go of all of it, the view first.
+template <class TView, class TNavigator = TestNavigator>
+class StoreViewTest : public ::testing::Test {
+protected:
+    explicit StoreViewTest(const char* profile = "pocketpc") : env(profile) {}
+
+    void SetUp() override {
+        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
+                  S_OK);
+        ASSERT_EQ(app->Logon(0), S_OK);
+        InstallFonts();
+    }
+    void TearDown() override {
+        view.reset();
+        if (main != nullptr) DestroyWindow(main);
+        g_main = MainWindowRecord();
+        SetViewServices(CViewServices());
+        session.reset();
+        if (app) app->Logoff();
+    }
+
+    void InstallFonts() {
+        fonts = std::make_unique<CFontCache>();
+        env.services.appFonts = fonts.get();
+        env.services.systemFonts = fonts.get();
+    }
+    // A session logged on to the store, as the views' session; it loads no
+    // list of its own.
+    void OpenSession() {
+        session = std::make_unique<CPoomSession>();
+        ASSERT_TRUE(session->Logon(nullptr));
+        env.services.session = session.get();
+    }
+    // The services as they stand, then the view made in a main window of
+    // `mainProcedure`, managed by the navigator and activated.
+    void ShowView(WNDPROC mainProcedure = RecordingMainProc) {
+        SetViewServices(env.services);
+        main = MakeMainWindow(mainProcedure);
+        ASSERT_NE(main, nullptr);
+        navigator.main = main;
+        view = std::make_unique<TView>();
+        view->SetManager(&navigator);
+        ASSERT_TRUE(view->Activate(TRUE, main));
+        ASSERT_NE(view->GetHandle(), nullptr);
+    }
+
+    ViewsEnvironment env;
+    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
+    CComRef<IPOutlookApp2> app;
+    std::unique_ptr<CFontCache> fonts;
+    std::unique_ptr<CPoomSession> session;
+    TNavigator navigator;
+    HWND main = nullptr;
+    std::unique_ptr<TView> view;
 };
 
 }  // namespace viewstest

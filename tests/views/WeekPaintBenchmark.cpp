@@ -49,7 +49,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kDemoClock = "2026-03-04T08:00:00";
-constexpr UINT kApptsReady = 0x8003;
 
 bool RunTool(const std::vector<std::string>& args) {
     pal::testing::ChildProcess tool(pal::testing::BuildDir() / "bin" / "palvero-device", args,
@@ -74,51 +73,13 @@ const fs::path& DemoExport() {
     return exported;
 }
 
-class BenchNavigator : public CViewNavigator {
-public:
-    DATE GetCurrentDate() const override { return current.load(); }
-    void AddDays(int days) override { current.store(current.load() + days); }
-    BOOL GoBack(BOOL) override { return FALSE; }
-    void RequestDayRange(DATE first, DATE last) override {
-        if (CAppointmentStore* store = session != nullptr ? session->GetAppointmentStore() : nullptr)
-            store->RequestRange(first, last, main, kApptsReady, 0);
-    }
-    BOOL CreateViewMenu(CViewMenus* menus, BOOL, BOOL, BOOL) override {
-        if (menus == nullptr) return FALSE;
-        *menus = CViewMenus();
-        menus->menuBar = CreateMenu();
-        return menus->menuBar != nullptr;
-    }
-    HWND GetMainWindow() const override { return main; }
-
-    std::atomic<DATE> current{0};
-    HWND main = nullptr;
-    CPoomSession* session = nullptr;
-};
-
-HWND g_view = nullptr;
-
-LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kApptsReady) {
-        if (g_view != nullptr) PostMessage(g_view, APPMSG_APPTS_LOADED, wParam, lParam);
-        return 0;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 // A Week view over a store holding the demo's items `copies` times, loaded
 // and its workers stopped, ready to paint.
-struct LoadedWeek {
-    pal::testing::TempDevice device{viewstest::BenchmarkProfile()};
+struct LoadedWeek : viewstest::BenchmarkDevice {
     pal::testing::FrozenClock clock{kDemoClock};
-    HMODULE module = programtest::InstallLanguageModule(device);
-    CAppOptions options;
-    CColorScheme colors;
-    CCategoryTable categories;
-    CFontCache fonts;
     CComRef<IPOutlookApp2> app;
     std::unique_ptr<CPoomSession> session;
-    BenchNavigator navigator;
+    viewstest::BenchNavigator navigator;
     HWND main = nullptr;
     std::unique_ptr<CView_Week> view;
     int width = GetSystemMetrics(SM_CXSCREEN);
@@ -130,11 +91,7 @@ struct LoadedWeek {
         if (demo.empty()) return;
         for (int i = 0; i < copies; ++i)
             if (!RunTool({"--device", device.Root().string(), "import", demo.string()})) return;
-        options.SetFile(u"\\Program Files\\Palvero\\palvero.dat");
-        options.RegisterKeys(module, u"Palvero", u"1.0.3910");
         options.app.ppcNavBar.SetCurrent(0);
-        colors.SetFile(u"\\Program Files\\Palvero\\palverocolors.dat");
-        colors.RegisterKeys(module);
         if (CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()) !=
                 S_OK ||
             app->Logon(0) != S_OK)
@@ -143,29 +100,18 @@ struct LoadedWeek {
         if (!session->Logon(nullptr)) return;
         session->GetTaskList()->Load(FALSE, nullptr, 0);
         session->GetContactList()->Load(FALSE, nullptr, 0);
-        CViewServices services;
-        services.options = &options;
-        services.colors = &colors;
-        services.categories = &categories;
-        services.appFonts = &fonts;
-        services.systemFonts = &fonts;
-        services.languageModule = module;
+        CViewServices services = Services();
         services.session = session.get();
         SetViewServices(services);
 
-        WNDCLASS wc{};
-        wc.lpfnWndProc = MainProc;
-        wc.lpszClassName = u"Bench.Main";
-        RegisterClass(&wc);
-        main = CreateWindowEx(0, u"Bench.Main", u"Palvero", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
-                              nullptr);
+        main = viewstest::MakeBenchMainWindow(viewstest::BenchMainProc, 0, 0, width, height);
         navigator.main = main;
         navigator.session = session.get();
         navigator.current = MakeDate(3, 4, 2026, 0, 0);
         view = std::make_unique<CView_Week>();
         view->SetManager(&navigator);
         if (!view->Activate(TRUE, main)) return;
-        g_view = view->GetHandle();
+        viewstest::g_benchView = view->GetHandle();
         const auto until = std::chrono::steady_clock::now() + 300s;
         while (std::chrono::steady_clock::now() < until) {
             MSG message;
@@ -181,7 +127,7 @@ struct LoadedWeek {
     }
     ~LoadedWeek() {
         view.reset();
-        g_view = nullptr;
+        viewstest::g_benchView = nullptr;
         if (main != nullptr) DestroyWindow(main);
         SetViewServices(CViewServices());
         session.reset();

@@ -51,51 +51,24 @@ const DATE kToday = At(4);
 
 using viewstest::g_main;
 
-class WeekViewTest : public viewstest::ViewsTest {
+class WeekViewTest : public viewstest::StoreViewTest<CView_Week> {
 protected:
-    pal::testing::FrozenClock clock{"2026-03-04T08:00:00"};
-
     void SetUp() override {
-        ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()),
-                  S_OK);
-        ASSERT_EQ(app->Logon(0), S_OK);
-        fonts = std::make_unique<CFontCache>();
-        env.services.appFonts = fonts.get();
-        env.services.systemFonts = fonts.get();
+        StoreViewTest::SetUp();
         env.options.app.ppcNavBar.SetCurrent(0);
         env.options.week.todayAtTop.SetCurrent(0);
         env.options.week.topDown.SetCurrent(0);
         env.options.cal.firstDayOfWeek.SetCurrent(1);
     }
-    void TearDown() override {
-        view.reset();
-        if (main != nullptr) DestroyWindow(main);
-        g_main.view = nullptr;
-        g_main.commands.clear();
-        g_main.switches.clear();
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
-    }
-
     void Start() {
-        session = std::make_unique<CPoomSession>();
-        ASSERT_TRUE(session->Logon(nullptr));
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
         session->GetTaskList()->Load(FALSE, nullptr, 0);
-        env.services.session = session.get();
         env.services.host = &host;
-        SetViewServices(env.services);
-        main = viewstest::MakeMainWindow(viewstest::RecordingMainProc);
-        ASSERT_NE(main, nullptr);
-        navigator.main = main;
         navigator.subPopupText = u"Filter";
         navigator.session = session.get();
         navigator.current = kToday;
-        view = std::make_unique<CView_Week>();
-        view->SetManager(&navigator);
-        ASSERT_TRUE(view->Activate(TRUE, main));
+        ASSERT_NO_FATAL_FAILURE(ShowView());
         g_main.view = view->GetHandle();
-        ASSERT_NE(g_main.view, nullptr);
     }
 
     // Handles this thread's messages until `done` holds (or 60 s pass: a
@@ -130,13 +103,7 @@ protected:
     }
     CEOID NewTask(const WCHAR* subject, DATE due) { return viewstest::NewTask(app.Get(), subject, due); }
 
-    CComRef<IPOutlookApp2> app;
     viewstest::RecordingHost host;
-    std::unique_ptr<CFontCache> fonts;
-    std::unique_ptr<CPoomSession> session;
-    viewstest::TestNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Week> view;
 };
 
 TEST_F(WeekViewTest, EachItemLandsInTheBoxOfItsDay) {
