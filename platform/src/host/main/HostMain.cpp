@@ -8,11 +8,13 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/Device.h"
 #include "device/HostDisplay.h"
 #include "device/HostOptions.h"
+#include "gdi/FontEnumeration.h"
 #include "host/Automation.h"
 #include "host/HostShutdown.h"
 #include "host/ProgramCommandLine.h"
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
         root = env && *env ? env : pal::Device::DefaultRoot().string();
     }
     pal::Device::Open(root);
+    // The program enumerates the fonts first thing, and measuring them loads
+    // their faces: that starts now, beside the shell's and the program's own
+    // start.
+    std::thread fontFaces(pal::gdi::FontEnumeration::Prepare);
 
     std::unique_ptr<pal::SdlHost> window;
     if (!options.headless) {
@@ -60,5 +66,6 @@ int main(int argc, char** argv) {
     const int status = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
     pal::HostShutdown::Uninstall();
     window.reset();
+    fontFaces.join();
     return status;
 }
