@@ -20,6 +20,7 @@
 #include "host/ProgramCommandLine.h"
 #include "host/main/SdlHost.h"
 #include "platform/kernel.h"
+#include "platform/locale.h"
 #include "platform/user.h"
 #include "shell/Shell.h"
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     // their faces: that starts now, beside the shell's and the program's own
     // start.
     std::thread fontFaces(pal::gdi::FontEnumeration::Prepare);
+    // Likewise its first sort (the category names, as it reads its
+    // settings) loads ICU's collation data, once per process.
+    std::thread collation([] { CompareStringW(LOCALE_USER_DEFAULT, 0, u"a", -1, u"b", -1); });
 
     std::unique_ptr<pal::SdlHost> window;
     if (!options.headless) {
@@ -67,5 +71,6 @@ int main(int argc, char** argv) {
     pal::HostShutdown::Uninstall();
     window.reset();
     fontFaces.join();
+    collation.join();
     return status;
 }
