@@ -10,7 +10,10 @@
 //
 // Each start also reports the program's resident memory (VmRSS) at the
 // moment its Agenda shows its first items, the median of the runs as
-// "rss_MB", so the figure comes with `make bench` as the times do.
+// "rss_MB", so the figure comes with `make bench` as the times do, and the
+// processor time the program had used by then, as "cpu_ms" (in the clock
+// ticks /proc counts): unlike the wall time it hardly changes with the
+// machine's load.
 //
 // The splash is switched off ("App.SplashDelay" 0): its delay (1500 ms by
 // default) would only add a constant. Each run ends with SIGTERM and waits
@@ -18,12 +21,14 @@
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,9 +162,27 @@ std::optional<long> ResidentKilobytes(pid_t pid) {
     return std::nullopt;
 }
 
+// The processor time process `pid` has used, user and system, in
+// milliseconds; nothing when it cannot be read.
+std::optional<double> ProcessorMilliseconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    // The fields after the command name, which may hold blanks, in brackets.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    unsigned long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stoul(field);  // utime, stime
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 struct StartFigures {
     double seconds = 0;
     long residentKb = 0;
+    double processorMs = 0;
 };
 
 // One start: the seconds until the Agenda lists `rows` (any items when
@@ -177,7 +200,8 @@ std::optional<StartFigures> StartOnce(const fs::path& root, const std::string& r
             if (pixel && *pixel == kListBkgd) {
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                figures = StartFigures{seconds, ResidentKilobytes(program.Pid()).value_or(0)};
+                figures = StartFigures{seconds, ResidentKilobytes(program.Pid()).value_or(0),
+                                       ProcessorMilliseconds(program.Pid()).value_or(0)};
                 break;
             }
         }
@@ -201,6 +225,7 @@ void Measure(benchmark::State& state, BenchDevice& device, Until until) {
     }
     const std::string rows = until == Until::allRows ? *settled : std::string();
     std::vector<long> residentKb;
+    std::vector<double> processorMs;
     for (auto _ : state) {
         const auto figures = StartOnce(device.Root(), rows);
         if (!figures) {
@@ -209,6 +234,7 @@ void Measure(benchmark::State& state, BenchDevice& device, Until until) {
         }
         state.SetIterationTime(figures->seconds);
         residentKb.push_back(figures->residentKb);
+        processorMs.push_back(figures->processorMs);
     }
     state.counters["rows"] = Lines(*settled);
     std::sort(residentKb.begin(), residentKb.end());
@@ -216,6 +242,9 @@ void Measure(benchmark::State& state, BenchDevice& device, Until until) {
     if (n > 0)
         state.counters["rss_MB"] =
             (n % 2 ? residentKb[n / 2] : (residentKb[n / 2 - 1] + residentKb[n / 2]) / 2) / 1024.0;
+    std::sort(processorMs.begin(), processorMs.end());
+    if (n > 0)
+        state.counters["cpu_ms"] = n % 2 ? processorMs[n / 2] : (processorMs[n / 2 - 1] + processorMs[n / 2]) / 2;
 }
 
 void BM_StartToAgenda_Demo_FirstItems(benchmark::State& state) {
