@@ -11,9 +11,11 @@
 // Each start also reports the program's resident memory (VmRSS) at the
 // moment its Agenda shows its first items, the median of the runs as
 // "rss_MB", so the figure comes with `make bench` as the times do, and the
-// processor time the program had used by then, as "cpu_ms" (in the clock
-// ticks /proc counts): unlike the wall time it hardly changes with the
-// machine's load.
+// processor time the program had used by then, all its threads, as
+// "cpu_ms" (in the clock ticks /proc counts). It includes the program's
+// answers to this benchmark's polls, one a millisecond, so it too grows
+// when a busy machine makes the start slower, though less than the wall
+// time.
 //
 // The splash is switched off ("App.SplashDelay" 0): its delay (1500 ms by
 // default) would only add a constant. Each run ends with SIGTERM and waits
