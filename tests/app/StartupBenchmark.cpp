@@ -8,17 +8,29 @@
 // grown to ten times its size (its export imported nine times more), so
 // every day holds ten times the items.
 //
+// Each start also reports the program's resident memory (VmRSS) at the
+// moment its Agenda shows its first items, the median of the runs as
+// "rss_MB", so the figure comes with `make bench` as the times do, and the
+// processor time the program had used by then, all its threads, as
+// "cpu_ms" (in the clock ticks /proc counts). It includes the program's
+// answers to this benchmark's polls, one a millisecond, so it too grows
+// when a busy machine makes the start slower, though less than the wall
+// time.
+//
 // The splash is switched off ("App.SplashDelay" 0): its delay (1500 ms by
 // default) would only add a constant. Each run ends with SIGTERM and waits
 // for the process to end before the next one starts.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,27 +154,63 @@ std::optional<std::string> SettledRows(const fs::path& root) {
     return std::nullopt;
 }
 
+// The resident memory of process `pid` in kilobytes (its VmRSS); nothing
+// when it cannot be read.
+std::optional<long> ResidentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return std::nullopt;
+}
+
+// The processor time process `pid` has used, user and system, in
+// milliseconds; nothing when it cannot be read.
+std::optional<double> ProcessorMilliseconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    // The fields after the command name, which may hold blanks, in brackets.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    unsigned long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stoul(field);  // utime, stime
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct StartFigures {
+    double seconds = 0;
+    long residentKb = 0;
+    double processorMs = 0;
+};
+
 // One start: the seconds until the Agenda lists `rows` (any items when
-// empty) and the screen shows it painted; nothing when that did not come
-// within 60 s.
-std::optional<double> StartOnce(const fs::path& root, const std::string& rows) {
+// empty) and the screen shows it painted, and the program's resident memory
+// then; nothing when that did not come within 60 s.
+std::optional<StartFigures> StartOnce(const fs::path& root, const std::string& rows) {
     const auto started = std::chrono::steady_clock::now();
     ChildProcess program(BinDir() / "palvero", {"--headless", "--device", root.string()}, kClock);
-    std::optional<double> seconds;
+    std::optional<StartFigures> figures;
     const auto deadline = started + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         const auto agenda = FindAgenda(program.Pid());
         if (agenda && (rows.empty() ? Lines(agenda->rows) > kDaysShown : agenda->rows == rows)) {
             const auto pixel = ScreenPixel(program.Pid(), 0, static_cast<int>((agenda->top + agenda->bottom) / 2));
             if (pixel && *pixel == kListBkgd) {
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                figures = StartFigures{seconds, ResidentKilobytes(program.Pid()).value_or(0),
+                                       ProcessorMilliseconds(program.Pid()).value_or(0)};
                 break;
             }
         }
         std::this_thread::sleep_for(1ms);
     }
     Stop(program);
-    return seconds;
+    return figures;
 }
 
 enum class Until { firstItems, allRows };
@@ -178,15 +226,27 @@ void Measure(benchmark::State& state, BenchDevice& device, Until until) {
         return;
     }
     const std::string rows = until == Until::allRows ? *settled : std::string();
+    std::vector<long> residentKb;
+    std::vector<double> processorMs;
     for (auto _ : state) {
-        const auto seconds = StartOnce(device.Root(), rows);
-        if (!seconds) {
+        const auto figures = StartOnce(device.Root(), rows);
+        if (!figures) {
             state.SkipWithError("no painted Agenda within 60 s");
             return;
         }
-        state.SetIterationTime(*seconds);
+        state.SetIterationTime(figures->seconds);
+        residentKb.push_back(figures->residentKb);
+        processorMs.push_back(figures->processorMs);
     }
     state.counters["rows"] = Lines(*settled);
+    std::sort(residentKb.begin(), residentKb.end());
+    const size_t n = residentKb.size();
+    if (n > 0)
+        state.counters["rss_MB"] =
+            (n % 2 ? residentKb[n / 2] : (residentKb[n / 2 - 1] + residentKb[n / 2]) / 2) / 1024.0;
+    std::sort(processorMs.begin(), processorMs.end());
+    if (n > 0)
+        state.counters["cpu_ms"] = n % 2 ? processorMs[n / 2] : (processorMs[n / 2 - 1] + processorMs[n / 2]) / 2;
 }
 
 void BM_StartToAgenda_Demo_FirstItems(benchmark::State& state) {

@@ -9,7 +9,7 @@
 
 namespace pal {
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content) {
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content, FileDurability durability) {
     // A name of its own for each writer: two threads (or processes) replacing
     // the same file must not write into one temporary file.
     std::string temp = file.string() + ".tmp-XXXXXX";
@@ -30,7 +30,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((durability == FileDurability::Flushed && ::fsync(fd) != 0) || ::close(fd) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gdi/DcAccess.h"
+#include "gdi/FontEnumeration.h"
 #include "gdi/FontResolver.h"
 #include "gdi/LineDrawing.h"
 #include "gdi/Painter.h"
@@ -74,36 +75,9 @@ struct EnumState {
 
 // One enumeration callback for a family in one style; false to stop.
 bool Report(EnumState& state, std::u16string_view family, LONG weight, bool italic, const char16_t* style) {
-    LOGFONTW lf{};
-    lf.lfHeight = -12;
-    lf.lfWeight = weight;
-    lf.lfItalic = italic ? 1 : 0;
-    lf.lfCharSet = ANSI_CHARSET;
-    CopyFace(lf.lfFaceName, LF_FACESIZE, family);
-    Font font(lf);
-    const TEXTMETRICW& tm = font.Metrics();
-
-    ENUMLOGFONTEXW elf{};
-    elf.elfLogFont = lf;
-    elf.elfLogFont.lfHeight = tm.tmHeight;
-    elf.elfLogFont.lfWidth = tm.tmAveCharWidth;
-    elf.elfLogFont.lfQuality = DEFAULT_QUALITY;
-    elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(
-        ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) | (tm.tmPitchAndFamily & 0xF0));
-    // The family name, which CreateFontIndirect takes back as it is.
-    CopyFace(elf.elfFullName, LF_FULLFACESIZE, family);
-    CopyFace(elf.elfStyle, LF_FACESIZE, style);
-    CopyFace(elf.elfScript, LF_FACESIZE, u"Western");
-
-    NEWTEXTMETRICEXW ntm{};
-    static_assert(offsetof(NEWTEXTMETRICW, ntmFlags) >= sizeof(TEXTMETRICW), "NEWTEXTMETRIC starts as TEXTMETRIC");
-    std::memcpy(&ntm.ntmTm, &tm, sizeof(TEXTMETRICW));
-    ntm.ntmTm.ntmSizeEM = 2048;
-    ntm.ntmTm.ntmCellHeight = static_cast<UINT>(tm.tmHeight);
-    ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(tm.tmAveCharWidth);
-    ntm.ntmFontSig.fsCsb[0] = 1;  // Latin 1
-    state.result =
-        state.proc(&elf.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&ntm), TRUETYPE_FONTTYPE, state.param);
+    const FontReport report = FontEnumeration::Report(family, weight, italic, style);
+    state.result = state.proc(&report.logFont.elfLogFont, reinterpret_cast<const TEXTMETRICW*>(&report.metrics),
+                              TRUETYPE_FONTTYPE, state.param);
     return state.result != 0;
 }
 

@@ -54,7 +54,9 @@ void ForegroundRecord::Write(HWND window) {
     if (file.empty()) return;
     char text[24];
     std::snprintf(text, sizeof text, "%016" PRIx64 "\n", HandleValue(window));
-    WriteFileAtomically(file, text);
+    // Every window brought to the front writes it, the program's main window
+    // at each start among them.
+    WriteFileAtomically(file, text, FileDurability::Runtime);
 }
 
 }  // namespace pal

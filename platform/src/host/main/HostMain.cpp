@@ -5,19 +5,23 @@
 // automation, and runs the program's WinMain on this, the program's UI
 // thread. SIGTERM and SIGINT close the program as its exit command does.
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/Device.h"
 #include "device/HostDisplay.h"
 #include "device/HostOptions.h"
+#include "gdi/FontEnumeration.h"
 #include "host/Automation.h"
 #include "host/HostShutdown.h"
 #include "host/ProgramCommandLine.h"
 #include "host/main/SdlHost.h"
 #include "platform/kernel.h"
+#include "platform/locale.h"
 #include "platform/user.h"
 #include "shell/Shell.h"
 
@@ -27,6 +31,17 @@ bool DisplayNamed() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Runs `work` on a thread of its own while the program starts. The thread
+// is detached, so that a second signal's immediate exit neither waits for it
+// nor finds it unjoined; a normal end waits for the work before the
+// process's statics go.
+std::future<void> RunBeside(void (*work)()) {
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread(std::move(task)).detach();
+    return done;
 }
 
 }  // namespace
@@ -44,6 +59,13 @@ int main(int argc, char** argv) {
         root = env && *env ? env : pal::Device::DefaultRoot().string();
     }
     pal::Device::Open(root);
+    // The program enumerates the fonts first thing, and measuring them loads
+    // their faces: that starts now, beside the shell's and the program's own
+    // start.
+    std::future<void> fontFaces = RunBeside(pal::gdi::FontEnumeration::Prepare);
+    // Likewise its first sort (the category names, as it reads its
+    // settings) loads ICU's collation data, once per process.
+    std::future<void> collation = RunBeside([] { CompareStringW(LOCALE_USER_DEFAULT, 0, u"a", -1, u"b", -1); });
 
     std::unique_ptr<pal::SdlHost> window;
     if (!options.headless) {
@@ -60,5 +82,7 @@ int main(int argc, char** argv) {
     const int status = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
     pal::HostShutdown::Uninstall();
     window.reset();
+    fontFaces.wait();
+    collation.wait();
     return status;
 }

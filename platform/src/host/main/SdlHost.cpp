@@ -67,7 +67,9 @@ unsigned TextKeyOf(SDL_Keycode key) {
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Start(int zoom) {
-    std::unique_ptr<SdlHost> host(new SdlHost(zoom));
+    const SdlLibrary* sdl = SdlLibrary::Get();
+    if (!sdl) return nullptr;
+    std::unique_ptr<SdlHost> host(new SdlHost(*sdl, zoom));
     std::promise<bool> opened;
     std::future<bool> result = opened.get_future();
     host->thread_ = std::thread(&SdlHost::Run, host.get(), std::move(opened));
@@ -83,33 +85,33 @@ SdlHost::~SdlHost() {
     if (wakeEvent_ != 0) {
         SDL_Event wake{};
         wake.type = wakeEvent_;
-        SDL_PushEvent(&wake);
+        sdl_.PushEvent(&wake);
     }
     if (thread_.joinable()) thread_.join();
 }
 
 bool SdlHost::Open() {
     // The host handles SIGINT and SIGTERM itself (HostShutdown.h).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    sdl_.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl_.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (sdl_.Init(SDL_INIT_VIDEO) != 0) return false;
     Screen& screen = Screen::Instance();
     width_ = screen.Width();
     height_ = screen.Height();
     if (zoom_ <= 0) {
         SDL_Rect usable{0, 0, width_, height_};
-        SDL_GetDisplayUsableBounds(0, &usable);
+        sdl_.GetDisplayUsableBounds(0, &usable);
         // Room for the desktop's window frame.
         zoom_ = std::clamp(std::min((usable.w - 40) / width_, (usable.h - 80) / height_), 1, kMaxZoom);
     }
-    window_ =
-        SDL_CreateWindow("Palvero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * zoom_, height_ * zoom_, 0);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    window_ = sdl_.CreateWindow("Palvero", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_ * zoom_,
+                                height_ * zoom_, 0);
+    if (window_) renderer_ = sdl_.CreateRenderer(window_, -1, 0);
+    if (window_ && !renderer_) renderer_ = sdl_.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        texture_ = sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     }
-    wakeEvent_ = SDL_RegisterEvents(1);
+    wakeEvent_ = sdl_.RegisterEvents(1);
     if (!texture_ || wakeEvent_ == static_cast<Uint32>(-1)) {
         wakeEvent_ = 0;
         Close();
@@ -119,13 +121,13 @@ bool SdlHost::Open() {
 }
 
 void SdlHost::Close() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (texture_) sdl_.DestroyTexture(texture_);
+    if (renderer_) sdl_.DestroyRenderer(renderer_);
+    if (window_) sdl_.DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_Quit();
+    sdl_.Quit();
 }
 
 void SdlHost::Run(std::promise<bool> opened) {
@@ -139,14 +141,14 @@ void SdlHost::Run(std::promise<bool> opened) {
         if (!damagePending_.exchange(true)) {
             SDL_Event wake{};
             wake.type = wakeEvent_;
-            SDL_PushEvent(&wake);
+            sdl_.PushEvent(&wake);
         }
     });
-    SDL_StartTextInput();
+    sdl_.StartTextInput();
     Present(true);
     while (!stop_.load()) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(event);
+        if (sdl_.WaitEventTimeout(&event, 250)) HandleEvent(event);
         if (damagePending_.exchange(false)) Present(false);
     }
     Screen::Instance().SetDamageListener(nullptr);
@@ -163,12 +165,12 @@ void SdlHost::Present(bool whole) {
         const unsigned char* data = cairo_image_surface_get_data(screen.Surface());
         const int stride = cairo_image_surface_get_stride(screen.Surface());
         const SDL_Rect rect{damage.left, damage.top, damage.right - damage.left, damage.bottom - damage.top};
-        SDL_UpdateTexture(texture_, &rect, data + static_cast<std::ptrdiff_t>(damage.top) * stride + damage.left * 4,
-                          stride);
+        sdl_.UpdateTexture(texture_, &rect, data + static_cast<std::ptrdiff_t>(damage.top) * stride + damage.left * 4,
+                           stride);
     }
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl_.RenderClear(renderer_);
+    sdl_.RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl_.RenderPresent(renderer_);
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {

@@ -11,20 +11,20 @@
 // left mouse button is the stylus (held still, it makes tap-and-hold).
 #pragma once
 
-#include <SDL.h>
-
 #include <atomic>
 #include <future>
 #include <memory>
 #include <thread>
 #include <unordered_map>
 
+#include "host/main/SdlLibrary.h"
+
 namespace pal {
 
 class SdlHost {
 public:
     // Opens the window on the host's thread; null when SDL can show none
-    // (no display). `zoom` 0 chooses the largest that fits the display.
+    // (no display, or SDL is not installed). `zoom` 0 chooses the largest that fits the display.
     static std::unique_ptr<SdlHost> Start(int zoom);
     // Closes the window and ends the thread.
     ~SdlHost();
@@ -32,7 +32,7 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
 private:
-    explicit SdlHost(int zoom) : zoom_(zoom) {}
+    SdlHost(const SdlLibrary& sdl, int zoom) : sdl_(sdl), zoom_(zoom) {}
     void Run(std::promise<bool> opened);
     bool Open();
     void Close();
@@ -42,6 +42,7 @@ private:
     void Text(const char* utf8);
     void Mouse(int x, int y, int action);
 
+    const SdlLibrary& sdl_;
     int zoom_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
