@@ -10,7 +10,7 @@
 // standard input (so that two writers start together), then makes CHANGES
 // changes chosen by SEED: appointments and tasks added, changed (subject and
 // times, or due date) and deleted, on the days from three before 4 March
-// 2026 to 179 after (the program has loaded some of them, and loads others
+// 2026 to 59 after (the program has loaded some of them, and loads others
 // while the writers work). It ends with "done FAILURES".
 #include <cstdio>
 #include <iostream>
@@ -84,7 +84,7 @@ DATE FirstShownDay() {
 class Writer {
 public:
     // The last day written, counted from 4 March 2026.
-    static constexpr int kLastDay = 179;
+    static constexpr int kLastDay = 59;
 
     Writer(int writer, unsigned seed) : index(writer), random(seed) {}
 

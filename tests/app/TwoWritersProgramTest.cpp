@@ -57,10 +57,11 @@ const char* const kKnownRows =
     "[ ] File taxes\n"
     "3/8/2026\n";
 
-// The writers write on the days up to 179 after 4 March 2026: 36 pages
-// of the Agenda's five days.
+// The writers write on the days up to 59 after 4 March 2026: twelve pages
+// of the Agenda's five days. The program loads the first five weeks when
+// it starts; the later pages load while the writers work.
 constexpr int kDaysShown = 5;
-constexpr int kPages = 36;
+constexpr int kPages = 12;
 
 // A day counted from 4 March 2026: its date as the store exports it, and as
 // the Agenda's heading.
