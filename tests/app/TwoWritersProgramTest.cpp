@@ -160,7 +160,6 @@ bool Finished(pal::testing::ChildProcess& writer, std::optional<std::string>& la
 void ExpectPagesMatch(const ProgramDevice& device, const std::string& exported) {
     for (int page = 0; page < kPages; ++page) {
         const std::string expected = Normalised(ExpectedRows(exported, page));
-
         const auto shown = WaitFor(
             device.Root(),
             [&](const Window& w) { return w.className == "PV:Agenda" && Normalised(RowsOf(w)) == expected; }, 30s);
