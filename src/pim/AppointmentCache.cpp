@@ -56,12 +56,16 @@ int CAppointmentCache::MarkDeleted(CEOID oid) {
     std::lock_guard<std::mutex> guard(lock);
     int marked = 0;
     const auto [first, last] = byOid.equal_range(oid);
-    for (auto it = first; it != last; ++it) {
-        if (it->second->IsDeleted()) continue;
-        it->second->MarkDeleted();
-        ++marked;
-    }
+    for (auto it = first; it != last; ++it)
+        if (!it->second->IsDeleted()) ++marked;
+    MarkDeletedLocked(oid);
     return marked;
+}
+
+void CAppointmentCache::MarkDeletedLocked(CEOID oid) {
+    const auto [first, last] = byOid.equal_range(oid);
+    for (auto it = first; it != last; ++it)
+        if (!it->second->IsDeleted()) it->second->MarkDeleted();
 }
 
 BOOL CAppointmentCache::AddFromItem(IDispatch* item, const CEPROPID* ids, int idCount, BOOL forceNew) {
@@ -73,13 +77,87 @@ BOOL CAppointmentCache::AddFromItem(IDispatch* item, const CEPROPID* ids, int id
     appointment->get_Oid(&oid);
     // A cached wrapper is never loaded again in place: readers may hold it.
     if (!forceNew) MarkDeleted(oid);
+    COutlookMobileAppointment* fresh = LoadWrapper(item, ids, idCount);
+    if (!fresh) return FALSE;
+    Add(fresh);
+    return TRUE;
+}
+
+COutlookMobileAppointment* CAppointmentCache::LoadWrapper(IDispatch* item, const CEPROPID* ids, int idCount) {
+    if (!item) return nullptr;
     auto* fresh = new COutlookMobileAppointment;
     if (!fresh->LoadFromItem(item, ids, idCount, FALSE, nullptr, 0, TRUE, 0, nullptr)) {
         delete fresh;
-        return FALSE;
+        return nullptr;
     }
-    Add(fresh);
-    return TRUE;
+    return fresh;
+}
+
+void CAppointmentCache::Replace(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh) {
+    std::lock_guard<std::mutex> guard(lock);
+    MarkDeletedLocked(oid);
+    for (COutlookMobileAppointment* appointment : fresh) AppendLocked(appointment);
+    fresh.clear();
+}
+
+void CAppointmentCache::BeginLoad() {
+    std::lock_guard<std::mutex> guard(lock);
+    loadUnderWay = true;
+    changedDuringLoad.clear();
+}
+
+void CAppointmentCache::NoteChange(CEOID oid) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (loadUnderWay) changedDuringLoad.insert(oid);
+}
+
+std::vector<CEOID> CAppointmentCache::CommitLoad(std::vector<COutlookMobileAppointment*>& loaded, DWORD firstDay,
+                                                 DWORD lastDay) {
+    std::vector<COutlookMobileAppointment*> unused;
+    std::vector<CEOID> changed;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (COutlookMobileAppointment* appointment : loaded) {
+            const auto [first, last] = byOid.equal_range(appointment->oid);
+            const bool cached = std::any_of(first, last, [appointment](const auto& entry) {
+                return !entry.second->IsDeleted() && entry.second->start == appointment->start;
+            });
+            if (cached || changedDuringLoad.count(appointment->oid) != 0) {
+                unused.push_back(appointment);
+            } else {
+                AppendLocked(appointment);
+            }
+        }
+        RecordRangeLocked(firstDay, lastDay);
+        changed.assign(changedDuringLoad.begin(), changedDuringLoad.end());
+        // From here on a change is handled with the range recorded; one
+        // noted now only tells the loader's second reading to stand back.
+        changedDuringLoad.clear();
+    }
+    loaded.clear();
+    for (COutlookMobileAppointment* appointment : unused) delete appointment;
+    return changed;
+}
+
+BOOL CAppointmentCache::ReplaceUnlessChanged(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (changedDuringLoad.count(oid) == 0) {
+            MarkDeletedLocked(oid);
+            for (COutlookMobileAppointment* appointment : fresh) AppendLocked(appointment);
+            fresh.clear();
+            return TRUE;
+        }
+    }
+    for (COutlookMobileAppointment* appointment : fresh) delete appointment;
+    fresh.clear();
+    return FALSE;
+}
+
+void CAppointmentCache::EndLoad() {
+    std::lock_guard<std::mutex> guard(lock);
+    loadUnderWay = false;
+    changedDuringLoad.clear();
 }
 
 int CAppointmentCache::GetCount() const {
@@ -153,6 +231,10 @@ BOOL CAppointmentCache::TrimToMissing(DATE from, DATE to, DATE* fromOut, DATE* t
 
 void CAppointmentCache::RecordRange(DWORD firstDay, DWORD lastDay) {
     std::lock_guard<std::mutex> guard(lock);
+    RecordRangeLocked(firstDay, lastDay);
+}
+
+void CAppointmentCache::RecordRangeLocked(DWORD firstDay, DWORD lastDay) {
     ranges[writeIndex].store((static_cast<unsigned long long>(firstDay) << 32) | lastDay, std::memory_order_release);
     writeIndex = (writeIndex + 1) % kRanges;
 }
@@ -212,4 +294,6 @@ void CAppointmentCache::Clear() {
     byOid.clear();
     for (auto& r : ranges) r.store(0);
     writeIndex = 0;
+    loadUnderWay = false;
+    changedDuringLoad.clear();
 }

@@ -8,12 +8,21 @@
 // the views' loader threads walk it from Head() without the lock and keep
 // the pointers they find until the cache goes (after the views' threads
 // have stopped). Appends, the index and the ring's writes are under the lock.
+//
+// A range load reads the store while changes keep coming: what it read of
+// an item that changed meanwhile may be older than the change, and the
+// change's handling could not put the item on days not yet recorded. So
+// from BeginLoad the cache notes the items whose changes are handled, the
+// load's wrappers of those items are left out when it commits, and the
+// loader reads them again; a change handled after the commit sees the days
+// recorded and needs nothing more.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,6 +50,28 @@ public:
     // Loads a new wrapper from a store item and appends it; unless forced,
     // the item's wrappers are marked deleted first.
     BOOL AddFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL forceNew);
+    // A new wrapper loaded from a store item (the caller owns it), or null.
+    static COutlookMobileAppointment* LoadWrapper(IDispatch* item, const CEPROPID* ids, int count);
+    // In one step: the item's wrappers marked deleted and `fresh` appended
+    // (the cache owns them from now on).
+    void Replace(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh);
+
+    // --- A range load and the changes handled meanwhile (see above) ---
+    // The loader starts a load: changes are noted from now on.
+    void BeginLoad();
+    // A change of the item is being handled (before it reads the store).
+    void NoteChange(CEOID oid);
+    // The load's wrappers appended, but those of items changed since
+    // BeginLoad and those cached already, and the range recorded, in one
+    // step; the cache owns every wrapper handed in. The changed items' ids:
+    // the loader reads them again (ReplaceUnlessChanged).
+    std::vector<CEOID> CommitLoad(std::vector<COutlookMobileAppointment*>& loaded, DWORD firstDay, DWORD lastDay);
+    // Replace, unless a change of the item was handled since CommitLoad
+    // (that handling saw the range recorded and is newer); FALSE, and the
+    // wrappers deleted, then.
+    BOOL ReplaceUnlessChanged(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh);
+    // The load is over (committed or given up): changes are no longer noted.
+    void EndLoad();
     COutlookMobileAppointment* Head() const { return head.load(std::memory_order_acquire); }
     int GetCount() const;
 
@@ -71,6 +102,8 @@ public:
 
 private:
     void AppendLocked(COutlookMobileAppointment* appointment);
+    void MarkDeletedLocked(CEOID oid);
+    void RecordRangeLocked(DWORD firstDay, DWORD lastDay);
 
     std::atomic<COutlookMobileAppointment*> head{nullptr};
     COutlookMobileAppointment* tail = nullptr;                         // under lock
@@ -81,6 +114,8 @@ private:
     // half), so a reader never sees half of one range with half of another.
     std::atomic<unsigned long long> ranges[kRanges] = {};  // 0: an empty slot
     int writeIndex = 0;                                    // under lock
+    bool loadUnderWay = false;                             // under lock: from BeginLoad to EndLoad
+    std::unordered_set<CEOID> changedDuringLoad;           // under lock
     std::atomic<DATE> visibleFrom{0};
     std::atomic<DATE> visibleTo{0};
 };

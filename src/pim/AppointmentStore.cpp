@@ -173,32 +173,49 @@ void CAppointmentStore::LoadRequest(CLoadRequest request, BYTE* buffer, DWORD bu
         giveUp();
         return;
     }
-    for (int i = 1; running.load() && !stopping.load(); ++i) {
+    // What is read stays out of the cache until the load commits, when the
+    // wrappers of items changed meanwhile are left out and read again.
+    cache.BeginLoad();
+    struct LoadEnd {
+        CAppointmentCache& cache;
+        std::vector<COutlookMobileAppointment*> loaded;
+        ~LoadEnd() {
+            for (COutlookMobileAppointment* appointment : loaded) delete appointment;
+            cache.EndLoad();
+        }
+    } load{cache, {}};
+    // An item deleted since the collection took its list fails alone: the
+    // items after it are still read.
+    int total = 0;
+    if (FAILED(restricted->get_Count(&total))) total = 0;
+    for (int i = 1; i <= total && running.load() && !stopping.load(); ++i) {
         CComRef<IDispatch> item;
-        if (FAILED(restricted->Item(i, item.Out()))) break;
-        if (!item) continue;
+        if (FAILED(restricted->Item(i, item.Out())) || !item) continue;
         auto* appointment = new COutlookMobileAppointment;
         ULONG used = 0;
         if (appointment->LoadFromItem(item.Get(), ids.data(), static_cast<int>(ids.size()), TRUE, buffer, bufferBytes,
                                       TRUE, 0, &used) ||
             appointment->LoadFromItem(item.Get(), ids.data(), static_cast<int>(ids.size()), FALSE, nullptr, 0, TRUE, 0,
                                       nullptr)) {
-            cache.AddUnlessCached(appointment);
+            load.loaded.push_back(appointment);
         } else {
             delete appointment;
         }
         std::memset(buffer, 0, used ? used : bufferBytes);
     }
     restricted.Reset();
-    if (running.load() && !stopping.load()) {
-        cache.RecordRange(request.firstDay, request.lastDay);
-        request.state = LOADREQ_DONE;
+    request.state = LOADREQ_DONE;
+    if (!running.load() || stopping.load()) {
         requests.Update(request);
-        PimPostMessage(window, message, request.firstDay, request.lastDay);
-    } else {
-        request.state = LOADREQ_DONE;
-        requests.Update(request);
+        return;
     }
+    for (CEOID oid : cache.CommitLoad(load.loaded, request.firstDay, request.lastDay)) {
+        std::vector<COutlookMobileAppointment*> fresh;
+        ReadItem(oid, fresh);
+        cache.ReplaceUnlessChanged(oid, fresh);
+    }
+    requests.Update(request);
+    PimPostMessage(window, message, request.firstDay, request.lastDay);
 }
 
 int CAppointmentStore::GetDayAppointments(DWORD day, CDayItems* items, BOOL includeEndedToday, BOOL markBusy,
@@ -255,30 +272,40 @@ COutlookMobileAppointment* CAppointmentStore::FindAppointment(CEOID oid, DATE da
 
 void CAppointmentStore::OnItemChanged(CEOID oid, UINT message) {
     CheckNotOnLoader();
+    // Noted before the store is read: a load under way reads the item again.
+    cache.NoteChange(oid);
     if (IsDeleteNotification(message)) {
         cache.MarkDeleted(oid);
         return;
     }
     if (!IsCreateNotification(message) && !IsChangeNotification(message)) return;
-    if (!session) return;
+    std::vector<COutlookMobileAppointment*> fresh;
+    if (ReadItem(oid, fresh)) cache.Replace(oid, fresh);
+}
+
+BOOL CAppointmentStore::ReadItem(CEOID oid, std::vector<COutlookMobileAppointment*>& out) {
+    if (!session) return FALSE;
     CComRef<IDispatch> dispatch;
-    if (FAILED(session->GetItemFromOid(oid, dispatch.Out())) || !dispatch) return;
+    if (FAILED(session->GetItemFromOid(oid, dispatch.Out())) || !dispatch) return FALSE;
     CComRef<IAppointment> item = dispatch.As<IAppointment>(IID_IAppointment);
-    if (!item) return;
+    if (!item) return FALSE;
     const std::vector<CEPROPID> ids = GetPropIds();
     const int idCount = static_cast<int>(ids.size());
+    auto add = [&](IDispatch* from) {
+        if (COutlookMobileAppointment* wrapper = CAppointmentCache::LoadWrapper(from, ids.data(), idCount))
+            out.push_back(wrapper);
+    };
 
     VARIANT_BOOL recurring = VARIANT_FALSE;
     item->get_IsRecurring(&recurring);
     if (recurring) {
         CComRef<IRecurrencePattern> pattern;
-        if (FAILED(item->GetRecurrencePattern(pattern.Out())) || !pattern) return;
+        if (FAILED(item->GetRecurrencePattern(pattern.Out())) || !pattern) return FALSE;
         DATE patternStart = 0, patternEnd = 0;
         VARIANT_BOOL noEnd = VARIANT_FALSE;
         pattern->get_PatternStartDate(&patternStart);
         pattern->get_NoEndDate(&noEnd);
         if (!noEnd) pattern->get_PatternEndDate(&patternEnd);
-        cache.MarkDeleted(oid);
         // The series is expanded again over every range that was loaded,
         // not only over the days shown now: every loaded day must show it.
         // The day before each range is asked too, for an occurrence that
@@ -292,15 +319,15 @@ void CAppointmentStore::OnItemChanged(CEOID oid, UINT message) {
             if (d < firstDay || d > lastDay) continue;
             CComRef<IAppointment> occurrence;
             if (SUCCEEDED(pattern->GetOccurrence(static_cast<DATE>(d), occurrence.Out())) && occurrence)
-                cache.AddFromItem(occurrence.Get(), ids.data(), idCount, TRUE);
+                add(occurrence.Get());
         }
-        return;
+        return TRUE;
     }
-    if (IsChangeNotification(message)) cache.MarkDeleted(oid);
     DATE start = 0, end = 0;
     item->get_Start(&start);
     item->get_End(&end);
     // Any loaded day it covers, not only its first and last day: a changed
     // appointment of several days comes back on the loaded days between.
-    if (cache.IsAnyDayLoaded(start, end)) cache.AddFromItem(item.Get(), ids.data(), idCount, FALSE);
+    if (cache.IsAnyDayLoaded(start, end)) add(item.Get());
+    return TRUE;
 }

@@ -27,8 +27,10 @@
 // itself). Checked at those entry points.
 //
 // Threads: RequestRange and OnItemChanged run on the UI thread; the loader
-// appends under the cache lock; the views' loader threads read the cache
-// without the lock (see CAppointmentCache).
+// appends under the cache lock, what a load read all at once when it ends,
+// without the items whose changes were handled while it read (it reads
+// those again: see CAppointmentCache); the views' loader threads read the
+// cache without the lock.
 #pragma once
 
 #include <atomic>
@@ -94,6 +96,9 @@ private:
     static DWORD WINAPI LoaderThread(LPVOID parameter);
     void RunLoader();
     void LoadRequest(CLoadRequest request, BYTE* buffer, DWORD bufferBytes);
+    // The wrappers the item has now on the loaded days (of a series, its
+    // occurrences there), into `out`; FALSE when it cannot be read (gone).
+    BOOL ReadItem(CEOID oid, std::vector<COutlookMobileAppointment*>& out);
     // An entry point of the store is not run by its own loader thread.
     void CheckNotOnLoader() const;
 

@@ -74,6 +74,72 @@ TEST(AppointmentCacheRanges, The33rdRangeOverwritesTheOldest) {
     EXPECT_EQ(first, 200u);
 }
 
+// A wrapper as a load reads it: its item, start and subject.
+COutlookMobileAppointment* Wrapper(CEOID oid, DATE start, const WCHAR* subject) {
+    auto* a = new COutlookMobileAppointment;
+    a->oid = oid;
+    a->start = start;
+    a->end = start + 1.0 / 24;
+    a->SetSubject(subject);
+    return a;
+}
+
+std::vector<std::u16string> LiveSubjects(const CAppointmentCache& cache) {
+    std::vector<std::u16string> subjects;
+    for (auto* p = cache.Head(); p; p = static_cast<COutlookMobileAppointment*>(p->next.load()))
+        if (!p->IsDeleted()) subjects.emplace_back(p->subject);
+    std::sort(subjects.begin(), subjects.end());
+    return subjects;
+}
+
+// The items whose changes were handled while a load read the store: its
+// wrappers of them are left out, the loader reads them again, and a change
+// handled after the commit (which saw the days recorded) is not undone by
+// that second reading.
+TEST(AppointmentCacheLoads, ChangesHandledDuringALoadOutrankWhatItRead) {
+    const DATE day = 46085;  // 4 March 2026
+    CAppointmentCache cache;
+    cache.Add(Wrapper(0x40000001, day + 0.4, u"cached before"));
+    cache.BeginLoad();
+    // Handled while the load reads: a change of an item it read (and of one
+    // it cached before), a delete, and one that touched neither.
+    cache.NoteChange(0x40000002);
+    cache.NoteChange(0x40000001);
+    cache.NoteChange(0x40000003);
+    std::vector<COutlookMobileAppointment*> loaded = {
+        Wrapper(0x40000001, day + 0.4, u"cached before"),  // already there: not twice
+        Wrapper(0x40000002, day + 0.5, u"read before its change"),
+        Wrapper(0x40000003, day + 0.6, u"read before its delete"),
+        Wrapper(0x40000004, day + 0.7, u"unchanged"),
+    };
+    std::vector<CEOID> again = cache.CommitLoad(loaded, 46085, 46089);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, (std::vector<CEOID>{0x40000001, 0x40000002, 0x40000003}));
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_TRUE(cache.IsDayLoaded(DWORD{46087}));
+    EXPECT_EQ(LiveSubjects(cache), (std::vector<std::u16string>{u"cached before", u"unchanged"}));
+
+    // The second reading: the changed item as it is now, the deleted one
+    // gone; a change of the first one was handled after the commit.
+    cache.NoteChange(0x40000001);
+    std::vector<COutlookMobileAppointment*> changed = {Wrapper(0x40000002, day + 0.5, u"after its change")};
+    std::vector<COutlookMobileAppointment*> deleted;
+    std::vector<COutlookMobileAppointment*> stale = {Wrapper(0x40000001, day + 0.4, u"second reading")};
+    EXPECT_TRUE(cache.ReplaceUnlessChanged(0x40000002, changed));
+    EXPECT_TRUE(cache.ReplaceUnlessChanged(0x40000003, deleted));
+    EXPECT_FALSE(cache.ReplaceUnlessChanged(0x40000001, stale));
+    EXPECT_TRUE(stale.empty());
+    cache.EndLoad();
+    EXPECT_EQ(LiveSubjects(cache), (std::vector<std::u16string>{u"after its change", u"cached before", u"unchanged"}));
+
+    // Without a load under way nothing is noted.
+    cache.NoteChange(0x40000004);
+    cache.BeginLoad();
+    std::vector<COutlookMobileAppointment*> none;
+    EXPECT_TRUE(cache.CommitLoad(none, 46090, 46091).empty());
+    cache.EndLoad();
+}
+
 TEST(LoadRequests, QueueingTakingAndDropping) {
     CLoadRequestQueue queue;
     const DWORD a = queue.Queue(10, 20, 1);
@@ -329,6 +395,42 @@ TEST_F(StoreTest, TheSecondMatchIsTheOccurrenceThatStartsThatDay) {
     const COutlookMobileAppointment* first = session.FindCachedAppointment(series, Ole(2026, 3, 2), FALSE);
     ASSERT_NE(first, nullptr);
     EXPECT_DOUBLE_EQ(first->start, Ole(2026, 3, 2, 22));
+}
+
+// Items added, changed and deleted while a large range loads, each change
+// handled as its message comes (on this thread, as on the UI thread): once
+// the range is posted, the cache has each day as the store has it.
+TEST_F(StoreTest, ChangesWhileTheirDaysLoadAreNotLost) {
+    std::vector<CEOID> early;
+    for (int i = 0; i < 400; ++i)
+        early.push_back(NewAppointment(u"Busy day", Ole(2026, 3, 1 + i % 28, 8 + i % 10, 0),
+                                       Ole(2026, 3, 1 + i % 28, 8 + i % 10, 30)));
+    Store()->RequestRange(Ole(2026, 3, 1), Ole(2026, 3, 31), Window(1), kLoaded, 0);
+    for (int i = 0; i < 28; ++i) {
+        const CEOID added = NewAppointment(u"Added", Ole(2026, 3, 1 + i, 19), Ole(2026, 3, 1 + i, 20));
+        Store()->OnItemChanged(added, PIMCHANGE_CREATED_REMOTE);
+        auto item = Appointment(early[static_cast<std::size_t>(i)]);
+        CBstr s(u"Changed");
+        item->put_Subject(s.Get());
+        ASSERT_EQ(item->Save(), S_OK);
+        Store()->OnItemChanged(early[static_cast<std::size_t>(i)], PIMCHANGE_CHANGED_REMOTE);
+        auto gone = Appointment(early[static_cast<std::size_t>(28 + i)]);
+        ASSERT_EQ(gone->Delete(), S_OK);
+        Store()->OnItemChanged(early[static_cast<std::size_t>(28 + i)], PIMCHANGE_DELETED_REMOTE);
+    }
+    const auto seen = posts.WaitUntil([](const Posted& p) { return p.message == kLoaded && p.wParam != 0; });
+    ASSERT_FALSE(seen.empty());
+    for (int i = 0; i < 28; ++i) {
+        const DATE day = Ole(2026, 3, 1 + i);
+        std::vector<std::u16string> subjects = DaySubjects(day);
+        std::sort(subjects.begin(), subjects.end());
+        std::vector<std::u16string> expected(14, u"Busy day");  // 400 over 28 days, two changed or deleted
+        if (i < 8) expected.push_back(u"Busy day");             // the 29th of the first eight days
+        expected.erase(expected.begin(), expected.begin() + 2);
+        expected.insert(expected.begin(), {u"Added", u"Changed"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(subjects, expected) << "3/" << (i + 1);
+    }
 }
 
 TEST_F(StoreTest, TheStoreGoesWhileItsLoaderWorks) {
