@@ -40,6 +40,8 @@ void ExpectPhrasesReadBack(const std::u16string& text) {
     // the user's own phrases never meet.
     bool blankInFront = false;
     for (int i = 1; i < phrases.GetCount(); ++i) blankInFront = blankInFront || phrases.GetAt(i)[0] == u' ';
+    // After an added phrase the first one is not first any more.
+    const bool blankInFrontOnceMoved = blankInFront || (phrases.GetCount() > 0 && phrases.GetAt(0)[0] == u' ');
     CPhraseList again;
     again.Parse(phrases.Join().c_str());
     if (!blankInFront) {
@@ -48,7 +50,7 @@ void ExpectPhrasesReadBack(const std::u16string& text) {
             if (wcscmp(again.GetAt(i), phrases.GetAt(i)) != 0) fuzz::Fail();
     }
     // A phrase added by the user is stored so that it reads back alone.
-    if (phrases.GetCount() > 0 && phrases.CanAdd() && phrases.AddFirst(text.c_str())) {
+    if (!blankInFrontOnceMoved && phrases.GetCount() > 0 && phrases.CanAdd() && phrases.AddFirst(text.c_str())) {
         CPhraseList added;
         added.Parse(phrases.Join().c_str());
         if (added.GetCount() != phrases.GetCount() || wcscmp(added.GetAt(0), phrases.GetAt(0)) != 0) fuzz::Fail();

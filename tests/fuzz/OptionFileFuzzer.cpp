@@ -14,6 +14,7 @@
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
 #include "platform/ole.h"
+#include "utilities/DeviceInfo.h"
 
 namespace {
 
@@ -53,11 +54,15 @@ void Feed(COptionSet& set, const std::u16string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const HMODULE module = fuzz::OpenDeviceWithLanguageModule();
+    // The file's header names the device: asked once, not at every write.
+    static CDeviceInfo device;
     // Without a file of their own: nothing is read or saved but the inputs.
     static CAppOptions appOptions;
     appOptions.SetSources(CAppOptionSources());
+    appOptions.SetDeviceInfo(&device);
     appOptions.RegisterKeys(module, u"Palvero", u"1.0.3910");
     static CColorScheme colorScheme;
+    colorScheme.SetDeviceInfo(&device);
     colorScheme.RegisterKeys(module);
     options = &appOptions;
     colors = &colorScheme;
