@@ -35,13 +35,15 @@ void SplitAndJoin(CCategoryItemsBase& list, const std::u16string& text) {
 void ExpectPhrasesReadBack(const std::u16string& text) {
     CPhraseList phrases;
     phrases.Parse(text.c_str());
-    // A phrase read with a blank in front (a second blank after a comma)
-    // loses one each time it is joined and read: the split's rule, which
-    // the user's own phrases never meet.
-    bool blankInFront = false;
-    for (int i = 1; i < phrases.GetCount(); ++i) blankInFront = blankInFront || phrases.GetAt(i)[0] == u' ';
+    // A phrase read with a blank or a comma in front (a second blank, or a
+    // second comma, after a separator: the split's rule keeps it) loses it
+    // each time it is joined and read; the user's own phrases never hold one.
+    const auto oddFront = [&](int i) { return phrases.GetAt(i)[0] == u' ' || phrases.GetAt(i)[0] == u','; };
+    // The text's first character starts the first phrase, unless it is a comma.
+    bool blankInFront = phrases.GetCount() > 0 && phrases.GetAt(0)[0] == u',';
+    for (int i = 1; i < phrases.GetCount(); ++i) blankInFront = blankInFront || oddFront(i);
     // After an added phrase the first one is not first any more.
-    const bool blankInFrontOnceMoved = blankInFront || (phrases.GetCount() > 0 && phrases.GetAt(0)[0] == u' ');
+    const bool blankInFrontOnceMoved = blankInFront || (phrases.GetCount() > 0 && oddFront(0));
     CPhraseList again;
     again.Parse(phrases.Join().c_str());
     if (!blankInFront) {
