@@ -1,8 +1,8 @@
 // Feeds the program's icon file reader an ".ico" file of an icon set or a
-// theme, the input as the file's bytes. It is read as the image cache reads it (any
-// depth, the deepest of a height; one depth asked for) and as a category's
-// icon file is read, at the sizes the views draw, 7 pixels (the 9-pixel
-// image shrunk) among them; every icon made is drawn.
+// theme, the input as the file's bytes. It is read as the image cache reads
+// it (any depth, the deepest of a height; one depth asked for) and as a
+// category's icon file is read, at the sizes the views draw, 7 pixels (the
+// 9-pixel image shrunk) among them; every icon made is drawn.
 #include <cstddef>
 #include <cstdint>
 #include <string>
