@@ -10,8 +10,16 @@ namespace {
 
 bool IsBlank(WCHAR c) { return c == u' ' || c == u'\t'; }
 
-// Trims [begin, end) and terminates it; its new start.
+// Trims [begin, end) and terminates it; its new start. A NUL inside (a
+// damaged file) ends the text there, so the blanks before it are trimmed
+// too: readers see the text only up to it.
 WCHAR* Trim(WCHAR* begin, WCHAR* end) {
+    for (WCHAR* p = begin; p < end; ++p) {
+        if (*p == 0) {
+            end = p;
+            break;
+        }
+    }
     while (begin < end && IsBlank(*begin)) ++begin;
     while (end > begin && IsBlank(end[-1])) --end;
     *end = 0;

@@ -8,6 +8,7 @@
 // "_NoCategories_" and "_Event_" come first, then the categories in table
 // order.
 #include <string>
+#include <string_view>
 
 #include "options/KeyValueFile.h"
 #include "pim/CategoryTable.h"
@@ -63,14 +64,33 @@ BOOL WriteWholeFile(const WCHAR* path, const std::u16string& text) {
            written == bytes.size() && FlushFileBuffers(file.Get());
 }
 
-// Reads the digits at `p` (none: not present) and passes one separator after them.
+constexpr DWORD kMinutesPerDay = 24 * 60;
+
+// Reads the digits at `p` (none: not present) and passes one separator after
+// them. A time of day past midnight is taken as midnight at the day's end:
+// a longer number would not be written back as it was read.
 bool ReadNumber(const WCHAR*& p, DWORD& value) {
     const WCHAR* start = p;
     value = 0;
-    while (*p >= u'0' && *p <= u'9') value = value * 10 + static_cast<DWORD>(*p++ - u'0');
+    while (*p >= u'0' && *p <= u'9') {
+        value = value * 10 + static_cast<DWORD>(*p++ - u'0');
+        if (value > kMinutesPerDay) value = kMinutesPerDay;
+    }
     const bool present = p > start;
     if (*p) ++p;
     return present;
+}
+
+constexpr std::u16string_view kTimeSuffix = u".Time";
+
+// A time line's key is its category's name with ".Time" after it, and its
+// value always holds a comma. A category whose own name ends in ".Time"
+// writes its colour (hexadecimal digits alone) under the same form of key,
+// so such a line is that category's colour.
+bool IsTimeLine(const CCategoryTable& table, const WCHAR* key, const WCHAR* value) {
+    const std::u16string_view name(key);
+    if (name.size() < kTimeSuffix.size() || name.substr(name.size() - kTimeSuffix.size()) != kTimeSuffix) return false;
+    return wcschr(value, u',') != nullptr || !table.Find(key, nullptr);
 }
 
 }  // namespace
@@ -79,8 +99,7 @@ int ReadCategoryInfoLine(const WCHAR* key, const WCHAR* value, void* user) {
     auto* table = static_cast<CCategoryTable*>(user);
     if (!table) return 0;
     if (!key || !value) return 1;
-    const WCHAR* time = wcsstr(key, u".Time");
-    if (!time) {
+    if (!IsTimeLine(*table, key, value)) {
         const ULONG v = wcstoul(value, nullptr, 16);
         const COLORREF color = v == 0xFFFFFFFFu
                                    ? CATEGORY_NO_COLOR
@@ -88,7 +107,7 @@ int ReadCategoryInfoLine(const WCHAR* key, const WCHAR* value, void* user) {
         table->SetColor(key, color);
         return 1;
     }
-    const std::u16string name(key, static_cast<size_t>(time - key));
+    const std::u16string name(key, wcslen(key) - kTimeSuffix.size());
     WCHAR text[32];
     wcsncpy(text, value, 31);
     text[31] = 0;

@@ -52,6 +52,7 @@ TEST(KeyValueText, LinesKeysAndValues) {
         {"a lone bar stays", u"T=a|b", 1, {{u"T", u"a|b"}}},
         {"a lone CR stays in the line", u"T=a\rb\r\nU=c", 2, {{u"T", u"a\rb"}, {u"U", u"c"}}},
         {"empty lines", u"\r\n\r\nA=1\r\n\r\n", 1, {{u"A", u"1"}}},
+        {"a NUL ends the value, blanks before it trimmed", std::u16string(u"T=a \0b\r\n", 8), 1, {{u"T", u"a"}}},
     };
     for (const auto& c : cases) {
         Pairs pairs;

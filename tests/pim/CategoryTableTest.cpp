@@ -259,6 +259,33 @@ TEST_F(CategoryTableTest, ColoursAndTimeFiltersRoundTripThroughTheInformationFil
     EXPECT_TRUE(again.HasTimeFilters());
 }
 
+TEST_F(CategoryTableTest, ACategoryNamedLikeATimeLineKeepsItsColourAndFilter) {
+    for (const WCHAR* name : {u"Gifts", u"Gifts.Time", u"Trips.Times"}) AddCategoryRecord(name);
+    table.Load(nullptr, kFolder, FALSE);
+    table.SetColor(u"Gifts", RGB(1, 2, 3));
+    table.SetColor(u"Gifts.Time", RGB(4, 5, 6));
+    table.SetColor(u"Trips.Times", RGB(7, 8, 9));
+    CCategoryTimeFilter gifts{1, 1, 480, 1020, 0, 0, 0};
+    CCategoryTimeFilter giftsTime{1, 0, 0, 0, 1, 600, 720};
+    table.SetTimeFilter(u"Gifts", &gifts);
+    table.SetTimeFilter(u"Gifts.Time", &giftsTime);
+    ASSERT_TRUE(table.SaveInfoFile(kInfo));
+
+    CCategoryTable again;
+    again.Load(nullptr, kFolder, FALSE);
+    again.LoadInfoFile(kInfo);
+    EXPECT_EQ(again.GetColorByName(u"Gifts", 0, nullptr), RGB(1, 2, 3));
+    EXPECT_EQ(again.GetColorByName(u"Gifts.Time", 0, nullptr), RGB(4, 5, 6));
+    EXPECT_EQ(again.GetColorByName(u"Trips.Times", 0, nullptr), RGB(7, 8, 9));
+    CCategoryTimeFilter read;
+    ASSERT_TRUE(again.GetTimeFilter(u"Gifts", &read));
+    EXPECT_EQ(std::memcmp(&read, &gifts, sizeof read), 0);
+    ASSERT_TRUE(again.GetTimeFilter(u"Gifts.Time", &read));
+    EXPECT_EQ(std::memcmp(&read, &giftsTime, sizeof read), 0);
+    ASSERT_TRUE(again.GetTimeFilter(u"Trips.Times", &read));
+    EXPECT_EQ(read.enabled, 0u);
+}
+
 TEST_F(CategoryTableTest, TimeFilterLinesInEachForm) {
     AddCategoryRecord(u"Work");
     table.Load(nullptr, kFolder, FALSE);
@@ -310,6 +337,9 @@ TEST_F(CategoryTableTest, InformationLinesAsTheReaderTakesThem) {
         {u"480", {0, 0, 0, 0, 0, 0, 0}},  // half a pair counts for nothing
         {u"480,1020,600", {1, 1, 480, 1020, 0, 0, 0}},
         {u"", {0, 0, 0, 0, 0, 0, 0}},
+        // A time past the day's end is its end; one too long for a number too.
+        {u"1441,89999999999", {1, 1, 1440, 1440, 0, 0, 0}},
+        {u",,0,4294967296", {1, 0, 0, 0, 1, 0, 1440}},
     };
     for (const Case& c : cases) {
         ReadCategoryInfoLine(u"Work.Time", c.value, &table);
