@@ -21,6 +21,9 @@ constexpr uint32_t kMaxBmpColors = 256;
 
 std::optional<PictureHeader> ReadBmp(const uint8_t* data, size_t size) {
     if (size < 14 + 12) return std::nullopt;
+    // The host's decoder buffers everything up to where the pixels start:
+    // an offset past the end of the file would have it wait for gigabytes.
+    if (Le32(data + 10) > size) return std::nullopt;
     const uint32_t headerSize = Le32(data + 14);
     if (headerSize == 12)  // the old core header: 16-bit sides
         return Sized(PictureFormat::Bmp, Le16(data + 18), Le16(data + 20));

@@ -74,6 +74,9 @@ TEST(PictureHeader, BmpHeadersThatWouldSizeTheDecodersBuffersAreRefused) {
         {"the largest header defined", 14, 124, true},
         {"a larger header", 14, 125, false},
         {"a header of gigabytes", 14, 0xFFFFFFF0u, false},
+        {"pixels at the end of the file", 10, static_cast<uint32_t>(bmp.size()), true},
+        {"pixels past the end of the file", 10, static_cast<uint32_t>(bmp.size() + 1), false},
+        {"pixels gigabytes away", 10, 0x5900001Au, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
