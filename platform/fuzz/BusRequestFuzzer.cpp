@@ -9,10 +9,12 @@
 // after each input.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDevice.h"
@@ -40,6 +42,7 @@ constexpr Topic kTopics[] = {
     {"auto.msgbox-answer", true}, {"no.such-topic", false},
 };
 constexpr std::uint64_t kOwnWindowMark = 1;
+constexpr std::chrono::milliseconds kServerWindDown{1};
 constexpr LPCWSTR kWindowClass = u"Fuzz.BusTarget";
 
 HWND window = nullptr;
@@ -78,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     pal::DeviceBus::Instance().Send(::getpid(), topic.name, payload);
+    // The listener's thread frees the request and the reply only after the
+    // answer is on its way; LeakSanitizer, which libFuzzer runs right after
+    // an input, would otherwise now and then find them in flight.
+    std::this_thread::sleep_for(kServerWindDown);
     DispatchPosted();
     return 0;
 }
