@@ -20,6 +20,7 @@ elseif(PALVERO_SANITIZE STREQUAL "fuzz")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer -fno-sanitize=vptr)
+  add_compile_options("-fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/cmake/fuzz-coverage-ignore.txt")
   add_link_options(-fsanitize=address,undefined)
   # The COM bases declare IDispatch's methods for interfaces with and
   # without them, so they cannot say override; GCC does not ask them to.

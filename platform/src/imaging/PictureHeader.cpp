@@ -16,12 +16,23 @@ std::optional<PictureHeader> Sized(PictureFormat format, long long width, long l
     return PictureHeader{format, static_cast<int>(width), static_cast<int>(height)};
 }
 
+constexpr uint32_t kLargestBmpHeader = 124;
+constexpr uint32_t kMaxBmpColors = 256;
+
 std::optional<PictureHeader> ReadBmp(const uint8_t* data, size_t size) {
     if (size < 14 + 12) return std::nullopt;
+    // The host's decoder buffers everything up to where the pixels start:
+    // an offset past the end of the file would have it wait for gigabytes.
+    if (Le32(data + 10) > size) return std::nullopt;
     const uint32_t headerSize = Le32(data + 14);
     if (headerSize == 12)  // the old core header: 16-bit sides
         return Sized(PictureFormat::Bmp, Le16(data + 18), Le16(data + 20));
-    if (headerSize < 40 || size < 14 + 40) return std::nullopt;
+    // The host's decoder sizes its buffers by the header's own size and
+    // colour count: a header larger than the largest one defined (124
+    // bytes), or a colour table of more than 256 entries, is no picture but
+    // a request for gigabytes.
+    if (headerSize < 40 || headerSize > kLargestBmpHeader || size < 14 + 40) return std::nullopt;
+    if (Le32(data + 46) > kMaxBmpColors) return std::nullopt;
     const auto width = static_cast<int32_t>(Le32(data + 18));
     const auto height = static_cast<int32_t>(Le32(data + 22));  // negative: top-down rows
     return Sized(PictureFormat::Bmp, width, height < 0 ? -static_cast<long long>(height) : height);

@@ -60,6 +60,32 @@ TEST(PictureHeader, JpegSegmentsThatRunPastTheEndAreRefused) {
     EXPECT_FALSE(ReadPictureHeader(scan.data(), scan.size()));
 }
 
+TEST(PictureHeader, BmpHeadersThatWouldSizeTheDecodersBuffersAreRefused) {
+    const auto bmp = pal::testing::MakeBmp(6, 4, pal::testing::TwoHalves(6, 0xFF000000, 0xFFFFFFFF));
+    struct Row {
+        const char* name;
+        size_t offset;
+        uint32_t value;
+        bool read;
+    } rows[] = {
+        {"a full colour table", 46, 256, true},
+        {"more colours than a table holds", 46, 257, false},
+        {"a colour count that overflows", 46, 0xF3000000u, false},
+        {"the largest header defined", 14, 124, true},
+        {"a larger header", 14, 125, false},
+        {"a header of gigabytes", 14, 0xFFFFFFF0u, false},
+        {"pixels at the end of the file", 10, static_cast<uint32_t>(bmp.size()), true},
+        {"pixels past the end of the file", 10, static_cast<uint32_t>(bmp.size() + 1), false},
+        {"pixels gigabytes away", 10, 0x5900001Au, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto bytes = bmp;
+        std::memcpy(&bytes[row.offset], &row.value, 4);
+        EXPECT_EQ(ReadPictureHeader(bytes.data(), bytes.size()).has_value(), row.read);
+    }
+}
+
 TEST(PictureHeader, RandomDataAfterEachSignatureIsHandled) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(::testing::Message() << "seed " << seed);

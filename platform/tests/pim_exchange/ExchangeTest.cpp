@@ -122,6 +122,7 @@ TEST_F(Exchange, BadDocumentsNameTheItemAndFieldAndImportNothing) {
     const std::string good = R"({"Subject": "fine", "DueDate": "2026-01-01"})";
     const Case cases[] = {
         {"{not json", "not a JSON document"},
+        {R"({"tasks": [{"Importance": 2e820262026}]})", "not a JSON document"},
         {"[]", "the document must be an object"},
         {R"({"notes": []})", "document.notes: no such field"},
         {R"({"tasks": [)" + good + R"(, {"Subject": "bad", "DueDate": "2026-13-01"}]})",

@@ -459,7 +459,8 @@ ImportResult PimExchange::Import(const std::string& text) {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for any type ("1e999").
         result.error = std::string("not a JSON document: ") + e.what();
         return result;
     }
