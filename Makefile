@@ -49,8 +49,9 @@ bench: build
 bench-peers: build
 	@scripts/bench-peers
 
-# The layer's fuzz targets for FUZZ_SECONDS each (clang and libFuzzer, in
-# build/fuzz; scripts/run-fuzz). `make test` runs them briefly on their corpus.
+# Every fuzz target (clang and libFuzzer, in build/fuzz; scripts/run-fuzz),
+# JOBS at a time, each for FUZZ_SECONDS or FUZZ_RUNS inputs; the totals of
+# all long runs so far end it. `make test` runs them briefly on their corpus.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@scripts/run-fuzz $(FUZZ_SECONDS) $(JOBS)
