@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -291,94 +292,125 @@ void CrashSoak::Calibrate(SoakReport& report) {
 namespace {
 
 // The setting files as the soak puts them before a start, with values of
-// generation `g`. The category "Gone" is in no store: the program's own save
-// leaves it out.
+// generation `g`.
 Pairs OptionPairs(int g) {
     return {
         {"App.SplashDelay", "0"}, {"Rmd.ApptOn", "0"}, {"Tasks.GroupExp", std::to_string(g)}, {"Search.Items", "3"}};
 }
 Pairs ColourPairs(int g) { return {{"Appt", Hex6(g)}, {"Task.Overdue", Hex6(g + 1)}}; }
-Pairs CategoryPairs(int g, bool withGone) {
-    Pairs pairs{{"_NoCategories_", "ffffffff"}, {"_Event_", "ffffffff"}, {"Work", Hex6(g)}, {"Home", Hex6(g + 2)}};
-    if (withGone) pairs.emplace_back("Gone", Hex6(g + 3));
-    return pairs;
+Pairs CategoryPairs(int g) {
+    return {{"_NoCategories_", "ffffffff"}, {"_Event_", "ffffffff"}, {"Work", Hex6(g)}, {"Home", Hex6(g + 2)}};
 }
 
 constexpr const char* kSettingFiles[] = {"palvero.dat", "palverocolors.dat", "categoryinfo.dat"};
 
-// Whether the program has written the file since the soak put its copy there:
-// its own save has the header, every colour, no unknown category.
-bool WrittenByProgram(const fs::path& file) {
-    const std::string text = ReadAsciiUtf16(file);
-    const std::string name = file.filename().string();
-    if (name == "palvero.dat") return text.rfind("Application=", 0) == 0;
-    if (name == "palverocolors.dat") return text.find("Appt.Busy=") != std::string::npos;
-    return !text.empty() && text.find("Gone=") == std::string::npos;
+// The file that the program's reader takes: the file itself, else what a
+// save cut short between its two renames left beside it.
+fs::path FileTheReaderTakes(const fs::path& folder, const std::string& name) {
+    const fs::path file = folder / name;
+    if (fs::exists(file)) return file;
+    // The category information file's reader takes the new file first.
+    if (name == "categoryinfo.dat" && fs::exists(folder / (name + ".new"))) return folder / (name + ".new");
+    return folder / (name + ".old");
 }
 
-// The temporary and kept-aside files a save of the setting files makes: name,
-// size and time of each that is there.
-std::set<std::string> SaveLeftovers(const fs::path& folder) {
-    std::set<std::string> found;
-    for (const char* file : kSettingFiles) {
-        for (const char* suffix : {".new", ".old", ".bak"}) {
-            const fs::path path = folder / (std::string(file) + suffix);
-            std::error_code error;
-            const auto size = fs::file_size(path, error);
-            if (error) continue;
-            const auto time = fs::last_write_time(path, error).time_since_epoch().count();
-            found.insert(path.filename().string() + " " + std::to_string(size) + " " + std::to_string(time));
-        }
-    }
-    return found;
+// The identity, size and time of a file; empty when it is not there.
+std::string Stamp(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " " +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
 }
+
+// What a save of the setting files changes: each file, and the temporary and
+// kept-aside files beside them.
+struct SettingFilesState {
+    std::vector<std::string> files;
+    std::set<std::string> beside;
+
+    static SettingFilesState Of(const fs::path& folder) {
+        SettingFilesState state;
+        for (const char* file : kSettingFiles) {
+            state.files.push_back(Stamp(folder / file));
+            for (const char* suffix : {".new", ".old", ".bak"}) {
+                const std::string name = std::string(file) + suffix;
+                if (std::string stamp = Stamp(folder / name); !stamp.empty()) state.beside.insert(name + " " + stamp);
+            }
+        }
+        return state;
+    }
+    // How many of the files differ from `before`.
+    int Rewritten(const SettingFilesState& before) const {
+        int count = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) count += files[i] != before.files[i] ? 1 : 0;
+        return count;
+    }
+};
 
 }  // namespace
 
 void CrashSoak::KillDuringExitSave(SoakReport& report) {
     auto& counts = report.counts[static_cast<std::size_t>(SaveKind::Exit)];
-    const int generation = ++settingsGeneration;
     const fs::path folder = device->ProgramFolder();
-    PutFile(folder / "palvero.dat", KeyValueBytes(OptionPairs(generation)));
-    PutFile(folder / "palverocolors.dat", KeyValueBytes(ColourPairs(generation)));
-    PutFile(folder / "categoryinfo.dat", KeyValueBytes(CategoryPairs(generation, true)));
+    // Half the rounds start from the soak's own copies with new values; the
+    // others from whatever the last round left, kill or no kill, so that a
+    // save cut short meets the next start and the next save.
+    std::uniform_int_distribution<int> coin(0, 1);
+    if (settingsGeneration == 0 || coin(random) == 1) {
+        const int generation = ++settingsGeneration;
+        PutFile(folder / "palvero.dat", KeyValueBytes(OptionPairs(generation)));
+        PutFile(folder / "palverocolors.dat", KeyValueBytes(ColourPairs(generation)));
+        PutFile(folder / "categoryinfo.dat", KeyValueBytes(CategoryPairs(generation)));
+    }
+    const std::string name = "exit " + std::to_string(counts.rounds + 1);
+    // A kill between a save's two renames is a moment of microseconds: some
+    // rounds start from the files as it leaves them, each file moved aside
+    // as the old one and a whole new one beside it.
+    if (coin(random) == 1) {
+        for (const char* file : kSettingFiles) {
+            const fs::path path = folder / file;
+            if (!fs::exists(path)) continue;
+            fs::remove(folder / (std::string(file) + ".old"));
+            fs::remove(folder / (std::string(file) + ".new"));
+            fs::copy_file(path, folder / (std::string(file) + ".new"));
+            fs::rename(path, folder / (std::string(file) + ".old"));
+        }
+    }
 
     Program program(device->Root(), {});
     if (!WaitForMainWindow(device->Root(), "Palvero", 60s)) {
-        report.failures.push_back("exit " + std::to_string(generation) + ": the program did not start");
+        report.failures.push_back(name + ": the program did not start");
         return;
     }
-    const std::set<std::string> leftoversBefore = SaveLeftovers(folder);
+    const SettingFilesState before = SettingFilesState::Of(folder);
     program.Process().Signal(SIGTERM);
-    const auto written = [&] {
-        int count = 0;
-        for (const char* file : kSettingFiles) count += WrittenByProgram(folder / file) ? 1 : 0;
-        return count;
-    };
     const Outcome outcome = KillWithin(program.Process(), SaveKind::Exit, [&] {
-        const int count = written();
-        if (count == std::ssize(kSettingFiles)) return 2;
-        return count > 0 || SaveLeftovers(folder) != leftoversBefore ? 1 : 0;
+        const SettingFilesState now = SettingFilesState::Of(folder);
+        const int rewritten = now.Rewritten(before);
+        if (rewritten == std::ssize(kSettingFiles)) return 2;
+        return rewritten > 0 || now.beside != before.beside ? 1 : 0;
     });
     Learn(SaveKind::Exit, outcome);
     ++counts.rounds;
     if (outcome.killed) ++counts.kills;
-    const int rewritten = written();
-    const bool leftoversChanged = SaveLeftovers(folder) != leftoversBefore;
-    // Caught with some of its files written and not all, or with its
-    // temporary files changed.
-    const bool begun = rewritten > 0 || leftoversChanged;
-    const bool finished = rewritten == std::ssize(kSettingFiles) && !leftoversChanged;
+    const SettingFilesState after = SettingFilesState::Of(folder);
+    const int rewritten = after.Rewritten(before);
+    // Caught with some of its files written and not all, or with files
+    // beside them that were not there before.
+    const bool begun = rewritten > 0 || after.beside != before.beside;
+    const bool finished =
+        rewritten == std::ssize(kSettingFiles) &&
+        std::includes(before.beside.begin(), before.beside.end(), after.beside.begin(), after.beside.end());
     if (outcome.killed && begun && !finished) ++counts.midSave;
     std::string problem = CheckStores();
     if (problem.empty()) problem = CheckSettingFiles();
     if (problem.empty() && outcome.confirmed && rewritten != std::ssize(kSettingFiles))
-        problem = "the exit was reported, but only " + std::to_string(rewritten) + " setting files are the program's";
+        problem = "the exit was reported, but only " + std::to_string(rewritten) + " setting files were written";
     if (problem.empty()) {
         ++counts.checksPassed;
     } else {
-        report.failures.push_back("exit " + std::to_string(generation) + (outcome.killed ? " (killed)" : "") + ": " +
-                                  problem);
+        report.failures.push_back(name + " (values " + std::to_string(settingsGeneration) + ")" +
+                                  (outcome.killed ? " (killed)" : "") + ": " + problem);
     }
 }
 
@@ -386,9 +418,9 @@ std::string CrashSoak::CheckSettingFiles() const {
     const fs::path folder = device->ProgramFolder();
     const int g = settingsGeneration;
     if (g == 0) return {};
-    std::string problem = CheckKeyValueFile(folder / "palvero.dat", OptionPairs(g));
-    if (problem.empty()) problem = CheckKeyValueFile(folder / "palverocolors.dat", ColourPairs(g));
-    if (problem.empty()) problem = CheckKeyValueFile(folder / "categoryinfo.dat", CategoryPairs(g, false));
+    std::string problem = CheckKeyValueFile(FileTheReaderTakes(folder, "palvero.dat"), OptionPairs(g));
+    if (problem.empty()) problem = CheckKeyValueFile(FileTheReaderTakes(folder, "palverocolors.dat"), ColourPairs(g));
+    if (problem.empty()) problem = CheckKeyValueFile(FileTheReaderTakes(folder, "categoryinfo.dat"), CategoryPairs(g));
     return problem;
 }
 
