@@ -156,12 +156,6 @@ std::function<bool(const Window&)> DialogTitled(const std::string& title) {
     return [title](const Window& w) { return w.className == "DlgBar.2" && w.visible && w.text == title; };
 }
 
-std::string DeviceArgument(const fs::path& root) { return root.string(); }
-
-}  // namespace
-
-namespace {
-
 std::string SpanText(const SaveKindCounts& counts) {
     char text[120];
     if (counts.afterSeenMs > 0)
@@ -173,6 +167,15 @@ std::string SpanText(const SaveKindCounts& counts) {
 }
 
 }  // namespace
+
+const char* KindWord(SaveKind kind) {
+    switch (kind) {
+        case SaveKind::Exit: return "exit";
+        case SaveKind::Import: return "import";
+        case SaveKind::Editor: return "editor";
+    }
+    return "?";
+}
 
 const char* SaveKindName(SaveKind kind) {
     switch (kind) {
@@ -206,7 +209,7 @@ std::string SoakReport::Summary(std::uint64_t seed) const {
     return out.str();
 }
 
-CrashSoak::CrashSoak(std::uint64_t seed) : random(seed) {}
+CrashSoak::CrashSoak(std::uint64_t seed, std::string kinds) : random(seed), kinds(std::move(kinds)) {}
 
 void CrashSoak::NewDevice() {
     device.reset();
@@ -449,8 +452,7 @@ void CrashSoak::KillDuringImport(SoakReport& report) {
     std::ofstream(file, std::ios::binary) << document.dump();
 
     importsTried.insert(generation);
-    ChildProcess tool(BinDir() / "palvero-device",
-                      {"--device", DeviceArgument(device->Root()), "import", file.string()});
+    ChildProcess tool(BinDir() / "palvero-device", {"--device", device->Root().string(), "import", file.string()});
     const Outcome outcome = KillWithin(tool, SaveKind::Import);
     Learn(SaveKind::Import, outcome);
     if (outcome.confirmed) importsConfirmed.insert(generation);
@@ -519,7 +521,7 @@ void CrashSoak::KillDuringEditorSave(SoakReport& report) {
     }
     editorsTried.insert(generation);
     // Done, and the kill counted from the moment it is asked for.
-    ChildProcess done(BinDir() / "palvero-device", {"--device", DeviceArgument(root), "softkey", "left"});
+    ChildProcess done(BinDir() / "palvero-device", {"--device", root.string(), "softkey", "left"});
     const Outcome outcome = KillWithin(program.Process(), SaveKind::Editor);
     Learn(SaveKind::Editor, outcome);
     done.Wait(30s);
@@ -542,10 +544,17 @@ std::string CrashSoak::CheckEditorSaves() const {
     const json document = Exported(device->Root(), problem);
     if (!problem.empty()) return problem;
     std::map<int, int> found;
+    // Appointments that are neither an import's nor an editor's, to tell
+    // what became of a save that is missing.
+    std::string others;
     if (document.contains("appointments")) {
         for (const json& item : document["appointments"]) {
             int generation = 0;
-            if (std::sscanf(item.value("Subject", "").c_str(), "Soak editor %d", &generation) != 1) continue;
+            const std::string subject = item.value("Subject", "");
+            if (std::sscanf(subject.c_str(), "Soak editor %d", &generation) != 1) {
+                if (subject.rfind("Soak import ", 0) != 0) others += " " + item.dump();
+                continue;
+            }
             ++found[generation];
             if (item.value("Start", "") != kEditorStart || item.value("End", "") != kEditorEnd)
                 return "editor " + std::to_string(generation) + " saved " + item.dump();
@@ -555,7 +564,8 @@ std::string CrashSoak::CheckEditorSaves() const {
         const int count = found[generation];
         if (count > 1) return "editor " + std::to_string(generation) + " saved " + std::to_string(count) + " times";
         if (editorsConfirmed.count(generation) && count == 0)
-            return "editor " + std::to_string(generation) + " ended as saved, but its appointment is gone";
+            return "editor " + std::to_string(generation) + " ended as saved, but its appointment is gone (others:" +
+                   (others.empty() ? std::string(" none") : others) + ")";
     }
     return {};
 }
@@ -577,7 +587,9 @@ SoakReport CrashSoak::Run(int rounds) {
     }
     // The kinds in a shuffled round, so that every kind gets its share of a
     // short run too.
-    std::vector<SaveKind> round{SaveKind::Exit, SaveKind::Import, SaveKind::Editor};
+    std::vector<SaveKind> round;
+    for (SaveKind kind : {SaveKind::Exit, SaveKind::Import, SaveKind::Editor})
+        if (kinds.empty() || kinds.find(KindWord(kind)) != std::string::npos) round.push_back(kind);
     std::vector<SaveKind> order;
     for (int i = 0; i < rounds && report.failures.size() < kEnoughFailures; ++i) {
         if (order.empty()) {

@@ -32,6 +32,8 @@ namespace programtest {
 enum class SaveKind { Exit, Import, Editor };
 constexpr int kSaveKindCount = 3;
 const char* SaveKindName(SaveKind kind);
+// "exit", "import" or "editor".
+const char* KindWord(SaveKind kind);
 
 struct SaveKindCounts {
     // Saves started, each with a kill drawn for it; the kills that found
@@ -58,7 +60,8 @@ struct SoakReport {
 
 class CrashSoak {
 public:
-    explicit CrashSoak(std::uint64_t seed);
+    // `kinds`: the words of the kinds of save to run (all when empty).
+    explicit CrashSoak(std::uint64_t seed, std::string kinds = "");
     // `rounds` saves, each with a kill drawn for it.
     SoakReport Run(int rounds);
 
@@ -96,6 +99,7 @@ private:
     std::string CheckEditorSaves() const;
 
     std::mt19937_64 random;
+    std::string kinds;
     std::unique_ptr<ProgramDevice> device;
     std::filesystem::path work;  // the import files
     // The value the setting files were last given before a start.

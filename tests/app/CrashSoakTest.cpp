@@ -1,6 +1,7 @@
 // The kill -9 soak (CrashSoak.h) as a test: a short run here, 20 kills by
 // default; `make soak` runs a thousand. PALVERO_SOAK_KILLS sets how many,
-// PALVERO_SOAK_SEED plays a printed run again.
+// PALVERO_SOAK_SEED plays a printed run again, PALVERO_SOAK_KINDS ("exit
+// import editor") chooses the kinds of save.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,7 +26,8 @@ TEST(CrashSoakTest, AKillAtAnyMomentOfASaveLosesAndCorruptsNothing) {
     const std::uint64_t seed = FromEnvironment("PALVERO_SOAK_SEED", std::random_device{}());
     std::cout << "crash soak: " << kills << " kills, seed " << seed << std::endl;
 
-    CrashSoak soak(seed);
+    const char* kinds = std::getenv("PALVERO_SOAK_KINDS");
+    CrashSoak soak(seed, kinds ? kinds : "");
     const SoakReport report = soak.Run(kills);
     std::cout << report.Summary(seed) << std::flush;
 
