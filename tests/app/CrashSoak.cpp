@@ -544,17 +544,15 @@ std::string CrashSoak::CheckEditorSaves() const {
     const json document = Exported(device->Root(), problem);
     if (!problem.empty()) return problem;
     std::map<int, int> found;
-    // Appointments that are neither an import's nor an editor's, to tell
+    // The subjects of the appointments that are not an import's, to tell
     // what became of a save that is missing.
     std::string others;
     if (document.contains("appointments")) {
         for (const json& item : document["appointments"]) {
             int generation = 0;
             const std::string subject = item.value("Subject", "");
-            if (std::sscanf(subject.c_str(), "Soak editor %d", &generation) != 1) {
-                if (subject.rfind("Soak import ", 0) != 0) others += " " + item.dump();
-                continue;
-            }
+            if (subject.rfind("Soak import ", 0) != 0) others += " \"" + subject + "\"";
+            if (std::sscanf(subject.c_str(), "Soak editor %d", &generation) != 1) continue;
             ++found[generation];
             if (item.value("Start", "") != kEditorStart || item.value("End", "") != kEditorEnd)
                 return "editor " + std::to_string(generation) + " saved " + item.dump();
@@ -564,7 +562,8 @@ std::string CrashSoak::CheckEditorSaves() const {
         const int count = found[generation];
         if (count > 1) return "editor " + std::to_string(generation) + " saved " + std::to_string(count) + " times";
         if (editorsConfirmed.count(generation) && count == 0)
-            return "editor " + std::to_string(generation) + " ended as saved, but its appointment is gone (others:" +
+            return "editor " + std::to_string(generation) +
+                   " ended as saved, but its appointment is gone (editor subjects:" +
                    (others.empty() ? std::string(" none") : others) + ")";
     }
     return {};
