@@ -10,6 +10,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
 .PHONY: run test deps build build-asan build-tsan bench fuzz screens clean format format-check
+.PHONY: soak
 
 deps:
 	@scripts/install-deps
@@ -55,6 +56,14 @@ bench-peers: build
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@scripts/run-fuzz $(FUZZ_SECONDS) $(JOBS)
+
+# SOAK_KILLS kills -9 at random moments of the program's saves (options,
+# colours, categories, an import, the editor's Done), each followed by checks
+# of every file and store they touch; SOAK_SEED plays a run again.
+SOAK_KILLS ?= 1000
+soak: build
+	@set -o pipefail; cd build/default && PALVERO_SOAK_KILLS=$(SOAK_KILLS) PALVERO_SOAK_SEED=$(SOAK_SEED) \
+	  tests/app_program_tests --gtest_filter='CrashSoakTest.*' 2>&1 | grep -v '^palvero-device: no program is running'
 
 # The C++ sources keep the style of .clang-format; `make test` refuses a file
 # that does not, `make format` mends every file.

@@ -23,13 +23,12 @@ bool WriteWhole(const std::u16string& path, const std::u16string& text) {
     ScopedFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
-    std::vector<BYTE> bytes;
-    bytes.reserve(2 + text.size() * 2);
-    bytes.push_back(0xFF);
-    bytes.push_back(0xFE);
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<BYTE>(c & 0xFF));
-        bytes.push_back(static_cast<BYTE>(c >> 8));
+    std::vector<BYTE> bytes(2 + text.size() * 2);
+    bytes[0] = 0xFF;
+    bytes[1] = 0xFE;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytes[2 + 2 * i] = static_cast<BYTE>(text[i] & 0xFF);
+        bytes[3 + 2 * i] = static_cast<BYTE>(text[i] >> 8);
     }
     DWORD written = 0;
     bool ok = ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -248,7 +247,9 @@ BOOL COptionSet::WriteFile(const WCHAR* path) {
         DeleteFileW(fresh.c_str());
         return FALSE;
     }
-    if (replacing) DeleteFileW(old.c_str());
+    // Also the old file an earlier save cut short left behind: the file it
+    // stood in for is now in place.
+    DeleteFileW(old.c_str());
     return TRUE;
 }
 

@@ -166,12 +166,22 @@ BOOL CCategoryTable::SaveInfoFile(const WCHAR* path) const {
         }
     }
     // The new file is written whole beside the old one before it takes its
-    // place: a process ended half-way leaves the old file as it was.
+    // place: a process ended half-way leaves the old file as it was. It is
+    // written under a name no reader takes and becomes ".new" only once it is
+    // whole and flushed, since a reader that finds no file takes ".new" (a
+    // save cut short between its renames): a write cut short there, in a
+    // save after such a cut, would otherwise be read as the categories' file.
     const std::u16string target = path;
+    const std::u16string writing = target + u".tmp";
     const std::u16string fresh = target + u".new";
     const std::u16string old = target + u".old";
-    if (!WriteWholeFile(fresh.c_str(), text)) {
-        DeleteFileW(fresh.c_str());
+    if (!WriteWholeFile(writing.c_str(), text)) {
+        DeleteFileW(writing.c_str());
+        return FALSE;
+    }
+    DeleteFileW(fresh.c_str());
+    if (!MoveFileW(writing.c_str(), fresh.c_str())) {
+        DeleteFileW(writing.c_str());
         return FALSE;
     }
     const bool replacing = GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
@@ -187,6 +197,7 @@ BOOL CCategoryTable::SaveInfoFile(const WCHAR* path) const {
         DeleteFileW(fresh.c_str());
         return FALSE;
     }
-    if (replacing) DeleteFileW(old.c_str());
+    // Also the old file an earlier save cut short left behind.
+    DeleteFileW(old.c_str());
     return TRUE;
 }

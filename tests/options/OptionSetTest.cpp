@@ -167,8 +167,12 @@ TEST_F(OptionSets, ASaveCutShortBetweenItsMovesLeavesTheOldFileToLoad) {
         set.days.SetCurrent(4);
         ASSERT_TRUE(set.Save());
     }
-    // As after a power loss between the two moves: only the old file is left.
+    // As after a power loss between the two moves: only the old file is left,
+    // beside a new one whose write a kill cut short.
     ASSERT_TRUE(MoveFileW(u"\\options.dat", u"\\options.dat.old"));
+    device_.WriteHostFile("options.dat.new", std::string("\xFF\xFE"
+                                                         "A\0g\0",
+                                                         6));
     CTestSet set(u"\\options.dat");
     EXPECT_TRUE(set.Load());
     EXPECT_EQ(set.days.GetCurrent(), 4u);
@@ -177,6 +181,9 @@ TEST_F(OptionSets, ASaveCutShortBetweenItsMovesLeavesTheOldFileToLoad) {
     CTestSet again(u"\\options.dat");
     ASSERT_TRUE(again.Load());
     EXPECT_EQ(again.days.GetCurrent(), 3u);
+    // Nothing is left beside the file once a save has put it in place.
+    EXPECT_FALSE(HostExists("options.dat.new"));
+    EXPECT_FALSE(HostExists("options.dat.old"));
 }
 
 TEST_F(OptionSets, FindingOptionsAndBuffers) {

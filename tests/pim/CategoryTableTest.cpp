@@ -366,6 +366,31 @@ TEST_F(CategoryTableTest, AFileLeftBetweenTheRenamesIsStillRead) {
     EXPECT_EQ(again.GetColorByName(u"Home", 0, nullptr), RGB(9, 8, 7));
 }
 
+TEST_F(CategoryTableTest, AWriteCutShortIsNeverReadAndTheNextSaveLeavesNothingBeside) {
+    AddCategoryRecord(u"Home");
+    table.Load(nullptr, kFolder, FALSE);
+    table.SetColor(u"Home", RGB(9, 8, 7));
+    ASSERT_TRUE(table.SaveInfoFile(kInfo));
+    // As a kill leaves it in a save after one cut between its renames: the
+    // last whole file moved aside as the old one, the next one begun.
+    ASSERT_TRUE(MoveFileW(kInfo, u"\\Program Files\\Palvero\\categoryinfo.dat.old"));
+    std::string half = "\xFF\xFE";
+    for (char c : std::string("_NoCategories_=ffffffff\r\nHo")) half.append({c, '\0'});
+    device_.WriteHostFile("Program Files/Palvero/categoryinfo.dat.tmp", half);
+    CCategoryTable again;
+    again.Load(nullptr, kFolder, FALSE);
+    again.LoadInfoFile(kInfo);
+    EXPECT_EQ(again.GetColorByName(u"Home", 0, nullptr), RGB(9, 8, 7));
+
+    again.SetColor(u"Home", RGB(1, 2, 3));
+    ASSERT_TRUE(again.SaveInfoFile(kInfo));
+    EXPECT_NE(InfoText().find("Home=00010203\r\n"), std::string::npos) << InfoText();
+    for (const WCHAR* beside :
+         {u"\\Program Files\\Palvero\\categoryinfo.dat.new", u"\\Program Files\\Palvero\\categoryinfo.dat.old",
+          u"\\Program Files\\Palvero\\categoryinfo.dat.tmp"})
+        EXPECT_EQ(GetFileAttributesW(beside), INVALID_FILE_ATTRIBUTES) << U8(beside);
+}
+
 TEST_F(CategoryTableTest, TimeFiltersHideCategoriesAtTheirTimes) {
     for (const WCHAR* name : {u"Work", u"Weekend", u"Always"}) AddCategoryRecord(name);
     table.Load(nullptr, kFolder, FALSE);

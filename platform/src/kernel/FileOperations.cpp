@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@
 #include "runtime/Utf.h"
 
 namespace {
+
+// A rename is kept by the folder that holds the name: until the folder is
+// flushed, a power loss can undo a rename the caller was told had happened,
+// and bring back the file a save had replaced. A move or copy that reports
+// success is kept across a power loss. The rename has happened either way,
+// so a folder that cannot be flushed does not fail the call.
+void SyncFolderOf(const std::filesystem::path& entry) {
+    const std::filesystem::path folder = entry.has_parent_path() ? entry.parent_path() : ".";
+    pal::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.Get());
+}
 
 // Copies every byte of `from` into `to` from their current positions.
 bool CopyContent(int from, int to) {
@@ -128,6 +140,7 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR newPath, BOOL failIfExists) {
     } else if (::rename(tempName.c_str(), target.host.c_str()) != 0) {
         return discard(errno);
     }
+    SyncFolderOf(target.host);
     return TRUE;
 }
 
@@ -159,6 +172,7 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR newPath) {
         destination = source.host.parent_path() / pal::ToUtf8(wanted);
         if (destination == source.host) return TRUE;
         if (::rename(source.host.c_str(), destination.c_str()) != 0) return pal::FailWithErrno();
+        SyncFolderOf(destination);
         return TRUE;
     }
     if (::lstat(target.host.c_str(), &st) == 0) return pal::Fail(ERROR_ALREADY_EXISTS);
@@ -169,5 +183,7 @@ BOOL MoveFileW(LPCWSTR existing, LPCWSTR newPath) {
         if (errno == EINVAL) return pal::Fail(ERROR_ACCESS_DENIED);
         return pal::FailWithErrno();
     }
+    SyncFolderOf(destination);
+    if (source.host.parent_path() != destination.parent_path()) SyncFolderOf(source.host);
     return TRUE;
 }

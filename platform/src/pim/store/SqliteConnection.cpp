@@ -44,9 +44,12 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::filesystem::
     sqlite3_busy_timeout(db, 10000);
     // Pages are read through a memory map shared by every connection of the
     // process rather than copied into each connection's cache; the volume of
-    // a device stays far below the map's size.
+    // a device stays far below the map's size. A commit flushes the log
+    // before it returns: a save reported done (an editor's Done, an import)
+    // is then kept across a power loss, which in the write-ahead log's
+    // NORMAL mode holds only from the next checkpoint on.
     Status s =
-        connection->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA mmap_size = 268435456;");
+        connection->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL; PRAGMA mmap_size = 268435456;");
     if (!s) {
         *status = s;
         return nullptr;
