@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,10 +44,33 @@ constexpr Topic kTopics[] = {
     {"auto.msgbox-answer", true}, {"no.such-topic", false},
 };
 constexpr std::uint64_t kOwnWindowMark = 1;
-constexpr std::chrono::milliseconds kServerWindDown{1};
+// How long an input waits for the threads its request started to end.
+constexpr std::chrono::seconds kServerWindDown{2};
 constexpr LPCWSTR kWindowClass = u"Fuzz.BusTarget";
 
 HWND window = nullptr;
+// The threads the process runs between requests.
+std::ptrdiff_t restingThreads = 0;
+
+std::ptrdiff_t CountThreads() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(begin(tasks), end(tasks));
+}
+
+// The listener serves each request on a thread of its own, which frees the
+// request and the reply only after the answer is on its way. LeakSanitizer,
+// which libFuzzer runs right after an input, must not meet them in flight,
+// however busy the machine: wait until the request's threads have ended.
+// A handler that leaves a thread running raises the resting count instead.
+void WaitForRequestThreads() {
+    const auto until = std::chrono::steady_clock::now() + kServerWindDown;
+    std::ptrdiff_t now = CountThreads();
+    while (now > restingThreads && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        now = CountThreads();
+    }
+    restingThreads = now;
+}
 
 void DispatchPosted() {
     MSG message;
@@ -65,7 +90,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     pal::Automation::Serve();
     pal::pim::ConnectPimToBus();
     pal::ConnectRegistryToBus();
-    return window && pal::DeviceBus::Instance().Listen() ? 0 : 1;
+    if (!window || !pal::DeviceBus::Instance().Listen()) return 1;
+    restingThreads = CountThreads();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,10 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     pal::DeviceBus::Instance().Send(::getpid(), topic.name, payload);
-    // The listener's thread frees the request and the reply only after the
-    // answer is on its way; LeakSanitizer, which libFuzzer runs right after
-    // an input, would otherwise now and then find them in flight.
-    std::this_thread::sleep_for(kServerWindDown);
+    WaitForRequestThreads();
     DispatchPosted();
     return 0;
 }
