@@ -925,7 +925,7 @@ void CView_Contacts::OnCommand(int id, HWND control, int code) {
         SetHandled(0);
         return;
     }
-    if (OnFilterCommand(command)) {
+    if (OnCategoryCommand(command, NoCategories(), TRUE)) {
         SetHandled(0);
         return;
     }
@@ -936,44 +936,6 @@ void CView_Contacts::OnCommand(int id, HWND control, int code) {
         row.oid = TakeContact();
         if (row.oid != 0) RunItemCommand(command, row, GetHandle(), Options().app.confirmOnDelete.IsOn());
         SetHandled(0);
-    }
-}
-
-BOOL CView_Contacts::OnFilterCommand(UINT id) {
-    if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
-        const int index = static_cast<int>(id - CMD_CATEGORY_FIRST);
-        if (index >= menuCategoryCount || menuCategories.GetItem(index) == nullptr) return TRUE;
-        CCategoryItemsVariable one;
-        one.Add(menuCategories.GetItem(index));
-        SetCategoryFilter(&one, 0);
-        timeFilterActive.store(FALSE);
-        OnCategoryFilterChanged();
-        return TRUE;
-    }
-    switch (id) {
-        case CMD_ALL_CATEGORIES:
-            SetCategoryFilter(nullptr, 0);
-            timeFilterActive.store(FALSE);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_CHOOSE_CATEGORIES: {
-            CCategoryItemsVariable chosen;
-            chosen.Assign(&categoryFilter);
-            if (!ViewHost().ChooseCategories(GetHandle(), chosen, GetName())) return TRUE;
-            SetCategoryFilter(&chosen, 0);
-            timeFilterActive.store(FALSE);
-            UpdateTimeFilter(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        }
-        case CMD_TOGGLE_NO_CATEGORIES:
-            SetCategoryFilter(nullptr, NoCategories() ? 0 : 1);
-            timeFilterActive.store(FALSE);
-            UpdateMenuBar(0);
-            OnCategoryFilterChanged();
-            return TRUE;
-        case CMD_TIME_FILTER: UpdateTimeFilter(1); return TRUE;
-        default: return FALSE;
     }
 }
 

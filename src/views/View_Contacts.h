@@ -139,7 +139,6 @@ private:
     void CycleSelected();
     void BuildFullMenu();
     void ShowMenus(ScopedMenu bar);
-    BOOL OnFilterCommand(UINT id);
     LRESULT DrawRow(NMLVCUSTOMDRAW& draw);
     void PublishRows();
     int SelectedIndex() const;
