@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "dialogs/OwnerDrawnList.h"
 #include "platform/crt.h"
 #include "platform/shell.h"
 #include "ui/UiServices.h"
@@ -12,17 +13,6 @@
 #include "utilities/SelectGuard.h"
 
 namespace {
-
-constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
-// Every item's own text: long enough that the list never measures an item
-// narrower than its row, and never shown (rows are drawn over it).
-constexpr WCHAR kPlaceholder[] =
-    u"                                                                                                                 "
-    u"x";
-static_assert(sizeof kPlaceholder / sizeof kPlaceholder[0] == 115);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr int kMaxColumns = 10;
 
 bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -53,17 +43,8 @@ int FittingPrefix(HDC dc, const WCHAR* text, int length, int room) {
 }  // namespace
 
 HWND CAttendeesListView::Create(HWND parent, HINSTANCE instance, UINT controlId, DWORD style, DWORD exStyle) {
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&classes);
-    RECT area{};
-    GetClientRect(parent, &area);
-    list = CreateWindowExW(0, WC_LISTVIEW, u"", style != 0 ? style : kDefaultStyle, area.left, area.top,
-                           area.right - area.left, area.bottom - area.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)), instance, nullptr);
+    list = OwnerDrawnList::Create(parent, instance, controlId, u"", style, exStyle, UiServices().systemFonts);
     if (list == nullptr) return nullptr;
-    if (CFontCache* fonts = UiServices().systemFonts)
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(fonts->GetFont(9, FONTSTYLE_REGULAR)), FALSE);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, exStyle != 0 ? exStyle : kDefaultExStyle);
     lastSelected = -1;
     Clear();
     return list;
@@ -72,38 +53,20 @@ HWND CAttendeesListView::Create(HWND parent, HINSTANCE instance, UINT controlId,
 void CAttendeesListView::Clear() {
     records.clear();
     if (list == nullptr) return;
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-    for (int column = 0; column < kMaxColumns && SendMessageW(list, LVM_DELETECOLUMN, 0, 0); ++column) {
-    }
-    LVCOLUMNW column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH;
-    column.fmt = LVCFMT_LEFT;
-    column.cx = 10;
-    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    OwnerDrawnList::ResetToOneColumn(list);
     UpdateColumnWidth();
 }
 
 void CAttendeesListView::UpdateColumnWidth() {
     if (list == nullptr) return;
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    drawWidth = screenWidth;
-    if (GetCount() > static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)))
-        drawWidth -= GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, std::max(screenWidth, screenHeight) + 100);
+    drawWidth = OwnerDrawnList::UpdateColumnWidth(list, GetCount());
 }
 
 void CAttendeesListView::FillRows() {
     if (list == nullptr) return;
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-    for (int index = 0; index < GetCount(); ++index) {
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = index;
-        item.pszText = const_cast<WCHAR*>(kPlaceholder);
-        item.lParam = reinterpret_cast<LPARAM>(&records[static_cast<size_t>(index)]);
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    for (int index = 0; index < GetCount(); ++index)
+        OwnerDrawnList::InsertRow(list, index, reinterpret_cast<LPARAM>(&records[static_cast<size_t>(index)]));
     UpdateColumnWidth();
 }
 
@@ -148,19 +111,12 @@ const CAttendee* CAttendeesListView::GetAt(int index) const {
 
 int CAttendeesListView::GetSelectedIndex() const {
     if (list == nullptr) return -1;
-    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return OwnerDrawnList::GetSelected(list);
 }
 
 void CAttendeesListView::SelectAndFocus(int index) {
     if (list == nullptr) return;
-    if (index >= 0 && index < GetCount()) {
-        LVITEMW state{};
-        state.state = kSelectedAndFocused;
-        state.stateMask = kSelectedAndFocused;
-        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&state));
-        SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
-        lastSelected = index;
-    }
+    if (OwnerDrawnList::SelectRow(list, index, GetCount())) lastSelected = index;
     SetFocus(list);
 }
 
@@ -187,12 +143,7 @@ LRESULT CAttendeesListView::OnNotify(NMHDR* header) {
 }
 
 LRESULT CAttendeesListView::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
-    switch (draw.nmcd.dwDrawStage) {
-        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
-        case CDDS_ITEMPREPAINT: return CDRF_NOTIFYPOSTPAINT;
-        case CDDS_ITEMPOSTPAINT: break;
-        default: return CDRF_DODEFAULT;
-    }
+    if (const std::optional<LRESULT> answer = OwnerDrawnList::AnswerBeforeRowDrawing(draw)) return *answer;
     const auto* attendee = reinterpret_cast<const CAttendee*>(draw.nmcd.lItemlParam);
     const HDC dc = draw.nmcd.hdc;
     if (attendee == nullptr || dc == nullptr) return 0;
@@ -203,10 +154,8 @@ LRESULT CAttendeesListView::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
         ScopedBrush highlight(CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT)));
         FillRect(dc, &row, highlight.Get());
     }
-    HFONT font = nullptr;
-    if (CFontCache* fonts = UiServices().appFonts) font = fonts->GetFont(9, FONTSTYLE_REGULAR);
-    CSelectGuard fontGuard(dc, font);
-    SetTextColor(dc, selected ? kWhite : kBlack);
+    CSelectGuard fontGuard(dc, OwnerDrawnList::RowFont());
+    SetTextColor(dc, selected ? OwnerDrawnList::kSelectedTextColor : OwnerDrawnList::kTextColor);
     SetBkMode(dc, TRANSPARENT);
 
     const int middle = row.left + (row.right - row.left) / 2;

@@ -6,17 +6,15 @@
 
 #include <vector>
 
+#include "dialogs/OwnerDrawnList.h"
 #include "pim/AttendeeList.h"
 #include "platform/commctrl.h"
 #include "platform/user.h"
 
 class CAttendeesListView {
 public:
-    static constexpr DWORD kDefaultStyle =
-        WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER;
-    // One tap activates; the two high bits are the device's own list
-    // extensions, kept as they were set.
-    static constexpr DWORD kDefaultExStyle = 0x30000000 | LVS_EX_ONECLICKACTIVATE;
+    static constexpr DWORD kDefaultStyle = OwnerDrawnList::kDefaultStyle;
+    static constexpr DWORD kDefaultExStyle = OwnerDrawnList::kDefaultExStyle;
 
     CAttendeesListView() = default;
     virtual ~CAttendeesListView() = default;

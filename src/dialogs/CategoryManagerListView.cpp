@@ -17,16 +17,8 @@
 
 namespace {
 
-constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
-// Every item's own text: long enough that the list never measures an item
-// narrower than its row, and never shown (rows are drawn over it).
-constexpr WCHAR kPlaceholder[] =
-    u"                                                                                                                 "
-    u"x";
-static_assert(sizeof kPlaceholder / sizeof kPlaceholder[0] == 115);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr int kMaxColumns = 10;
+constexpr COLORREF kWhite = OwnerDrawnList::kSelectedTextColor;
+constexpr COLORREF kBlack = OwnerDrawnList::kTextColor;
 constexpr int kSpecialCount = 2;
 
 int Width(const RECT& r) { return r.right - r.left; }
@@ -71,28 +63,12 @@ CCategoryManagerListView::~CCategoryManagerListView() {
 }
 
 HWND CCategoryManagerListView::Create(HWND parent, HINSTANCE instance, UINT controlId, DWORD style, DWORD exStyle) {
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&classes);
-    RECT area{};
-    GetClientRect(parent, &area);
-    list = CreateWindowExW(0, WC_LISTVIEW, u"CategoryList", style != 0 ? style : kDefaultStyle, area.left, area.top,
-                           Width(area), Height(area), parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(controlId)),
-                           instance, nullptr);
+    list = OwnerDrawnList::Create(parent, instance, controlId, u"CategoryList", style, exStyle, UiServices().appFonts);
     if (list == nullptr) return nullptr;
-    if (CFontCache* fonts = UiServices().appFonts)
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(fonts->GetFont(9, FONTSTYLE_REGULAR)), FALSE);
     SetWindowLongPtrW(list, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
     previousProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(list, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&CCategoryManagerListView::ListProc)));
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, exStyle != 0 ? exStyle : kDefaultExStyle);
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-    for (int column = 0; column < kMaxColumns && SendMessageW(list, LVM_DELETECOLUMN, 0, 0); ++column) {
-    }
-    LVCOLUMNW column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH;
-    column.fmt = LVCFMT_LEFT;
-    column.cx = 10;
-    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    OwnerDrawnList::ResetToOneColumn(list);
     selected = -1;
     ComputeSizes();
     return list;
@@ -128,12 +104,7 @@ void CCategoryManagerListView::OnRightKey() {
 
 void CCategoryManagerListView::ComputeSizes() {
     if (list == nullptr) return;
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    drawWidth = screenWidth;
-    if (GetCount() > static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)))
-        drawWidth -= GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, std::max(screenWidth, screenHeight) + 100);
+    drawWidth = OwnerDrawnList::UpdateColumnWidth(list, GetCount());
     leftMargin = ScaledX(2);
     rightMargin = ScaledX(2);
     iconSize = ScaledX(20);
@@ -163,12 +134,8 @@ void CCategoryManagerListView::SetItemData(int row, LPARAM data) {
 }
 
 void CCategoryManagerListView::AppendRow(int entryIndex, BOOL checked) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = GetCount();
-    item.pszText = const_cast<WCHAR*>(kPlaceholder);
-    item.lParam = (static_cast<LPARAM>(entryIndex) & kIndexMask) | (checked ? kCheckedBit : 0);
-    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    OwnerDrawnList::InsertRow(list, GetCount(),
+                              (static_cast<LPARAM>(entryIndex) & kIndexMask) | (checked ? kCheckedBit : 0));
 }
 
 void CCategoryManagerListView::Fill(CCategoryTable* categoryTable, BOOL specials, const CCategoryItemsBase* checked) {
@@ -194,20 +161,13 @@ void CCategoryManagerListView::Fill(CCategoryTable* categoryTable, BOOL specials
 
 void CCategoryManagerListView::Select(int row) {
     if (list == nullptr) return;
-    if (row >= 0 && row < GetCount()) {
-        LVITEMW state{};
-        state.state = kSelectedAndFocused;
-        state.stateMask = kSelectedAndFocused;
-        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
-        SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-        selected = row;
-    }
+    if (OwnerDrawnList::SelectRow(list, row, GetCount())) selected = row;
     SetFocus(list);
 }
 
 int CCategoryManagerListView::GetSelected() const {
     if (list == nullptr) return -1;
-    return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return OwnerDrawnList::GetSelected(list);
 }
 
 BOOL CCategoryManagerListView::GetEntry(int row, CCategoryEntry* entry, int* indexOut) const {
@@ -410,12 +370,7 @@ LRESULT CCategoryManagerListView::OnItemActivate(const NMITEMACTIVATE& activate)
 }
 
 LRESULT CCategoryManagerListView::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
-    switch (draw.nmcd.dwDrawStage) {
-        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
-        case CDDS_ITEMPREPAINT: return CDRF_NOTIFYPOSTPAINT;
-        case CDDS_ITEMPOSTPAINT: break;
-        default: return CDRF_DODEFAULT;
-    }
+    if (const std::optional<LRESULT> answer = OwnerDrawnList::AnswerBeforeRowDrawing(draw)) return *answer;
     const HDC dc = draw.nmcd.hdc;
     if (dc == nullptr || table == nullptr) return CDRF_DODEFAULT;
     const int index = static_cast<int>(draw.nmcd.lItemlParam & kIndexMask);
@@ -471,9 +426,7 @@ LRESULT CCategoryManagerListView::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
     swatchLeft = layout.swatch.left;
     timeFilterLeft = layout.timeFilter.left;
 
-    HFONT font = nullptr;
-    if (CFontCache* fonts = UiServices().appFonts) font = fonts->GetFont(9, FONTSTYLE_REGULAR);
-    CSelectGuard fontGuard(dc, font);
+    CSelectGuard fontGuard(dc, OwnerDrawnList::RowFont());
     RECT nameRect = layout.name;
     DrawTextW(dc, entry.name.c_str(), entry.name.GetLength(), &nameRect, DT_NOPREFIX | DT_VCENTER | DT_SINGLELINE);
 

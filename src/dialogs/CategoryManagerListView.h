@@ -12,6 +12,7 @@
 // hit (APPMSG_ROW_ACTIVATE, wParam a CATROW_ZONE_*, lParam the row).
 #pragma once
 
+#include "dialogs/OwnerDrawnList.h"
 #include "pim/CategoryItemsBase.h"
 #include "pim/CategoryRecord.h"
 #include "platform/commctrl.h"
@@ -41,11 +42,8 @@ public:
     // as shown, one a line: the name, after "[x] " or "[ ] " in check-box
     // mode.
     static constexpr const WCHAR* kRowsProperty = u"rows";
-    static constexpr DWORD kDefaultStyle =
-        WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER;
-    // One tap activates; the two high bits are the device's own list
-    // extensions, kept as they were set.
-    static constexpr DWORD kDefaultExStyle = 0x30000000 | LVS_EX_ONECLICKACTIVATE;
+    static constexpr DWORD kDefaultStyle = OwnerDrawnList::kDefaultStyle;
+    static constexpr DWORD kDefaultExStyle = OwnerDrawnList::kDefaultExStyle;
     static constexpr LPARAM kIndexMask = 0xFFFF;
     static constexpr LPARAM kCheckedBit = 0x10000;
 
