@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/ContactInsertion.h"
 #include "dialogs/SoftKeyMenu.h"
 #include "dialogs/TextDialogBackKey.h"
 #include "options/AppOptions.h"
@@ -333,32 +334,10 @@ void CSubjectLocationEditorDlg::RemovePhrase() {
 }
 
 void CSubjectLocationEditorDlg::InsertContact(BOOL withDetail) {
-    static const CEPROPID kAnyNumberOrAddress[] = {PIMPR_ALL_COMMUNICATION_METHODS};
-    CHOOSECONTACT choose{};
-    choose.cbSize = sizeof choose;
-    choose.hwndOwner = window;
-    choose.dwFlags = CCF_HIDENEW | CCF_RETURNCONTACTNAME | CCF_RETURNPROPERTYVALUE;
-    if (withDetail) {
-        choose.cRequiredProperties = 1;
-        choose.rgpropidRequiredProperties = kAnyNumberOrAddress;
-    } else {
-        choose.dwFlags |= CCF_CHOOSECONTACTONLY;
-    }
-    const HRESULT result = ChooseContact(&choose);
-    const CeString name(choose.bstrContactName);
-    const CeString value(withDetail ? choose.bstrPropertyValueSelected : nullptr);
-    SysFreeString(choose.bstrContactName);
-    SysFreeString(choose.bstrPropertyValueSelected);
+    const std::optional<CeString> insertion = ChooseContactInsertion(window, withDetail);
     // The chooser ran its own loop: the editor may have gone meanwhile.
-    if (!SUCCEEDED(result) || window == nullptr || !IsWindow(window)) return;
-    CeString insertion(name);
-    if (withDetail) {
-        insertion.Append(u" ");
-        insertion.Append(value.c_str());
-    }
-    if (insertion.IsEmpty() || (withDetail && name.IsEmpty() && value.IsEmpty())) return;
-    insertion.Append(u" ");
-    ReplaceSelection(insertion.c_str());
+    if (!insertion || window == nullptr || !IsWindow(window)) return;
+    ReplaceSelection(insertion->c_str());
 }
 
 void CSubjectLocationEditorDlg::WritePhrases() {

@@ -1,5 +1,6 @@
 #include "dialogs/TextEditDlg.h"
 
+#include "dialogs/ContactInsertion.h"
 #include "dialogs/SoftKeyMenu.h"
 #include "dialogs/TextDialogBackKey.h"
 #include "options/AppOptions.h"
@@ -207,31 +208,8 @@ void CTextEditDlg::OnCommand(HWND, int id, HWND, UINT) {
 }
 
 void CTextEditDlg::InsertContact(BOOL withDetail) {
-    static const CEPROPID kAnyNumberOrAddress[] = {PIMPR_ALL_COMMUNICATION_METHODS};
-    CHOOSECONTACT choose{};
-    choose.cbSize = sizeof choose;
-    choose.hwndOwner = window;
-    choose.dwFlags = CCF_HIDENEW | CCF_RETURNCONTACTNAME | CCF_RETURNPROPERTYVALUE;
-    if (withDetail) {
-        choose.cRequiredProperties = 1;
-        choose.rgpropidRequiredProperties = kAnyNumberOrAddress;
-    } else {
-        choose.dwFlags |= CCF_CHOOSECONTACTONLY;
-    }
-    const HRESULT result = ChooseContact(&choose);
-    const CeString name(choose.bstrContactName);
-    const CeString value(withDetail ? choose.bstrPropertyValueSelected : nullptr);
-    if (SUCCEEDED(result) && (!name.IsEmpty() || !value.IsEmpty())) {
-        CeString insertion(name);
-        if (withDetail) {
-            insertion.Append(u" ");
-            insertion.Append(value.c_str());
-        }
-        insertion.Append(u" ");
-        InsertAtCaret(insertion.c_str());
-    }
-    SysFreeString(choose.bstrContactName);
-    SysFreeString(choose.bstrPropertyValueSelected);
+    if (const std::optional<CeString> insertion = ChooseContactInsertion(window, withDetail))
+        InsertAtCaret(insertion->c_str());
 }
 
 void CTextEditDlg::OnDestroy(HWND) {
