@@ -11,3 +11,6 @@ const WCHAR* DialogText(UINT textId);
 void AppendCommand(HMENU menu, UINT command, UINT textId);
 // Hands `popup` to `menu` as a submenu titled with text `textId`.
 void AppendPopup(HMENU menu, ScopedMenu& popup, UINT textId);
+// The soft keys of a dialog that picks one value: Done, then None where
+// choosing no value is allowed, else Cancel.
+HMENU CreateValueChoiceMenu(BOOL allowNone);

@@ -44,12 +44,7 @@ int CTimeSelectDlg::Run(HWND parent, int minutes, const WCHAR* title, int* minut
 BOOL CTimeSelectDlg::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD flags) {
     CDialogWnd::OnInitDialog(dialog, wParam, lParam, flags);
 
-    ScopedMenu menu(CreateMenu());
-    AppendCommand(menu.Get(), CMD_DONE, IDS_SOFTKEY_DONE);
-    if (allowNone)
-        AppendCommand(menu.Get(), CMD_CHOOSE_NONE, IDS_NONE);
-    else
-        AppendCommand(menu.Get(), CMD_CANCEL, IDS_SOFTKEY_CANCEL);
+    ScopedMenu menu(CreateValueChoiceMenu(allowNone));
     if (CreateMenuBar(dialog, nullptr, reinterpret_cast<UINT_PTR>(menu.Get()), TRUE, SHCMBF_HMENU) != nullptr)
         menu.Release();
 
