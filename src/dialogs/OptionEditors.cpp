@@ -7,6 +7,7 @@
 #include "dialogs/PaletteDialog.h"
 #include "dialogs/TextEditDlg.h"
 #include "dialogs/TimeSelectDlg.h"
+#include "dialogs/UserDatePicker.h"
 #include "options/AppOptions.h"
 #include "options/Option.h"
 #include "options/OptionColor.h"
@@ -48,29 +49,11 @@ OptionEdit PickTime(HWND owner, COption& option) {
     return OptionEdit::Changed;
 }
 
-// The date picker follows the user's calendar options (where the program's
-// options are there: tests may run without) and draws in the system font.
 OptionEdit PickDate(HWND owner, COption& option) {
     auto& date = static_cast<COptionDate&>(option);
-    const CUiServices& services = UiServices();
-    BOOL focusGrid = FALSE;
-    int weekRule = -1;
-    int firstDay = 0;
-    if (services.options != nullptr) {
-        focusGrid = services.options->app.datePickFocus.IsOn();
-        weekRule = static_cast<int>(services.options->cal.weekOne.GetCurrent());
-        firstDay = static_cast<int>(services.options->cal.firstDayOfWeek.GetCurrent());
-    }
-    HFONT regular = nullptr;
-    HFONT bold = nullptr;
-    if (services.systemFonts != nullptr) {
-        regular = services.systemFonts->GetFont(9, FONTSTYLE_REGULAR);
-        bold = services.systemFonts->GetFont(9, FONTSTYLE_BOLD);
-    }
     SYSTEMTIME picked{};
     if (date.IsNone() || !DateToSystemTime(date.GetCurrent(), picked)) GetLocalTime(&picked);
-    const int result = RunDatePickerDialog(owner, ProgramModule(), IDD_FULL_SCREEN, date.GetLabel(), &picked, 0,
-                                           date.AllowsNone(), focusGrid, weekRule, firstDay, regular, bold);
+    const int result = RunUserDatePicker(owner, date.GetLabel(), &picked, date.AllowsNone());
     switch (result) {
         case DATEPICK_CHOSEN: date.SetCurrent(SystemTimeToDate(picked)); return OptionEdit::Changed;
         case DATEPICK_NONE: date.SetCurrent(DATE_NONE); return OptionEdit::Changed;

@@ -7,6 +7,7 @@
 #include "dialogs/CategoryMgrDlg.h"
 #include "dialogs/SubjectLocationEditorDlg.h"
 #include "dialogs/TextEditDlg.h"
+#include "dialogs/UserDatePicker.h"
 #include "options/AppOptions.h"
 #include "pim/CategoryItemsBase.h"
 #include "pim/OutlookMobileTask.h"
@@ -307,25 +308,9 @@ BOOL CPIMDlg_TaskEditor::PickDate(UINT rowId) {
             from = FirstSet({reminder, start, due, Today()});
             break;
     }
-    const CUiServices& services = UiServices();
-    BOOL focusGrid = FALSE;
-    int weekRule = -1;
-    int firstDay = 0;
-    if (services.options != nullptr) {
-        focusGrid = services.options->app.datePickFocus.IsOn();
-        weekRule = static_cast<int>(services.options->cal.weekOne.GetCurrent());
-        firstDay = static_cast<int>(services.options->cal.firstDayOfWeek.GetCurrent());
-    }
-    HFONT regular = nullptr;
-    HFONT bold = nullptr;
-    if (services.systemFonts != nullptr) {
-        regular = services.systemFonts->GetFont(9, FONTSTYLE_REGULAR);
-        bold = services.systemFonts->GetFont(9, FONTSTYLE_BOLD);
-    }
     SYSTEMTIME picked{};
     if (!DateToSystemTime(std::floor(from), picked)) GetToday(picked);
-    const int result = RunDatePickerDialog(window, ProgramModule(), IDD_FULL_SCREEN, row->GetLabel(), &picked, 0,
-                                           row->AllowsNone(), focusGrid, weekRule, firstDay, regular, bold);
+    const int result = RunUserDatePicker(window, row->GetLabel(), &picked, row->AllowsNone());
     switch (result) {
         case DATEPICK_CHOSEN:
             if (row == &reminderDate && reminderDate.IsNone()) reminderTime.SetCurrent(DefaultReminderMinutes());
