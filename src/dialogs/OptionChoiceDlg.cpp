@@ -36,29 +36,8 @@ BOOL COptionChoiceDlg::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, D
         rows.AddRow(OptionRowKind::Link, nullptr, 0, text, nullptr, FALSE, 0, FALSE, FALSE, 0);
     }
     list.SetRows(&rows);
-    RECT area{};
-    GetClientRect(dialog, &area);
-    if (titleBarWindow != nullptr) {
-        RECT bar{};
-        GetWindowRect(titleBarWindow, &bar);
-        area.top += bar.bottom - bar.top;
-    }
-    list.Move(&area);
+    MoveListBelowTitleBar(dialog);
     PostMessageW(dialog, APPMSG_DEFERRED_INIT, static_cast<WPARAM>(option->GetCurrentIndex()), 0);
-    return TRUE;
-}
-
-void COptionChoiceDlg::Layout(HWND /*dialog*/, const RECT& area) {
-    if (list.GetHandle() != nullptr) list.Move(&area);
-}
-
-void COptionChoiceDlg::OnSetFocus(HWND /*losing*/) {
-    if (list.GetHandle() != nullptr) SetFocus(list.GetHandle());
-}
-
-LRESULT COptionChoiceDlg::OnNotify(HWND dialog, NMHDR* header, HWND /*sender*/, UINT_PTR senderId, UINT /*code*/) {
-    if (senderId != COptionListWindow::kControlId) return 0;
-    SetWindowLongW(dialog, DWL_MSGRESULT, list.OnNotify(header));
     return TRUE;
 }
 

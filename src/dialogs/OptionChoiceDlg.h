@@ -4,26 +4,22 @@
 // row; Cancel leaves the option as it was.
 #pragma once
 
+#include "dialogs/OptionListDlg.h"
 #include "dialogs/OptionListWindow.h"
 #include "dialogs/OptionRowArray.h"
 #include "ui/DialogWnd.h"
 
 class COption;
 
-class COptionChoiceDlg : public CDialogWnd {
+class COptionChoiceDlg : public COptionListDlg {
 public:
     COptionChoiceDlg() = default;
 
     // 1 after a choice was made, 0 on Cancel or without an option.
     INT_PTR Show(HWND parent, COption* option);
 
-    COptionListWindow& GetList() { return list; }
-
 protected:
     BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD flags) override;
-    void Layout(HWND dialog, const RECT& area) override;
-    void OnSetFocus(HWND losing) override;
-    LRESULT OnNotify(HWND dialog, NMHDR* header, HWND sender, UINT_PTR senderId, UINT code) override;
     void OnCommand(HWND dialog, int id, HWND control, UINT code) override;
     void OnDestroy(HWND dialog) override;
     LRESULT OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -31,7 +27,6 @@ protected:
 private:
     void Choose(int index);
 
-    COptionListWindow list;
     COptionRowArray rows;
     COption* option = nullptr;  // the caller's, for the run
 };

@@ -92,16 +92,7 @@ BOOL CSettingsDlg_Base::HandleCommand(HWND dialog, UINT id) {
 BOOL CSettingsDlg_Base::OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD /*flags*/) {
     CDialogWnd::OnInitDialog(dialog, wParam, lParam, 0);
     list.Create(dialog, ProgramModule(), COptionListWindow::kControlId, 0, 0);
-    // The list starts over the whole client area; the dialog was sized
-    // before it existed, so it goes below the title bar here.
-    RECT area{};
-    GetClientRect(dialog, &area);
-    if (titleBarWindow != nullptr) {
-        RECT bar{};
-        GetWindowRect(titleBarWindow, &bar);
-        area.top += bar.bottom - bar.top;
-    }
-    list.Move(&area);
+    MoveListBelowTitleBar(dialog);
     InitPage(dialog);
     list.SelectRow(0);
     SetFocus(list.GetHandle());
@@ -112,20 +103,6 @@ void CSettingsDlg_Base::ShowRows(HWND /*dialog*/) {
     list.SetRows(rows.get());
     list.SelectAndFocus(0);
     OverrideKeys(VK_ESCAPE, 0, 0, 0, 0, 3, 3);
-}
-
-void CSettingsDlg_Base::Layout(HWND /*dialog*/, const RECT& area) {
-    if (list.GetHandle() != nullptr) list.Move(&area);
-}
-
-void CSettingsDlg_Base::OnSetFocus(HWND /*losing*/) {
-    if (list.GetHandle() != nullptr) SetFocus(list.GetHandle());
-}
-
-LRESULT CSettingsDlg_Base::OnNotify(HWND dialog, NMHDR* header, HWND /*sender*/, UINT_PTR senderId, UINT /*code*/) {
-    if (senderId != COptionListWindow::kControlId) return 0;
-    SetWindowLongW(dialog, DWL_MSGRESULT, list.OnNotify(header));
-    return TRUE;
 }
 
 void CSettingsDlg_Base::OnHotKey(HWND /*dialog*/, int /*id*/, UINT modifiers, UINT virtualKey) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "dialogs/OptionListDlg.h"
 #include "dialogs/OptionListWindow.h"
 #include "dialogs/OptionRowArray.h"
 #include "ui/DialogWnd.h"
@@ -20,7 +21,7 @@ constexpr UINT CMD_RESET_ALL_OPTIONS = 12001;
 // The link row at the top of every view's page that opens the Options page.
 constexpr UINT ROWID_ALL_OPTIONS = 9109;
 
-class CSettingsDlg_Base : public CDialogWnd {
+class CSettingsDlg_Base : public COptionListDlg {
 public:
     // CreateMenuBar's flags: which reset commands the Menu holds, and whether
     // it stays even when empty.
@@ -53,14 +54,10 @@ public:
     // The commands every page answers alike; whether `id` was one.
     BOOL HandleCommand(HWND dialog, UINT id);
 
-    COptionListWindow& GetList() { return list; }
     COptionRowArray& GetRows() { return *rows; }
 
 protected:
     BOOL OnInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam, DWORD flags) override;
-    void Layout(HWND dialog, const RECT& area) override;
-    void OnSetFocus(HWND losing) override;
-    LRESULT OnNotify(HWND dialog, NMHDR* header, HWND sender, UINT_PTR senderId, UINT code) override;
     void OnHotKey(HWND dialog, int id, UINT modifiers, UINT virtualKey) override;
     void OnCommand(HWND dialog, int id, HWND control, UINT code) override;
     void OnDestroy(HWND dialog) override;
@@ -72,7 +69,6 @@ protected:
     // the first and has Back arrive as a hot key.
     void ShowRows(HWND dialog);
 
-    COptionListWindow list;
     // The page's rows; emptied when the window goes.
     std::unique_ptr<COptionRowArray> rows;
 
