@@ -8,6 +8,7 @@
 #include "ui/ControlClass.h"
 #include "ui/RemindSelValue.h"
 #include "ui/SelectorField.h"
+#include "ui/SelectorWindow.h"
 #include "ui/UiServices.h"
 #include "utilities/CeKeyboardMap.h"
 #include "utilities/DCState.h"
@@ -41,18 +42,8 @@ struct RemindSelState {
 };
 RemindSelState g_state;
 
-bool Contains(const RECT& rect, int x, int y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 const WCHAR* UnitText(CRemindSelValue::Unit unit) {
     return LoadModuleString(UiServices().languageModule, CRemindSelValue::UnitTextId(unit));
-}
-
-SIZE Extent(HDC dc, const WCHAR* text) {
-    SIZE size{0, 0};
-    if (text[0] != 0) GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    return size;
 }
 
 void Layout() {
@@ -62,7 +53,7 @@ void Layout() {
     int widestUnit = 0;
     int tallestUnit = 0;
     for (int unit = 0; unit < CRemindSelValue::kUnitCount; ++unit) {
-        const SIZE size = Extent(dc.Get(), UnitText(static_cast<CRemindSelValue::Unit>(unit)));
+        const SIZE size = SelectorTextExtent(dc.Get(), UnitText(static_cast<CRemindSelValue::Unit>(unit)));
         widestUnit = std::max<int>(widestUnit, size.cx);
         tallestUnit = std::max<int>(tallestUnit, size.cy);
     }
@@ -70,7 +61,7 @@ void Layout() {
     // not cut off.
     WCHAR measure[kNumberChars];
     g_state.value.FormatNumberMeasure(measure, kNumberChars);
-    const int numberWidth = Extent(dc.Get(), measure).cx;
+    const int numberWidth = SelectorTextExtent(dc.Get(), measure).cx;
 
     const int padding = ScaledX(kFieldPadding);
     const int top = ScaledY(kFieldTop);
@@ -100,11 +91,7 @@ void FitValue() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Every change shows at once.
-void Repaint() {
-    InvalidateRect(g_state.window, nullptr, TRUE);
-    UpdateWindow(g_state.window);
-}
+void Repaint() { RepaintSelector(g_state.window); }
 
 void Paint(HDC dc) {
     CDCState state(dc);
@@ -132,7 +119,7 @@ void OnEnter() {
     const bool step = g_state.actionKey || SelectorOnSmartphone();
     g_state.actionKey = false;
     if (!step) {
-        if (const HWND parent = GetParent(g_state.window)) PostMessageW(parent, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+        ConfirmSelectorDialog(g_state.window);
         return;
     }
     g_state.value.ClearPending();
@@ -145,12 +132,7 @@ void OnEnter() {
 // Right on the unit: on to the dialog's next control when there is another,
 // else round to the number.
 void LeaveUnit() {
-    const HWND parent = GetParent(g_state.window);
-    const HWND next = parent != nullptr ? GetNextDlgTabItem(parent, g_state.window, FALSE) : nullptr;
-    if (next != nullptr && next != g_state.window) {
-        SetFocus(next);
-        return;
-    }
+    if (FocusNextDialogControl(g_state.window)) return;
     g_state.focused = FIELD_NUMBER;
 }
 
@@ -197,9 +179,9 @@ void OnChar(WCHAR c) {
 
 void OnTap(int x, int y) {
     SetFocus(g_state.window);
-    if (Contains(g_state.number, x, y)) {
+    if (SelectorContains(g_state.number, x, y)) {
         g_state.focused = FIELD_NUMBER;
-    } else if (Contains(g_state.unit, x, y)) {
+    } else if (SelectorContains(g_state.unit, x, y)) {
         g_state.focused = FIELD_UNIT;
     } else {
         const RECT& field = g_state.focused == FIELD_NUMBER ? g_state.number : g_state.unit;
@@ -234,12 +216,7 @@ LRESULT CALLBACK CRemindSelCtrl::WindowProc(HWND window, UINT message, WPARAM wP
             Layout();
             if (LOWORD(lParam) != 0) Repaint();
             return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            if (HDC dc = BeginPaint(window, &paint)) Paint(dc);
-            EndPaint(window, &paint);
-            return 0;
-        }
+        case WM_PAINT: PaintSelector(window, Paint); return 0;
         case WM_SETFOCUS:
             g_state.value.ClearPending();
             g_state.focused = FIELD_NUMBER;

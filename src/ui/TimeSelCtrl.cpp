@@ -8,6 +8,7 @@
 #include "platform/locale.h"
 #include "ui/ControlClass.h"
 #include "ui/SelectorField.h"
+#include "ui/SelectorWindow.h"
 #include "ui/TimeSelValue.h"
 #include "utilities/CeKeyboardMap.h"
 #include "utilities/DCState.h"
@@ -53,10 +54,6 @@ TimeSelState g_state;
 Clock CurrentClock() { return g_state.clock24 ? Clock::TwentyFourHour : Clock::TwelveHour; }
 Field LastField() { return g_state.clock24 ? CTimeSelValue::FIELD_MINUTE : CTimeSelValue::FIELD_AMPM; }
 
-bool Contains(const RECT& rect, int x, int y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 int LocaleNumber(LCTYPE type) {
     WCHAR text[kLocaleTextChars] = {};
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, kLocaleTextChars) <= 0) return 0;
@@ -80,20 +77,15 @@ void ReadLocale() {
     if (g_state.clock24 && g_state.focused == CTimeSelValue::FIELD_AMPM) g_state.focused = CTimeSelValue::FIELD_HOUR;
 }
 
-SIZE Extent(HDC dc, const WCHAR* text) {
-    SIZE size{0, 0};
-    if (text[0] != 0) GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    return size;
-}
-
 void Layout() {
     const ScopedWindowDc dc(g_state.window);
     if (!dc) return;
     CSelectGuard font(dc.Get(), g_state.font);
-    const SIZE digits = Extent(dc.Get(), u"24");
-    const int separatorWidth = Extent(dc.Get(), g_state.separator).cx;
-    const int widest = std::max({Extent(dc.Get(), g_state.am).cx, Extent(dc.Get(), g_state.pm).cx, separatorWidth,
-                                 static_cast<int>(digits.cx)});
+    const SIZE digits = SelectorTextExtent(dc.Get(), u"24");
+    const int separatorWidth = SelectorTextExtent(dc.Get(), g_state.separator).cx;
+    const int widest =
+        std::max({SelectorTextExtent(dc.Get(), g_state.am).cx, SelectorTextExtent(dc.Get(), g_state.pm).cx,
+                  separatorWidth, static_cast<int>(digits.cx)});
     const int fieldWidth = widest + ScaledX(kFieldPadding);
     const int gap = ScaledX(kFieldGap);
     const int top = ScaledY(kFieldTop);
@@ -120,11 +112,7 @@ const RECT& FieldRect(Field field) {
     return g_state.hour;
 }
 
-// Every change shows at once.
-void Repaint() {
-    InvalidateRect(g_state.window, nullptr, TRUE);
-    UpdateWindow(g_state.window);
-}
+void Repaint() { RepaintSelector(g_state.window); }
 
 void Paint(HDC dc) {
     CDCState state(dc);
@@ -147,12 +135,7 @@ void Paint(HDC dc) {
 // Right on the last field: on to the dialog's next control when there is
 // another, else round to the hour.
 void LeaveLastField() {
-    const HWND parent = GetParent(g_state.window);
-    const HWND next = parent != nullptr ? GetNextDlgTabItem(parent, g_state.window, FALSE) : nullptr;
-    if (next != nullptr && next != g_state.window) {
-        SetFocus(next);
-        return;
-    }
+    if (FocusNextDialogControl(g_state.window)) return;
     g_state.focused = CTimeSelValue::FIELD_HOUR;
 }
 
@@ -163,7 +146,7 @@ void OnEnter() {
     const bool step = g_state.actionKey || SelectorOnSmartphone();
     g_state.actionKey = false;
     if (!step) {
-        if (const HWND parent = GetParent(g_state.window)) PostMessageW(parent, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+        ConfirmSelectorDialog(g_state.window);
         return;
     }
     g_state.value.StepFieldByAction(g_state.focused);
@@ -222,11 +205,11 @@ void OnChar(WCHAR c) {
 
 void OnTap(int x, int y) {
     SetFocus(g_state.window);
-    if (Contains(g_state.hour, x, y)) {
+    if (SelectorContains(g_state.hour, x, y)) {
         g_state.focused = CTimeSelValue::FIELD_HOUR;
-    } else if (Contains(g_state.minute, x, y)) {
+    } else if (SelectorContains(g_state.minute, x, y)) {
         g_state.focused = CTimeSelValue::FIELD_MINUTE;
-    } else if (!g_state.clock24 && Contains(g_state.ampm, x, y)) {
+    } else if (!g_state.clock24 && SelectorContains(g_state.ampm, x, y)) {
         if (g_state.focused == CTimeSelValue::FIELD_AMPM)
             g_state.value.ToggleHalfDay();
         else
@@ -272,12 +255,7 @@ LRESULT CALLBACK CTimeSelCtrl::WindowProc(HWND window, UINT message, WPARAM wPar
             Layout();
             if (LOWORD(lParam) != 0) Repaint();
             return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            if (HDC dc = BeginPaint(window, &paint)) Paint(dc);
-            EndPaint(window, &paint);
-            return 0;
-        }
+        case WM_PAINT: PaintSelector(window, Paint); return 0;
         case WM_SETFOCUS:
             g_state.value.ClearPending();
             g_state.focused = CTimeSelValue::FIELD_HOUR;
