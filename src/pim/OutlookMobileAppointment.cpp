@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "pim/ItemCopy.h"
 #include "pim/PimDefs.h"
 #include "pim/PimPrompt.h"
 #include "pim/PimText.h"
@@ -424,29 +425,10 @@ CEOID COutlookMobileAppointment::CopyToOtherKind() {
     task->put_Subject(titleText.Get());
     task->put_Sensitivity(sensitivity);
     task->put_Importance(IMPORTANCE_NORMAL);
-    if (bodySize != 0 && bodyBytes) {
-        CComRef<IItem> props;
-        task->QueryInterface(IID_IItem, props.OutVoid());
-        CComRef<IStream> stream;
-        if (props && SUCCEEDED(props->OpenProperty(PIMPR_BODY_BINARY, GENERIC_WRITE, stream.Out())) && stream) {
-            ULONG written = 0;
-            stream->Write(bodyBytes.get(), bodySize, &written);
-        }
-    } else if (!notes.IsEmpty()) {
-        CBstr body(notes);
-        task->put_Body(body.Get());
-    }
+    CopyItemBody(*this, task.Get());
     task->put_StartDate(start);
     task->put_DueDate(end);
-    task->put_ReminderSet(VARIANT_FALSE);
-    const CeString categoriesText = GetCategoriesText();
-    if (!categoriesText.IsEmpty()) {
-        CBstr value(categoriesText);
-        task->put_Categories(value.Get());
-    }
-    CEOID created = 0;
-    if (SUCCEEDED(task->Save())) task->get_Oid(&created);
-    return created;
+    return SaveItemCopy(*this, task.Get());
 }
 
 BOOL COutlookMobileAppointment::MatchText(IDispatch* item, const WCHAR* text, BOOL prefixOnly, BYTE* scratch,

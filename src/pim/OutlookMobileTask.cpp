@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pim/ComRef.h"
+#include "pim/ItemCopy.h"
 #include "pim/PimDefs.h"
 #include "pim/PoomSession.h"
 #include "pim/PtrList.h"
@@ -373,18 +374,7 @@ CEOID COutlookMobileTask::CopyToOtherKind() {
     CBstr subjectText(subject);
     appointment->put_Subject(subjectText.Get());
     appointment->put_Sensitivity(sensitivity);
-    if (bodySize != 0 && bodyBytes) {
-        CComRef<IItem> props;
-        appointment->QueryInterface(IID_IItem, props.OutVoid());
-        CComRef<IStream> stream;
-        if (props && SUCCEEDED(props->OpenProperty(PIMPR_BODY_BINARY, GENERIC_WRITE, stream.Out())) && stream) {
-            ULONG written = 0;
-            stream->Write(bodyBytes.get(), bodySize, &written);
-        }
-    } else if (!notes.IsEmpty()) {
-        CBstr body(notes);
-        appointment->put_Body(body.Get());
-    }
+    CopyItemBody(*this, appointment.Get());
     // Noon of the start and due days; of the due day alone without a start
     // date (or a due date: the store keeps none without the other); of today
     // without either.
@@ -401,15 +391,7 @@ CEOID COutlookMobileTask::CopyToOtherKind() {
     }
     appointment->put_Start(firstDay + 0.5);
     appointment->put_End(lastDay + 0.5);
-    appointment->put_ReminderSet(VARIANT_FALSE);
-    const CeString categoriesText = GetCategoriesText();
-    if (!categoriesText.IsEmpty()) {
-        CBstr value(categoriesText);
-        appointment->put_Categories(value.Get());
-    }
-    CEOID created = 0;
-    if (SUCCEEDED(appointment->Save())) appointment->get_Oid(&created);
-    return created;
+    return SaveItemCopy(*this, appointment.Get());
 }
 
 BOOL COutlookMobileTask::TestText(const WCHAR* text, BOOL prefixOnly, BYTE* buffer, ULONG bufferBytes) const {
