@@ -1,32 +1,16 @@
 #include "pim/PimPost.h"
 
-#include <mutex>
+#include <utility>
 
+#include "pim/ProcessHook.h"
 #include "platform/user.h"
 
-namespace {
-
-std::mutex gLock;
-PimMessagePoster& Installed() {
-    static auto* poster = new PimMessagePoster;  // lives until the process ends
-    return *poster;
-}
-
-}  // namespace
-
 PimMessagePoster SetPimMessagePoster(PimMessagePoster poster) {
-    std::lock_guard<std::mutex> guard(gLock);
-    PimMessagePoster previous = std::move(Installed());
-    Installed() = std::move(poster);
-    return previous;
+    return CProcessHook<PimMessagePoster>::Instance().Replace(std::move(poster));
 }
 
 BOOL PimPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    PimMessagePoster poster;
-    {
-        std::lock_guard<std::mutex> guard(gLock);
-        poster = Installed();
-    }
+    const PimMessagePoster poster = CProcessHook<PimMessagePoster>::Instance().Get();
     if (poster) return poster(window, message, wParam, lParam);
     return PostMessageW(window, message, wParam, lParam);
 }

@@ -1,30 +1,15 @@
 #include "pim/PimPrompt.h"
 
-#include <mutex>
+#include <utility>
 
-namespace {
-
-std::mutex gLock;
-PimPromptHandler& Handler() {
-    static auto* handler = new PimPromptHandler;  // lives until the process ends
-    return *handler;
-}
-
-}  // namespace
+#include "pim/ProcessHook.h"
 
 PimPromptHandler SetPimPromptHandler(PimPromptHandler handler) {
-    std::lock_guard<std::mutex> guard(gLock);
-    PimPromptHandler previous = std::move(Handler());
-    Handler() = std::move(handler);
-    return previous;
+    return CProcessHook<PimPromptHandler>::Instance().Replace(std::move(handler));
 }
 
 PimAnswer PimPrompt(const PimPromptRequest& request) {
-    PimPromptHandler handler;
-    {
-        std::lock_guard<std::mutex> guard(gLock);
-        handler = Handler();
-    }
+    const PimPromptHandler handler = CProcessHook<PimPromptHandler>::Instance().Get();
     if (handler) return handler(request);
     switch (request.buttons) {
         case PimButtons::Ok: return PimAnswer::Ok;
