@@ -103,6 +103,20 @@ size_t WrapToken(std::u16string& text, size_t first, size_t last, std::u16string
     return link.size() - token.size();
 }
 
+// Whether a link made is kept among the linked spans: web and e-mail links
+// are, so that no phone number is found inside them.
+enum class RecordSpan { No, Yes };
+
+// Wraps the token first..last in a link (WrapToken) and moves the spans after
+// it along with the text; `last` becomes the link's last position.
+void LinkToken(std::u16string& text, size_t first, size_t& last, std::u16string_view prefix, std::u16string_view target,
+               CHtmlPreviewDialog::LinkedSpans& spans, RecordSpan record) {
+    const size_t growth = WrapToken(text, first, last, prefix, target);
+    spans.Shift(first, growth);
+    if (record == RecordSpan::Yes) spans.Add(first, last + growth);
+    last += growth;
+}
+
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view lowerPrefix) {
     if (text.size() < lowerPrefix.size()) return false;
     for (size_t at = 0; at < lowerPrefix.size(); ++at) {
@@ -186,11 +200,7 @@ BOOL CHtmlPreviewDialog::LinkUrls(std::u16string& text, BOOL rewrite, bool* foun
                         return TRUE;
                     }
                     if (found) *found = true;
-                    const std::u16string target = WebTarget(token);
-                    const size_t growth = WrapToken(text, s, e, u"<a href=\"", target);
-                    spans.Shift(s, growth);
-                    spans.Add(s, e + growth);
-                    e += growth;
+                    LinkToken(text, s, e, u"<a href=\"", WebTarget(token), spans, RecordSpan::Yes);
                 }
             }
             p = e + 1;
@@ -221,10 +231,7 @@ BOOL CHtmlPreviewDialog::LinkEmailAddresses(std::u16string& text, BOOL rewrite, 
             if (e - k >= 2 && AllLetters(text, k + 1, e) && s < a && hostIsOneRun) {
                 if (found) *found = true;
                 if (!rewrite) return TRUE;
-                const size_t growth = WrapToken(text, s, e, u"<a href=\"mailto:");
-                spans.Shift(s, growth);
-                spans.Add(s, e + growth);
-                e += growth;
+                LinkToken(text, s, e, u"<a href=\"mailto:", {}, spans, RecordSpan::Yes);
             }
             p = e + 1;
         }
@@ -261,9 +268,7 @@ BOOL CHtmlPreviewDialog::LinkPhoneNumbers(std::u16string& text, BOOL rewrite, bo
             if (digits >= 6 && static_cast<double>(share) > 0.6 && !spans.Covers(b, e)) {
                 if (found) *found = true;
                 if (!rewrite) return TRUE;
-                const size_t growth = WrapToken(text, b, e, u"<a href=\"tel:");
-                spans.Shift(b, growth);
-                e += growth;
+                LinkToken(text, b, e, u"<a href=\"tel:", {}, spans, RecordSpan::No);
             }
             p = e + 1;
         }
