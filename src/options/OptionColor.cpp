@@ -9,7 +9,7 @@ BOOL COptionColor::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* ke
     SetLabel(OptionString(labelId), prefixId ? OptionString(prefixId) : nullptr);
     choiceCount = 1;
     current = color;
-    defaultColor = color;
+    defaultValue = color;
     Register(set, add);
     return TRUE;
 }

@@ -7,14 +7,14 @@
 #include "utilities/DateText.h"
 #include "utilities/DateTime.h"
 
-COptionDate::COptionDate() : current(DATE_NONE), defaultDate(DATE_NONE), noneText(u"<none>") {}
+COptionDate::COptionDate() : COptionValue(DATE_NONE), noneText(u"<none>") {}
 
 BOOL COptionDate::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, UINT labelId, DATE value,
                        const WCHAR* none, BOOL noneAllowed, const WCHAR* dateFormat, const WCHAR* extra) {
     InitCommon(set, OPTKIND_DATE, VT_DATE, optionId, key, OptionString(labelId), nullptr);
     choiceCount = 1;
     current = value;
-    defaultDate = value;
+    defaultValue = value;
     if (none) noneText = ResolveText(none);
     allowNone = noneAllowed;
     format = dateFormat;

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <mutex>
 
-#include "options/Option.h"
+#include "options/OptionValue.h"
 
-class COptionDate : public COption {
+class COptionDate : public COptionValue<DATE> {
 public:
     COptionDate();
 
@@ -23,27 +23,13 @@ public:
     // extra format when `withExtra`) as a picture.
     void GetDisplayText(WCHAR* out, int size, BOOL appFormat, BOOL withExtra) const;
 
-    BOOL IsDefault() const override { return GetCurrent() == defaultDate; }
-    void ResetToDefault() override { current = defaultDate; }
-    int SelectNext() override { return 0; }
-    int SelectPrevious() override { return 0; }
-    int GetChoiceTextLength(int) const override { return 0; }
-    int GetChoiceText(int, WCHAR*, int) const override { return 0; }
-    int GetCurrentIndex() const override { return 0; }
-    BOOL SelectIndex(int) override { return TRUE; }
     BOOL GetValue(VARIANT* out) const override;
     // A text is read as a decimal number, anything else converted to
     // VT_DATE; a value that is not finite, below 0 or after 31 December 2999
     // becomes DATE_NONE.
     BOOL SetValue(const VARIANT* in) override;
 
-    DATE GetCurrent() const { return current.load(std::memory_order_relaxed); }
-    DATE GetDefault() const { return defaultDate; }
-    void SetCurrent(DATE date) { current = date; }
-
 private:
-    std::atomic<DATE> current;
-    DATE defaultDate;
     BOOL allowNone = FALSE;
     CeString format;
     CeString extraFormat;

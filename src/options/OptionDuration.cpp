@@ -42,14 +42,14 @@ void FormatDuration(DWORD minutes, BOOL none, WCHAR* out, int size, const COptio
     }
 }
 
-COptionDuration::COptionDuration() : current(60), defaultMinutes(60), noneText(u"<none>") {}
+COptionDuration::COptionDuration() : COptionValue(60), noneText(u"<none>") {}
 
 BOOL COptionDuration::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, UINT labelId, DWORD minutes,
                            const WCHAR* noneLabel, BOOL noneAllowed, const WCHAR* descriptionText, DWORD maximum) {
     InitCommon(set, OPTKIND_DURATION, VT_UI4, optionId, key, OptionString(labelId), descriptionText);
     choiceCount = 1;
     current = minutes;
-    defaultMinutes = minutes;
+    defaultValue = minutes;
     if (noneLabel) noneText = ResolveText(noneLabel);
     allowNone = noneAllowed;
     maximumMinutes = maximum;
@@ -59,7 +59,7 @@ BOOL COptionDuration::Init(COptionSet* set, BOOL add, int optionId, const WCHAR*
 
 void COptionDuration::SetNone(BOOL isNone) {
     none = isNone ? TRUE : FALSE;
-    if (isNone) current = defaultMinutes;
+    if (isNone) current = defaultValue;
 }
 
 void COptionDuration::GetDisplayText(WCHAR* out, int size) const {

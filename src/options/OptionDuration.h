@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-#include "options/Option.h"
+#include "options/OptionValue.h"
 
-class COptionDuration : public COption {
+class COptionDuration : public COptionValue<DWORD> {
 public:
     COptionDuration();
 
@@ -21,27 +21,13 @@ public:
     // FormatDuration of the current minutes and the none flag.
     void GetDisplayText(WCHAR* out, int size) const;
 
-    BOOL IsDefault() const override { return GetCurrent() == defaultMinutes; }
-    void ResetToDefault() override { current = defaultMinutes; }
-    int SelectNext() override { return 0; }
-    int SelectPrevious() override { return 0; }
-    int GetChoiceTextLength(int) const override { return 0; }
-    int GetChoiceText(int, WCHAR*, int) const override { return 0; }
-    int GetCurrentIndex() const override { return 0; }
-    BOOL SelectIndex(int) override { return TRUE; }
     BOOL GetValue(VARIANT* out) const override;
     // A text is read as a decimal number, anything else converted to VT_UI4;
     // capped at the maximum; the none flag is cleared.
     BOOL SetValue(const VARIANT* in) override;
     BOOL HasAllowedValue() const override { return GetCurrent() <= maximumMinutes; }
 
-    DWORD GetCurrent() const { return current.load(std::memory_order_relaxed); }
-    DWORD GetDefault() const { return defaultMinutes; }
-    void SetCurrent(DWORD minutes) { current = minutes; }
-
 private:
-    std::atomic<DWORD> current;
-    DWORD defaultMinutes;
     std::atomic<BOOL> none{FALSE};
     BOOL allowNone = FALSE;
     DWORD maximumMinutes = 44640;

@@ -4,14 +4,14 @@
 #include "platform/crt.h"
 #include "platform/locale.h"
 
-COptionTime::COptionTime() : current(720), defaultMinutes(720), noneText(u"<none>") {}
+COptionTime::COptionTime() : COptionValue(720), noneText(u"<none>") {}
 
 BOOL COptionTime::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key, const WCHAR* labelText, DWORD minutes,
                        const WCHAR* noneLabel, BOOL noneAllowed, const WCHAR* descriptionText) {
     InitCommon(set, OPTKIND_TIME, VT_UI4, optionId, key, labelText, descriptionText);
     choiceCount = 1;
     current = minutes;
-    defaultMinutes = minutes;
+    defaultValue = minutes;
     if (noneLabel) noneText = ResolveText(noneLabel);
     allowNone = noneAllowed;
     Register(set, add);
@@ -20,11 +20,11 @@ BOOL COptionTime::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* key
 
 void COptionTime::SetNone(BOOL isNone) {
     none = isNone ? TRUE : FALSE;
-    if (isNone) current = defaultMinutes;
+    if (isNone) current = defaultValue;
 }
 
 double COptionTime::GetValueAsDays() const {
-    const DWORD minutes = IsNoneSet() ? defaultMinutes : GetCurrent();
+    const DWORD minutes = IsNoneSet() ? defaultValue : GetCurrent();
     return minutes / 1440.0;
 }
 

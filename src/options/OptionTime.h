@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-#include "options/Option.h"
+#include "options/OptionValue.h"
 
-class COptionTime : public COption {
+class COptionTime : public COptionValue<DWORD> {
 public:
     COptionTime();
 
@@ -23,27 +23,13 @@ public:
     // The "none" text, or the time without seconds in the system locale.
     void GetDisplayText(WCHAR* out, int size) const;
 
-    BOOL IsDefault() const override { return GetCurrent() == defaultMinutes; }
-    void ResetToDefault() override { current = defaultMinutes; }
-    int SelectNext() override { return 0; }
-    int SelectPrevious() override { return 0; }
-    int GetChoiceTextLength(int) const override { return 0; }
-    int GetChoiceText(int, WCHAR*, int) const override { return 0; }
-    int GetCurrentIndex() const override { return 0; }
-    BOOL SelectIndex(int) override { return TRUE; }
     BOOL GetValue(VARIANT* out) const override;
     // A text is read as a decimal number, anything else converted to VT_UI4;
     // a value above 1439 becomes 720 (noon).
     BOOL SetValue(const VARIANT* in) override;
     BOOL HasAllowedValue() const override { return GetCurrent() <= 1439; }
 
-    DWORD GetCurrent() const { return current.load(std::memory_order_relaxed); }
-    DWORD GetDefault() const { return defaultMinutes; }
-    void SetCurrent(DWORD minutes) { current = minutes; }
-
 private:
-    std::atomic<DWORD> current;
-    DWORD defaultMinutes;
     std::atomic<BOOL> none{FALSE};
     BOOL allowNone = FALSE;
     CeString noneText;
