@@ -14,13 +14,7 @@ BOOL COptionColor::Init(COptionSet* set, BOOL add, int optionId, const WCHAR* ke
     return TRUE;
 }
 
-BOOL COptionColor::GetValue(VARIANT* out) const {
-    if (!out) return FALSE;
-    VariantInit(out);
-    out->vt = VT_UI4;
-    out->ulVal = GetCurrent();
-    return TRUE;
-}
+BOOL COptionColor::GetValue(VARIANT* out) const { return DwordToVariant(GetCurrent(), out); }
 
 BOOL COptionColor::SetValue(const VARIANT* in) {
     if (!in) return FALSE;

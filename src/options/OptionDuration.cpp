@@ -66,22 +66,11 @@ void COptionDuration::GetDisplayText(WCHAR* out, int size) const {
     FormatDuration(GetCurrent(), IsNoneSet(), out, size, this);
 }
 
-BOOL COptionDuration::GetValue(VARIANT* out) const {
-    if (!out) return FALSE;
-    VariantInit(out);
-    out->vt = VT_UI4;
-    out->ulVal = GetCurrent();
-    return TRUE;
-}
+BOOL COptionDuration::GetValue(VARIANT* out) const { return DwordToVariant(GetCurrent(), out); }
 
 BOOL COptionDuration::SetValue(const VARIANT* in) {
-    if (!in) return FALSE;
     DWORD minutes;
-    if (in->vt == VT_BSTR) {
-        minutes = in->bstrVal ? wcstoul(in->bstrVal, nullptr, 10) : 0;
-    } else if (!VariantToDword(in, minutes)) {
-        return FALSE;
-    }
+    if (!VariantToMinutes(in, minutes)) return FALSE;
     current = minutes > maximumMinutes ? maximumMinutes : minutes;
     none = FALSE;
     return TRUE;

@@ -27,6 +27,23 @@ BOOL VariantToDword(const VARIANT* in, DWORD& value) {
     return FALSE;
 }
 
+BOOL VariantToMinutes(const VARIANT* in, DWORD& minutes) {
+    if (!in) return FALSE;
+    if (in->vt == VT_BSTR) {
+        minutes = in->bstrVal ? wcstoul(in->bstrVal, nullptr, 10) : 0;
+        return TRUE;
+    }
+    return VariantToDword(in, minutes);
+}
+
+BOOL DwordToVariant(DWORD value, VARIANT* out) {
+    if (!out) return FALSE;
+    VariantInit(out);
+    out->vt = VT_UI4;
+    out->ulVal = value;
+    return TRUE;
+}
+
 void COptionDword::InitDword(COptionSet* set, int optionId, const WCHAR* key, const WCHAR* labelText,
                              DWORD defaultNumber, BOOL inlineFits) {
     InitCommon(set, OPTKIND_CHOICE, VT_UI4, optionId, key, labelText, nullptr);
@@ -114,13 +131,7 @@ BOOL COptionDword::SelectIndex(int index) {
     return TRUE;
 }
 
-BOOL COptionDword::GetValue(VARIANT* out) const {
-    if (!out) return FALSE;
-    VariantInit(out);
-    out->vt = VT_UI4;
-    out->ulVal = GetCurrent();
-    return TRUE;
-}
+BOOL COptionDword::GetValue(VARIANT* out) const { return DwordToVariant(GetCurrent(), out); }
 
 BOOL COptionDword::SetValue(const VARIANT* in) {
     DWORD value;

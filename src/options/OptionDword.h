@@ -73,3 +73,9 @@ protected:
 // signed "%d" hold for values of 0x80000000 and above) counts as its 32-bit
 // pattern. FALSE when it is no number.
 BOOL VariantToDword(const VARIANT* in, DWORD& value);
+// Reads a VARIANT as minutes: a text as a decimal number as far as it reads
+// (letters give 0), anything else as VariantToDword does. FALSE when it is
+// no number.
+BOOL VariantToMinutes(const VARIANT* in, DWORD& minutes);
+// `out` becomes the VT_UI4 of `value`; FALSE without `out`.
+BOOL DwordToVariant(DWORD value, VARIANT* out);

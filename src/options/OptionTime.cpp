@@ -43,23 +43,12 @@ void COptionTime::GetDisplayText(WCHAR* out, int size) const {
     CopyOut(text, out, size);
 }
 
-BOOL COptionTime::GetValue(VARIANT* out) const {
-    if (!out) return FALSE;
-    VariantInit(out);
-    out->vt = VT_UI4;
-    out->ulVal = GetCurrent();
-    return TRUE;
-}
+BOOL COptionTime::GetValue(VARIANT* out) const { return DwordToVariant(GetCurrent(), out); }
 
 BOOL COptionTime::SetValue(const VARIANT* in) {
-    if (!in) return FALSE;
     DWORD minutes;
-    if (in->vt == VT_BSTR) {
-        // As far as it reads: letters give 0, midnight.
-        minutes = in->bstrVal ? wcstoul(in->bstrVal, nullptr, 10) : 0;
-    } else if (!VariantToDword(in, minutes)) {
-        return FALSE;
-    }
+    // Letters give 0, midnight.
+    if (!VariantToMinutes(in, minutes)) return FALSE;
     current = minutes > 1439 ? 720 : minutes;
     return TRUE;
 }

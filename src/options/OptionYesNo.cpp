@@ -56,13 +56,7 @@ BOOL COptionYesNo::SelectIndex(int index) {
     return TRUE;
 }
 
-BOOL COptionYesNo::GetValue(VARIANT* out) const {
-    if (!out) return FALSE;
-    VariantInit(out);
-    out->vt = VT_UI4;
-    out->ulVal = GetCurrent();
-    return TRUE;
-}
+BOOL COptionYesNo::GetValue(VARIANT* out) const { return DwordToVariant(GetCurrent(), out); }
 
 BOOL COptionYesNo::SetValue(const VARIANT* in) {
     DWORD value;
