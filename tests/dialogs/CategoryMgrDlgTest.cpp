@@ -80,32 +80,6 @@ Names StoreNames() {
     return names;
 }
 
-// A menu as lines: "id text", "> text" for a submenu (its items indented
-// below it), "-" for a separator.
-std::vector<std::string> MenuLines(HMENU menu, const std::string& indent = "") {
-    std::vector<std::string> lines;
-    for (int index = 0; index < GetMenuItemCount(menu); ++index) {
-        WCHAR caption[64] = {};
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_TYPE;
-        info.dwTypeData = caption;
-        info.cch = 64;
-        GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info);
-        std::string text;
-        for (const WCHAR* c = caption; *c != 0; ++c) text.push_back(static_cast<char>(*c));
-        if (info.fType & MFT_SEPARATOR) {
-            lines.push_back(indent + "-");
-        } else if (info.hSubMenu != nullptr) {
-            lines.push_back(indent + "> " + text);
-            for (const std::string& line : MenuLines(info.hSubMenu, indent + "  ")) lines.push_back(line);
-        } else {
-            lines.push_back(indent + std::to_string(info.wID) + " " + text);
-        }
-    }
-    return lines;
-}
-
 struct ScreenRow {
     const char* profile;
 };
@@ -283,10 +257,10 @@ TEST_P(CategoryMgrDlgTest, OnlyTheChooserWithoutNewAndDeleteHasACancel) {
     chooseOnly.push_back("  11005 Cancel");
     for (const int mode : {CCategoryMgrDlg::MODE_MANAGE, CCategoryMgrDlg::MODE_CHOOSE}) {
         ScopedMenu menu(CCategoryMgrDlg::CreateSoftKeyMenu(mode));
-        EXPECT_EQ(MenuLines(menu.Get()), withNew) << mode;
+        EXPECT_EQ(dlgtest::MenuLines(menu.Get()), withNew) << mode;
     }
     ScopedMenu menu(CCategoryMgrDlg::CreateSoftKeyMenu(CCategoryMgrDlg::MODE_CHOOSE_ONLY));
-    EXPECT_EQ(MenuLines(menu.Get()), chooseOnly);
+    EXPECT_EQ(dlgtest::MenuLines(menu.Get()), chooseOnly);
 }
 
 TEST_P(CategoryMgrDlgTest, TheMenuGreysWhatTheSelectedRowCannotDo) {

@@ -31,6 +31,37 @@
 
 namespace dlgtest {
 
+// Whether MenuLines marks a greyed item.
+enum class GreyMarks { No, Yes };
+
+// A menu as lines: "id text", "> text" for a submenu (its items indented
+// below it), "-" for a separator; with `grey` marks, "(grey)" after a greyed
+// item.
+inline std::vector<std::string> MenuLines(HMENU menu, GreyMarks grey = GreyMarks::No, const std::string& indent = "") {
+    std::vector<std::string> lines;
+    for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+        WCHAR caption[64] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_TYPE | MIIM_STATE;
+        info.dwTypeData = caption;
+        info.cch = 64;
+        GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info);
+        std::string text;
+        for (const WCHAR* c = caption; *c != 0; ++c) text.push_back(static_cast<char>(*c));
+        if (info.fType & MFT_SEPARATOR) {
+            lines.push_back(indent + "-");
+        } else if (info.hSubMenu != nullptr) {
+            lines.push_back(indent + "> " + text);
+            for (const std::string& line : MenuLines(info.hSubMenu, grey, indent + "  ")) lines.push_back(line);
+        } else {
+            const bool greyed = grey == GreyMarks::Yes && (info.fState & MFS_GRAYED) != 0;
+            lines.push_back(indent + std::to_string(info.wID) + " " + text + (greyed ? " (grey)" : ""));
+        }
+    }
+    return lines;
+}
+
 class DialogFixture : public ::testing::Test {
 protected:
     // `facts` (a screen's size) for the device's profile besides its dpi.

@@ -179,7 +179,7 @@ TEST_P(IconPickerDlgTest, TheMenuListsTheSets) {
     std::vector<std::string> lines;
     Later([&] {
         const HMENU menu = picker.CreateSoftKeyMenu();
-        lines = pickertest::MenuLines(menu);
+        lines = dlgtest::MenuLines(menu, dlgtest::GreyMarks::Yes);
         DestroyMenu(menu);
         Command(CMD_CANCEL);
     });

@@ -258,13 +258,13 @@ TEST_P(PaletteDialogTest, TheMenuOffersTheThemesThatHoldAPalette) {
     themes.Load(u"\\Program Files\\Palvero\\Themes\\", nullptr);
     CPaletteDlg dialog(themes, kRed);
     const HMENU menu = dialog.CreateSoftKeyMenu();
-    EXPECT_EQ(pickertest::MenuLines(menu), (std::vector<std::string>{
-                                               "11004 Done",
-                                               "> Menu",
-                                               "  15100 About Palettes",
-                                               "  15101 Palvero",
-                                               "  15102 Blue",
-                                           }));
+    EXPECT_EQ(dlgtest::MenuLines(menu, dlgtest::GreyMarks::Yes), (std::vector<std::string>{
+                                                                     "11004 Done",
+                                                                     "> Menu",
+                                                                     "  15100 About Palettes",
+                                                                     "  15101 Palvero",
+                                                                     "  15102 Blue",
+                                                                 }));
     DestroyMenu(menu);
 }
 

@@ -706,54 +706,28 @@ TEST_F(SubjectLocationEditorTapTest, InsertsAChosenContactAtTheSelection) {
     }
 }
 
-// A menu as lines: "id text", "> text" for a submenu (its items indented
-// below it), "-" for a separator.
-std::vector<std::string> MenuLines(HMENU menu, const std::string& indent = "") {
-    std::vector<std::string> lines;
-    for (int index = 0; index < GetMenuItemCount(menu); ++index) {
-        WCHAR caption[64] = {};
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_TYPE;
-        info.dwTypeData = caption;
-        info.cch = 64;
-        GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info);
-        std::string text;
-        for (const WCHAR* c = caption; *c != 0; ++c) text.push_back(static_cast<char>(*c));
-        if (info.fType & MFT_SEPARATOR) {
-            lines.push_back(indent + "-");
-        } else if (info.hSubMenu != nullptr) {
-            lines.push_back(indent + "> " + text);
-            for (const std::string& line : MenuLines(info.hSubMenu, indent + "  ")) lines.push_back(line);
-        } else {
-            lines.push_back(indent + std::to_string(info.wID) + " " + text);
-        }
-    }
-    return lines;
-}
-
 TEST_F(SubjectLocationEditorTapTest, TheMenuHoldsItsCommandsInOrder) {
     for (const Mode mode : {Mode::MODE_APPT_SUBJECT, Mode::MODE_LOCATION}) {
         SCOPED_TRACE(static_cast<int>(mode));
         const HMENU menu = CSubjectLocationEditorDlg::CreateSoftKeyMenu(mode);
         const std::string add = mode == Mode::MODE_LOCATION ? "Add Location to List" : "Add Subject to List";
-        EXPECT_EQ(MenuLines(menu), (std::vector<std::string>{
-                                       "11004 Done",
-                                       "> Menu",
-                                       "  > Insert",
-                                       "    12101 Contact Name",
-                                       "    12102 Contact Details",
-                                       "  12200 " + add,
-                                       "  > Edit",
-                                       "    13001 Copy",
-                                       "    13002 Paste",
-                                       "    13005 Clear Text",
-                                       "  13100 Move Up",
-                                       "  13101 Move Down",
-                                       "  14010 Remove",
-                                       "  -",
-                                       "  11005 Cancel",
-                                   }));
+        EXPECT_EQ(dlgtest::MenuLines(menu), (std::vector<std::string>{
+                                                "11004 Done",
+                                                "> Menu",
+                                                "  > Insert",
+                                                "    12101 Contact Name",
+                                                "    12102 Contact Details",
+                                                "  12200 " + add,
+                                                "  > Edit",
+                                                "    13001 Copy",
+                                                "    13002 Paste",
+                                                "    13005 Clear Text",
+                                                "  13100 Move Up",
+                                                "  13101 Move Down",
+                                                "  14010 Remove",
+                                                "  -",
+                                                "  11005 Cancel",
+                                            }));
         DestroyMenu(menu);
     }
 }
