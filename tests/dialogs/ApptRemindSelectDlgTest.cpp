@@ -10,19 +10,13 @@
 #include <string>
 
 #include "PhraseEditorTesting.h"
+#include "PickerPlacementTesting.h"
 #include "ui/SelectorMessages.h"
 
 namespace {
 
-struct ScreenRow {
-    const char* profile;
-    int barHeight;
-    int gap;
-};
-
-void PrintTo(const ScreenRow& row, std::ostream* out) { *out << row.profile; }
-
-class ApptRemindSelectTest : public dlgtest::EditorFixture, public ::testing::WithParamInterface<ScreenRow> {
+class ApptRemindSelectTest : public dlgtest::EditorFixture,
+                             public ::testing::WithParamInterface<dlgtest::PickerScreen> {
 protected:
     void SetUp() override { OpenWithOptions(GetParam().profile); }
     static HWND Control() { return GetDlgItem(Dialog(), CApptRemindSelectDlg::kControlId); }
@@ -125,38 +119,19 @@ TEST_P(ApptRemindSelectTest, TheOutsMayBeLeftOut) {
 }
 
 TEST_P(ApptRemindSelectTest, TheControlIsCentredBelowTheTitleBarAndFocused) {
-    RECT control{};
-    RECT client{};
-    HWND focus = nullptr;
-    HWND shownControl = nullptr;
+    dlgtest::ControlPlacement placed;
     std::u16string title;
     Then([&] {
         title = dlgtest::TitleText(Dialog());
-        shownControl = Control();
-        GetWindowRect(shownControl, &control);
-        MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&control), 2);
-        GetClientRect(Dialog(), &client);
-        focus = GetFocus();
+        placed.Take(Dialog(), Control());
         SoftKey(1);
     });
     EXPECT_EQ(Run(15, FALSE), 1);
     EXPECT_EQ(title, u"Reminder");
-    EXPECT_EQ(CDlgTitleBar::GetHeight(), GetParam().barHeight);
-    EXPECT_EQ(control.top, GetParam().barHeight + GetParam().gap);
-    EXPECT_GT(control.right - control.left, 0);
-    EXPECT_GT(control.bottom - control.top, 0);
-    EXPECT_LE(std::abs(control.left - (client.right - control.right)), 1) << "centred";
-    EXPECT_EQ(focus, shownControl);
+    dlgtest::ExpectCentredBelowTitleBar(placed, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ApptRemindSelectTest,
-                         ::testing::Values(ScreenRow{"pocketpc", 22, 8}, ScreenRow{"pocketpc-vga", 44, 16},
-                                           ScreenRow{"smartphone", 22, 8}),
-                         [](const auto& info) {
-                             std::string name = info.param.profile;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ApptRemindSelectTest, ::testing::ValuesIn(dlgtest::kPickerScreens),
+                         dlgtest::PickerScreenName);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DialogsTesting.h"
+#include "PickerPlacementTesting.h"
 #include "ui/SelectorMessages.h"
 #include "utilities/ScreenScale.h"
 
@@ -114,44 +115,21 @@ TEST_F(TimeSelectDlgTest, NowStartsAtTheCurrentLocalTime) {
     EXPECT_EQ(minutes, shownMinutes);
 }
 
-struct ScreenRow {
-    const char* profile;
-    int barHeight;
-    int gap;
-};
-
-class TimeSelectDlgScreenTest : public TimeSelectDlgTest, public ::testing::WithParamInterface<ScreenRow> {};
+class TimeSelectDlgScreenTest : public TimeSelectDlgTest,
+                                public ::testing::WithParamInterface<dlgtest::PickerScreen> {};
 
 TEST_P(TimeSelectDlgScreenTest, TheControlIsCentredBelowTheTitleBarAndFocused) {
     Open(GetParam().profile);
-    RECT control{};
-    RECT client{};
-    HWND focus = nullptr;
-    HWND shownControl = nullptr;
+    dlgtest::ControlPlacement placed;
     Later([&] {
-        shownControl = Control();
-        GetWindowRect(shownControl, &control);
-        MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&control), 2);
-        GetClientRect(Dialog(), &client);
-        focus = GetFocus();
+        placed.Take(Dialog(), Control());
         SoftKey(1);
     });
     EXPECT_EQ(picker.Run(owner, 0, u"Time", &minutes, FALSE, FALSE, nullptr), 1);
-    EXPECT_EQ(CDlgTitleBar::GetHeight(), GetParam().barHeight);
-    EXPECT_EQ(control.top, GetParam().barHeight + GetParam().gap);
-    EXPECT_GT(control.right - control.left, 0);
-    EXPECT_LE(std::abs(control.left - (client.right - control.right)), 1) << "centred";
-    EXPECT_EQ(focus, shownControl);
+    dlgtest::ExpectCentredBelowTitleBar(placed, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TimeSelectDlgScreenTest,
-                         ::testing::Values(ScreenRow{"pocketpc", 22, 8}, ScreenRow{"pocketpc-vga", 44, 16},
-                                           ScreenRow{"smartphone", 22, 8}),
-                         [](const auto& info) {
-                             std::string name = info.param.profile;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, TimeSelectDlgScreenTest, ::testing::ValuesIn(dlgtest::kPickerScreens),
+                         dlgtest::PickerScreenName);
 
 }  // namespace
