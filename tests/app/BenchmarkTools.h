@@ -4,15 +4,21 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ProgramAutomation.h"
+#include "Utf8.h"
 
 namespace benchtest {
 
@@ -49,6 +55,45 @@ inline void ReportMedian(benchmark::State& state, std::vector<double> seconds) {
     const size_t n = seconds.size();
     if (n > 0)
         state.counters["median_ms"] = 1000 * (n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
+}
+
+// The program's settings file on the device at `root`: `lines` of
+// "Key=Value", each ended by CR LF, in ASCII, written as UTF-16LE with the
+// byte-order mark.
+inline void WriteSettings(const std::filesystem::path& root, const std::string& lines) {
+    std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
+    out.put('\xFF').put('\xFE');
+    for (char c : lines) out.put(c).put('\0');
+}
+
+// Ends the running program and waits up to 30 s for it.
+inline void Stop(pal::testing::ChildProcess& program) {
+    using namespace std::chrono_literals;
+    program.Signal(SIGTERM);
+    program.Wait(30s);
+}
+
+// How a timed benchmark ends: skipped with `error` when one stopped its runs,
+// else the runs' median.
+inline void ReportRuns(benchmark::State& state, const std::string& error, std::vector<double> seconds) {
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ReportMedian(state, std::move(seconds));
+}
+
+// The process's windows; none when it did not answer within a second.
+inline std::vector<pal::testing::AutomationWindow> Windows(pid_t pid) {
+    using namespace std::chrono_literals;
+    auto windows = pal::testing::ProgramWindows(pid, 1000ms);
+    return windows ? std::move(*windows) : std::vector<pal::testing::AutomationWindow>();
+}
+
+// The window's automation property `name` in UTF-8; "" without it.
+inline std::string Property(const pal::testing::AutomationWindow& window, const std::u16string& name) {
+    const auto found = window.properties.find(name);
+    return found != window.properties.end() ? pal::testing::ToUtf8(found->second) : std::string();
 }
 
 }  // namespace benchtest

@@ -109,11 +109,7 @@ private:
     EditorBench() : root(folder.Path() / "device") {
         ready = RunTool(root, {"init", "--profile", "pocketpc-vga", "--demo"});
         // The demo's settings, without the splash.
-        std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
-        out.put('\xFF').put('\xFE');
-        for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\nApp.ViewStartup=1\r\n"))
-            out.put(c).put('\0');
-        out.close();
+        benchtest::WriteSettings(root, "App.IndicatorColors=2\r\nApp.SplashDelay=0\r\nApp.ViewStartup=1\r\n");
         pal::testing::UseDevice(root);
         if (!ready) return;
         program = std::make_unique<ChildProcess>(

@@ -34,6 +34,8 @@ using pal::testing::ChildProcess;
 const std::vector<std::string> kClock = {"PALVERO_CLOCK=frozen:2026-03-04T08:30:00"};
 
 using benchtest::BinDir;
+using benchtest::Property;
+using benchtest::Windows;
 
 bool Run(const std::string& program, const fs::path& root, std::vector<std::string> args) {
     return benchtest::RunProgram(program, root, std::move(args), kClock);
@@ -51,11 +53,7 @@ public:
 private:
     BenchDevice() : root(folder.Path() / "device") {
         ready = Run("palvero-device", root, {"init", "--demo"});
-        std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
-        out.put('\xFF').put('\xFE');
-        for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\nApp.ViewStartup=1\r\n"))
-            out.put(c).put('\0');
-        out.close();
+        benchtest::WriteSettings(root, "App.IndicatorColors=2\r\nApp.SplashDelay=0\r\nApp.ViewStartup=1\r\n");
         pal::testing::UseDevice(root);
     }
 
@@ -63,16 +61,6 @@ private:
     fs::path root;
     bool ready = false;
 };
-
-std::string Property(const AutomationWindow& window, const std::u16string& name) {
-    const auto found = window.properties.find(name);
-    return found != window.properties.end() ? pal::testing::ToUtf8(found->second) : std::string();
-}
-
-std::vector<AutomationWindow> Windows(pid_t pid) {
-    auto windows = pal::testing::ProgramWindows(pid, 1000ms);
-    return windows ? std::move(*windows) : std::vector<AutomationWindow>();
-}
 
 // The view of the class is in front; with `selected`, its cells were
 // painted with that day selected.
@@ -134,13 +122,8 @@ void BM_AgendaToPaintedMonth(benchmark::State& state) {
             break;
         }
     }
-    program.Signal(SIGTERM);
-    program.Wait(30s);
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    benchtest::ReportMedian(state, std::move(seconds));
+    benchtest::Stop(program);
+    benchtest::ReportRuns(state, error, std::move(seconds));
 }
 
 BENCHMARK(BM_AgendaToPaintedMonth)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

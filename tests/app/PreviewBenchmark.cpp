@@ -42,6 +42,8 @@ const std::string kLastWords = "and that is where these notes end";
 constexpr std::uint32_t kPageBkgd = 0xFFFFFF;
 
 using benchtest::BinDir;
+using benchtest::Property;
+using benchtest::Windows;
 
 bool RunTool(const fs::path& root, std::vector<std::string> args) {
     return benchtest::RunTool(root, std::move(args), kClock);
@@ -87,10 +89,7 @@ private:
         const fs::path items = folder.Path() / "items.json";
         std::ofstream(items) << AppointmentJson();
         ready = ready && RunTool(root, {"import", items.string()});
-        std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
-        out.put('\xFF').put('\xFE');
-        for (char c : std::string("App.SplashDelay=0\r\nApp.ViewStartup=1\r\n")) out.put(c).put('\0');
-        out.close();
+        benchtest::WriteSettings(root, "App.SplashDelay=0\r\nApp.ViewStartup=1\r\n");
         pal::testing::UseDevice(root);
     }
 
@@ -99,19 +98,9 @@ private:
     bool ready = false;
 };
 
-std::string Property(const AutomationWindow& window, const std::u16string& name) {
-    const auto found = window.properties.find(name);
-    return found != window.properties.end() ? pal::testing::ToUtf8(found->second) : std::string();
-}
-
 bool IsAgenda(const AutomationWindow& w) { return w.className == u"PV:Agenda" && w.visible; }
 bool IsPreview(const AutomationWindow& w) { return w.className == u"Dialog" && w.visible && w.parent == 0; }
 bool IsPage(const AutomationWindow& w) { return w.className == u"DISPLAYCLASS" && w.visible; }
-
-std::vector<AutomationWindow> Windows(pid_t pid) {
-    auto windows = pal::testing::ProgramWindows(pid, 1000ms);
-    return windows ? std::move(*windows) : std::vector<AutomationWindow>();
-}
 
 // The Agenda shows, listing the appointment, and no preview is open.
 bool AgendaInFront(pid_t pid) {
@@ -189,13 +178,8 @@ void BM_TapToPaintedPreview(benchmark::State& state) {
             break;
         }
     }
-    program.Signal(SIGTERM);
-    program.Wait(30s);
-    if (!error.empty()) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    benchtest::ReportMedian(state, std::move(seconds));
+    benchtest::Stop(program);
+    benchtest::ReportRuns(state, error, std::move(seconds));
 }
 
 BENCHMARK(BM_TapToPaintedPreview)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -52,6 +52,7 @@ constexpr int kDaysShown = 5;                  // "Agenda.Days" by default
 constexpr std::uint32_t kListBkgd = 0xFFFCEA;  // "List.Bkgd" by default
 
 using benchtest::BinDir;
+using benchtest::Stop;
 
 bool RunTool(const fs::path& root, std::vector<std::string> args) {
     return benchtest::RunTool(root, std::move(args), kClock);
@@ -79,11 +80,7 @@ private:
     BenchDevice() : root(folder.Path() / "device") {
         ready = RunTool(root, {"init", "--demo"});
         // The demo's settings, without the splash.
-        std::ofstream out(root / "Program Files" / "Palvero" / "palvero.dat", std::ios::binary);
-        out.put('\xFF').put('\xFE');
-        for (char c : std::string("App.IndicatorColors=2\r\nApp.SplashDelay=0\r\nApp.ViewStartup=1\r\n"))
-            out.put(c).put('\0');
-        out.close();
+        benchtest::WriteSettings(root, "App.IndicatorColors=2\r\nApp.SplashDelay=0\r\nApp.ViewStartup=1\r\n");
         pal::testing::UseDevice(root);
     }
 
@@ -124,11 +121,6 @@ int Lines(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n' ? 1 : 0;
     return lines;
-}
-
-void Stop(ChildProcess& program) {
-    program.Signal(SIGTERM);
-    program.Wait(30s);
 }
 
 // The Agenda's rows once everything has loaded: its rows when they have not
