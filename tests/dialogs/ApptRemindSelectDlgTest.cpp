@@ -132,6 +132,6 @@ TEST_P(ApptRemindSelectTest, TheControlIsCentredBelowTheTitleBarAndFocused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ApptRemindSelectTest, ::testing::ValuesIn(dlgtest::kPickerScreens),
-                         dlgtest::PickerScreenName);
+                         dlgtest::ProfileTestName<dlgtest::PickerScreen>);
 
 }  // namespace

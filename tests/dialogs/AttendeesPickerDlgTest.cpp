@@ -329,14 +329,9 @@ TEST_P(AttendeesRowDrawingTest, ANameStaysInTheLeftHalfAndAnAddressSitsAtTheRigh
 
 const ScreenRow kScreens[] = {{"pocketpc"}, {"pocketpc-vga"}, {"smartphone"}};
 
-std::string ScreenName(const ::testing::TestParamInfo<ScreenRow>& info) {
-    std::string name = info.param.profile;
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, AttendeesPickerTest, ::testing::ValuesIn(kScreens), ScreenName);
-INSTANTIATE_TEST_SUITE_P(Screens, AttendeesRowDrawingTest, ::testing::ValuesIn(kScreens), ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, AttendeesPickerTest, ::testing::ValuesIn(kScreens),
+                         dlgtest::ProfileTestName<ScreenRow>);
+INSTANTIATE_TEST_SUITE_P(Screens, AttendeesRowDrawingTest, ::testing::ValuesIn(kScreens),
+                         dlgtest::ProfileTestName<ScreenRow>);
 
 }  // namespace

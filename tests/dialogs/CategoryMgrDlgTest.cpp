@@ -639,13 +639,7 @@ TEST_P(CategoryMgrDlgTest, WithoutATableOrWithAnUnknownModeNothingRuns) {
 
 const ScreenRow kScreens[] = {{"pocketpc"}, {"pocketpc-vga"}, {"smartphone"}};
 
-std::string ScreenName(const ::testing::TestParamInfo<ScreenRow>& info) {
-    std::string name = info.param.profile;
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, CategoryMgrDlgTest, ::testing::ValuesIn(kScreens), ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, CategoryMgrDlgTest, ::testing::ValuesIn(kScreens),
+                         dlgtest::ProfileTestName<ScreenRow>);
 
 }  // namespace

@@ -31,6 +31,16 @@
 
 namespace dlgtest {
 
+// A parameterised test's name from its row's profile, with "_" for "-" as
+// test names need.
+template <class Row>
+std::string ProfileTestName(const ::testing::TestParamInfo<Row>& info) {
+    std::string name = info.param.profile;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
 // Whether MenuLines marks a greyed item.
 enum class GreyMarks { No, Yes };
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "DialogsTesting.h"
 #include "platform/user.h"
 #include "ui/DlgTitleBar.h"
 
@@ -24,14 +25,6 @@ struct PickerScreen {
 inline void PrintTo(const PickerScreen& screen, std::ostream* out) { *out << screen.profile; }
 
 inline const PickerScreen kPickerScreens[] = {{"pocketpc", 22, 8}, {"pocketpc-vga", 44, 16}, {"smartphone", 22, 8}};
-
-// The profile, with "_" for "-" as test names need.
-inline std::string PickerScreenName(const ::testing::TestParamInfo<PickerScreen>& info) {
-    std::string name = info.param.profile;
-    for (char& c : name)
-        if (c == '-') c = '_';
-    return name;
-}
 
 // Taken inside the dialog's modal loop.
 struct ControlPlacement {

@@ -585,12 +585,7 @@ TEST_P(SubjectLocationEditorScreenTest, TheEnterCharacterNeverReachesTheField) {
 INSTANTIATE_TEST_SUITE_P(Screens, SubjectLocationEditorScreenTest,
                          ::testing::Values(ScreenRow{"pocketpc", 1}, ScreenRow{"pocketpc-vga", 2},
                                            ScreenRow{"smartphone", 1}),
-                         [](const auto& info) {
-                             std::string name = info.param.profile;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+                         dlgtest::ProfileTestName<ScreenRow>);
 
 class SubjectLocationEditorTapTest : public SubjectLocationEditorTest {
 protected:

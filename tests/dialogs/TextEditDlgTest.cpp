@@ -215,12 +215,7 @@ TEST_P(TextEditDlgScreenTest, OnASmartphoneTheEditTypesTextWhenItGetsTheFocus) {
 INSTANTIATE_TEST_SUITE_P(Screens, TextEditDlgScreenTest,
                          ::testing::Values(ScreenRow{"pocketpc", 1}, ScreenRow{"pocketpc-vga", 2},
                                            ScreenRow{"smartphone", 1}),
-                         [](const auto& info) {
-                             std::string name = info.param.profile;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+                         dlgtest::ProfileTestName<ScreenRow>);
 
 TEST_F(TextEditDlgTest, ALongTextKeepsTheCaretAtItsStart) {
     Open();

@@ -130,6 +130,6 @@ TEST_P(TimeSelectDlgScreenTest, TheControlIsCentredBelowTheTitleBarAndFocused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TimeSelectDlgScreenTest, ::testing::ValuesIn(dlgtest::kPickerScreens),
-                         dlgtest::PickerScreenName);
+                         dlgtest::ProfileTestName<dlgtest::PickerScreen>);
 
 }  // namespace
