@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GoldenFile.h"
+#include "PreviewSamples.h"
 #include "Utf8.h"
 #include "html/HtmlApptPreview.h"
 #include "html/HtmlTaskPreview.h"
@@ -72,18 +73,7 @@ TEST(PreviewPage, RecurringAppointmentWithAttendeesMatchesItsGoldenPage) {
 TEST(PreviewPage, TaskMatchesItsGoldenPage) {
     CHtmlTaskPreview page(PhoneLinks::Yes);
     Style(page);
-    CTaskPreviewInfo info;
-    info.subject = u"Renew passport";
-    info.completedLabel = u"Completed";
-    info.completed = u"No";
-    info.startLabel = u"Starts";
-    info.start = u"1 December 2026";
-    info.dueLabel = u"Due";
-    info.due = u"18 December 2026";
-    info.categoriesLabel = u"Categories";
-    info.categories = u"Personal";
-    info.recurrenceLabel = u"Occurs";
-    info.recurrence = u"Every 10 years";
+    CTaskPreviewInfo info = previewtest::PassportTask();
     info.notes = u"Office: (555) 123-4567";
     ASSERT_TRUE(page.BuildPage(&info));
     EXPECT_TRUE(MatchesGoldenText(Document(page), "tests/html/golden/task.html"));

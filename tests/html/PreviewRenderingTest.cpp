@@ -16,6 +16,7 @@
 #include "../support/LanguageModule.h"
 #include "HtmlViewLayout.h"
 #include "MessagePump.h"
+#include "PreviewSamples.h"
 #include "ScreenPixels.h"
 #include "TempDevice.h"
 #include "TestWindows.h"
@@ -100,20 +101,9 @@ BuiltPage BuildAppointment(const PreviewColors& colors) {
 }
 
 BuiltPage BuildTask(const PreviewColors& colors) {
-    CTaskPreviewInfo info;
-    info.subject = u"Renew passport";
-    info.completedLabel = u"Completed";
-    info.completed = u"No";
-    info.startLabel = u"Starts";
-    info.start = u"1 December 2026";
-    info.dueLabel = u"Due";
-    info.due = u"18 December 2026";
-    info.categoriesLabel = u"Categories";
-    info.categories = u"Personal";
+    CTaskPreviewInfo info = previewtest::PassportTask();
     info.reminderLabel = u"Reminder";
     info.reminder = u"2 days";
-    info.recurrenceLabel = u"Occurs";
-    info.recurrence = u"Every 10 years";
     info.notes =
         u"Forms at www.example.org/passports/forms/adult_renewal_application_form_and_guidance_notes.pdf\r\n"
         u"Office: (555) 987-6543";
