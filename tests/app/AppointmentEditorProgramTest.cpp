@@ -142,14 +142,6 @@ protected:
         ASSERT_EQ(Tool(device.Root(), {"msgbox", "--answer", answer}).status, 0);
         ASSERT_TRUE(Shows("Edit Appointment")) << "no editor in\n" << Shown();
     }
-    // The appointments `palvero-device export` lists.
-    json ExportedAppointments() {
-        const ToolRun exported = Tool(device.Root(), {"export"});
-        EXPECT_EQ(exported.status, 0) << exported.out;
-        const json document = json::parse(exported.out, nullptr, false);
-        if (document.is_discarded() || !document.contains("appointments")) return json::array();
-        return document["appointments"];
-    }
 
     ProgramDevice device;
     std::unique_ptr<Program> program;
@@ -170,7 +162,7 @@ TEST_F(AppointmentEditorProgramTest, ANewAppointmentTypedAndSavedShowsInTheAgend
     SoftKey("left");
     ASSERT_TRUE(NoWindow("New Appointment")) << "Done did not end the editor";
 
-    const json appointments = ExportedAppointments();
+    const json appointments = device.ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
     const json& a = appointments[0];
     EXPECT_EQ(a.value("Subject", ""), "Lunch");
@@ -194,7 +186,7 @@ TEST_F(AppointmentEditorProgramTest, AWeeklySeriesMadeInTheEditorRecursAsTheStor
     ASSERT_TRUE(WaitForRows(kNoRows)) << "no Agenda shown";
     ASSERT_NO_FATAL_FAILURE(MakeWeeklySeries());
 
-    const json appointments = ExportedAppointments();
+    const json appointments = device.ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
     ASSERT_TRUE(appointments[0].contains("RecurrencePattern")) << appointments.dump();
     const json& pattern = appointments[0]["RecurrencePattern"];
@@ -220,7 +212,7 @@ TEST_F(AppointmentEditorProgramTest, EditingOneOccurrenceMakesAnExceptionAndLeav
     SoftKey("left");
     ASSERT_TRUE(NoWindow("Edit Appointment")) << "Done did not end the editor";
 
-    const json appointments = ExportedAppointments();
+    const json appointments = device.ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
     const json& series = appointments[0];
     EXPECT_FALSE(series.contains("Body")) << series.dump();
@@ -243,7 +235,7 @@ TEST_F(AppointmentEditorProgramTest, AWeeklySeriesMadeInTheEditorFallsOnTheSameW
     ASSERT_TRUE(WaitForRows(AgendaRows(4, 7, "", [](int) { return false; }))) << "no Agenda shown";
     ASSERT_NO_FATAL_FAILURE(MakeWeeklySeries());
 
-    const json appointments = ExportedAppointments();
+    const json appointments = device.ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
     ASSERT_TRUE(appointments[0].contains("RecurrencePattern")) << appointments.dump();
     const json& pattern = appointments[0]["RecurrencePattern"];
@@ -276,7 +268,7 @@ TEST_F(AppointmentEditorProgramTest, EditingTheWholeSeriesFromAnOccurrencesPrevi
     SoftKey("left");
     ASSERT_TRUE(NoWindow("Edit Appointment")) << "Done did not end the editor";
 
-    const json appointments = ExportedAppointments();
+    const json appointments = device.ExportedAppointments();
     ASSERT_EQ(appointments.size(), 1u) << appointments.dump();
     const json& series = appointments[0];
     EXPECT_EQ(series.value("Start", ""), "2026-03-02T11:30") << series.dump();

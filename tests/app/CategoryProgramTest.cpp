@@ -90,13 +90,6 @@ protected:
         Key("action");
         ASSERT_TRUE(Shows("Filter (Agenda)")) << "no chooser";
     }
-    json ExportedAppointments() {
-        const ToolRun exported = Tool(device.Root(), {"export"});
-        EXPECT_EQ(exported.status, 0) << exported.out;
-        const json document = json::parse(exported.out, nullptr, false);
-        if (document.is_discarded() || !document.contains("appointments")) return json::array();
-        return document["appointments"];
-    }
 
     ProgramDevice device;
     std::unique_ptr<Program> program;
@@ -121,7 +114,7 @@ TEST_P(CategoryProgramTest, TwoCategoriesChosenInTheEditorAreSavedWithANewAppoin
     SoftKey("left");
     ASSERT_TRUE(Gone("New Appointment")) << "Done did not end the editor";
 
-    const json appointments = ExportedAppointments();
+    const json appointments = device.ExportedAppointments();
     ASSERT_EQ(appointments.size(), 4u) << appointments.dump();
     bool found = false;
     for (const json& a : appointments) {

@@ -232,6 +232,14 @@ void ProgramDevice::WriteOptions(const std::string& lines) const {
     for (char c : lines) out.put(c).put('\0');
 }
 
+nlohmann::json ProgramDevice::ExportedAppointments() const {
+    const ToolRun exported = Tool(Root(), {"export"});
+    EXPECT_EQ(exported.status, 0) << exported.out;
+    const nlohmann::json document = nlohmann::json::parse(exported.out, nullptr, false);
+    if (document.is_discarded() || !document.contains("appointments")) return nlohmann::json::array();
+    return document["appointments"];
+}
+
 ToolRun ProgramDevice::Import(const std::string& json, bool ids) const {
     static int count = 0;
     const fs::path file = folder.Path() / ("import" + std::to_string(++count) + ".json");

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ChildProcess.h"
 #include "TempDevice.h"
 
@@ -98,6 +100,9 @@ public:
     // Imports a JSON document of PIM items; with `ids`, the output lists each
     // item's object id.
     ToolRun Import(const std::string& json, bool ids = false) const;
+    // The appointments `palvero-device export` lists; an empty array when it
+    // listed none or failed (a failure is reported).
+    nlohmann::json ExportedAppointments() const;
 
 private:
     pal::testing::TempFolder folder;

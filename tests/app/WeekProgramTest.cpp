@@ -137,13 +137,6 @@ protected:
             return !boxes.empty() && boxes.find(" 0\n") == std::string::npos;
         });
     }
-    json ExportedAppointments() {
-        const ToolRun exported = Tool(device.Root(), {"export"});
-        EXPECT_EQ(exported.status, 0) << exported.out;
-        const json document = json::parse(exported.out, nullptr, false);
-        if (document.is_discarded() || !document.contains("appointments")) return json::array();
-        return document["appointments"];
-    }
 
     ProgramDevice device;
     std::unique_ptr<Program> program;
@@ -293,9 +286,9 @@ TEST_F(WeekProgramTest, ANewAppointmentFromTheSelectedDayOpensTheEditorOnThatDay
     SoftKey("left");
     ASSERT_TRUE(NoWindow(device.Root(), DialogTitled("New Appointment"))) << "Done did not end the editor";
     json made;
-    for (const json& a : ExportedAppointments())
+    for (const json& a : device.ExportedAppointments())
         if (a.value("Subject", "").empty()) made = a;
-    ASSERT_FALSE(made.is_null()) << ExportedAppointments().dump();
+    ASSERT_FALSE(made.is_null()) << device.ExportedAppointments().dump();
     EXPECT_EQ(made.value("Start", "").rfind("2026-03-05T", 0), 0u) << made.dump();
     EXPECT_EQ(made.value("End", "").rfind("2026-03-05T", 0), 0u) << made.dump();
     // And Thursday's box shows it.
