@@ -150,6 +150,16 @@ BOOL CView::OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar) {
     }
 }
 
+BOOL CView::MoveSelection(CItemListCtrl& list, UINT virtualKey) {
+    if (virtualKey != VK_UP && virtualKey != VK_DOWN) return FALSE;
+    CViewWorker::CLockGuard guard(GetWorker());
+    if (virtualKey == VK_UP)
+        list.SelectPrevious();
+    else
+        list.SelectNext();
+    return TRUE;
+}
+
 void CView::ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep) {
     if (row.kind != VNODE_TASK || row.oid == 0) return;
     {

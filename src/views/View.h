@@ -169,6 +169,10 @@ protected:
     // one of them.
     BOOL OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar);
 
+    // Up and Down move the list's selection, under the view lock; FALSE for
+    // any other key.
+    BOOL MoveSelection(CItemListCtrl& list, UINT virtualKey);
+
     // A task row's check box: the row shows the new state at once and the
     // store is written when APPMSG_ITEM_REFRESH comes back (SaveCompletion).
     void ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep);

@@ -393,16 +393,8 @@ void CView_Agenda::OnKeyDown(UINT virtualKey, LPARAM) {
         case VK_RETURN: OpenRow(GetSelectedRowInfo(), TRUE); break;
         case VK_LEFT: Step(-DaysShown()); break;
         case VK_RIGHT: Step(DaysShown()); break;
-        case VK_UP: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.SelectPrevious();
-            break;
-        }
-        case VK_DOWN: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.SelectNext();
-            break;
-        }
+        case VK_UP:
+        case VK_DOWN: MoveSelection(list, virtualKey); break;
         default: return;
     }
     SetHandled(0);
@@ -421,16 +413,7 @@ void CView_Agenda::OnLButtonDown(UINT, int x, int y, POINT) {
 
 void CView_Agenda::BeginTap(int x, int y) {
     CViewWorker::CLockGuard guard(GetWorker());
-    tap = Tap();
-    if (!list.IsLaidOut()) return;
-    const int before = list.GetSelectedIndex();
-    CViewNode* row = nullptr;
-    const int index = list.HitTest(x, y - GetNavBarHeight(), &row);
-    if (index < 0) return;
-    tap.index = index;
-    tap.oid = row->GetOid();
-    tap.wasSelected = index == before;
-    list.HitTestSelect(x, y - GetNavBarHeight(), nullptr);
+    tap = CListTap::Begin(list, x, y - GetNavBarHeight());
 }
 
 void CView_Agenda::OnLButtonUp(UINT, int x, int y, POINT) {
@@ -439,20 +422,14 @@ void CView_Agenda::OnLButtonUp(UINT, int x, int y, POINT) {
 }
 
 void CView_Agenda::EndTap(int x, int y) {
-    const Tap began = tap;
-    tap = Tap();
+    const CListTap began = tap.Take();
     CRowInfo row;
     BOOL inIcon = FALSE;
     {
         CViewWorker::CLockGuard guard(GetWorker());
-        if (!list.IsLaidOut()) return;
-        CViewNode* node = list.HitTestIcon(x, y - GetNavBarHeight(), &inIcon);
-        if (node == nullptr) return;
-        row = list.GetRowInfo(list.GetRows()->IndexOf(node));
+        row = CListTap::RowUnder(list, x, y - GetNavBarHeight(), &inIcon);
     }
-    // Only a tap that began and ended on the same row counts; the rows may
-    // have been rebuilt in between, so the item must still be the same.
-    if (!row.IsValid() || row.index != began.index || row.oid != began.oid) return;
+    if (!began.IsSameRow(row)) return;
     if (row.kind == VNODE_TASK && inIcon) {
         // The first tap on the check box of a task only selected it.
         if (began.wasSelected) ToggleComplete(list, row, TRUE);

@@ -13,6 +13,7 @@
 #include "pim/DayItems.h"
 #include "pim/DayQuery.h"
 #include "views/ItemListCtrl.h"
+#include "views/ListTap.h"
 #include "views/RowInfo.h"
 #include "views/View.h"
 #include "views/ViewNodeList.h"
@@ -112,11 +113,5 @@ private:
     CeString rowsText;
     std::atomic<BOOL> rowsTextChanged{FALSE};
 
-    // The tap under way (UI thread): the row at button-down, and whether it
-    // was selected before it.
-    struct Tap {
-        int index = -1;
-        CEOID oid = 0;
-        BOOL wasSelected = FALSE;
-    } tap;
+    CListTap tap;  // the tap under way (UI thread)
 };

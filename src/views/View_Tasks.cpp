@@ -551,16 +551,8 @@ void CView_Tasks::OnKeyDown(UINT virtualKey, LPARAM) {
         }
         case VK_LEFT: CycleImportance(GetSelectedRowInfo()); break;
         case VK_RIGHT: ToggleComplete(list, GetSelectedRowInfo(), FALSE); break;
-        case VK_UP: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.SelectPrevious();
-            break;
-        }
-        case VK_DOWN: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.SelectNext();
-            break;
-        }
+        case VK_UP:
+        case VK_DOWN: MoveSelection(list, virtualKey); break;
         default: return;
     }
     SetHandled(0);
@@ -578,16 +570,7 @@ void CView_Tasks::OnLButtonDown(UINT, int x, int y, POINT) {
 
 void CView_Tasks::BeginTap(int x, int y) {
     CViewWorker::CLockGuard guard(GetWorker());
-    tap = Tap();
-    if (!list.IsLaidOut()) return;
-    const int before = list.GetSelectedIndex();
-    CViewNode* row = nullptr;
-    const int index = list.HitTest(x, y - GetNavBarHeight(), &row);
-    if (index < 0) return;
-    tap.index = index;
-    tap.oid = row->GetOid();
-    tap.wasSelected = index == before;
-    list.HitTestSelect(x, y - GetNavBarHeight(), nullptr);
+    tap = CListTap::Begin(list, x, y - GetNavBarHeight());
 }
 
 void CView_Tasks::OnLButtonUp(UINT, int x, int y, POINT) {
@@ -596,17 +579,14 @@ void CView_Tasks::OnLButtonUp(UINT, int x, int y, POINT) {
 }
 
 void CView_Tasks::EndTap(int x, int y) {
-    const Tap began = tap;
-    tap = Tap();
+    const CListTap began = tap.Take();
     CRowInfo row;
     BOOL inIcon = FALSE;
     {
         CViewWorker::CLockGuard guard(GetWorker());
-        if (!list.IsLaidOut()) return;
-        CViewNode* node = list.HitTestIcon(x, y - GetNavBarHeight(), &inIcon);
-        if (node == nullptr) return;
-        const int index = list.GetRows()->IndexOf(node);
-        if (index != began.index || node->GetOid() != began.oid) return;
+        CViewNode* node = nullptr;
+        row = CListTap::RowUnder(list, x, y - GetNavBarHeight(), &inIcon, &node);
+        if (!began.IsSameRow(row)) return;
         if (CTaskList_GroupNode* group = node->GetGroup()) {
             // Found, toggled and rebuilt under this one hold of the lock.
             group->ToggleExpanded();
@@ -617,7 +597,6 @@ void CView_Tasks::EndTap(int x, int y) {
             Invalidate();
             return;
         }
-        row = list.GetRowInfo(index);
     }
     if (row.kind != VNODE_TASK || row.oid == 0) return;
     if (inIcon) {

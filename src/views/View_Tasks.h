@@ -19,6 +19,7 @@
 #include "pim/PtrList.h"
 #include "pim/TaskGroupTree.h"
 #include "views/ItemListCtrl.h"
+#include "views/ListTap.h"
 #include "views/RowInfo.h"
 #include "views/View.h"
 #include "views/ViewNodeList.h"
@@ -115,9 +116,5 @@ private:
     CeString rowsText;
     std::atomic<BOOL> rowsTextChanged{FALSE};
 
-    struct Tap {
-        int index = -1;
-        CEOID oid = 0;
-        BOOL wasSelected = FALSE;
-    } tap;
+    CListTap tap;  // the tap under way (UI thread)
 };

@@ -471,16 +471,8 @@ void CView_Today::OnKeyDown(UINT virtualKey, LPARAM) {
             pagingKeyDown = TRUE;
             StepDays(virtualKey == VK_LEFT ? -1 : 1, TRUE);
             break;
-        case VK_UP: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            listWindow.GetList().SelectPrevious();
-            break;
-        }
-        case VK_DOWN: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            listWindow.GetList().SelectNext();
-            break;
-        }
+        case VK_UP:
+        case VK_DOWN: MoveSelection(listWindow.GetList(), virtualKey); break;
         default: return;
     }
     SetHandled(0);
