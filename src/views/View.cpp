@@ -6,6 +6,7 @@
 #include "options/OptionYesNo.h"
 #include "pim/CategoryTable.h"
 #include "pim/PimActions.h"
+#include "pim/PimDefs.h"
 #include "platform/shell.h"
 #include "ui/ImageCache.h"
 #include "utilities/AppMessages.h"
@@ -76,11 +77,24 @@ int CView::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
         out->Clear();
         out->Assign(&categoryFilter);
     }
-    if (noCategories != nullptr) *noCategories = 0;
+    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
     return out != nullptr ? out->GetCount() : 0;
 }
 
-void CView::SetCategoryFilter(const CCategoryItemsVariable*, int) {}
+void CView::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
+    COptionYesNo* option = NoCategoriesOption();
+    if (option == nullptr) return;
+    // The loader reads the filter for its whole rebuild.
+    CViewWorker::CLockGuard guard(GetWorker());
+    categoryFilter.Clear();
+    if (names != nullptr) categoryFilter.Assign(names);
+    option->SetCurrent(noCategories ? 1 : 0);
+}
+
+BOOL CView::NoCategories() const {
+    const COptionYesNo* option = NoCategoriesOption();
+    return option != nullptr && option->IsOn();
+}
 
 int CView::GetNewAppointmentTimes(DATE* start, DATE* end, DATE day) {
     if (day == DATE_NONE) day = GetCurrentDate();
@@ -436,6 +450,18 @@ BOOL CView::IsFilterActive(int noCategories) {
     if (noCategories == 1 || categoryFilter.GetCount() > 0) return TRUE;
     CCategoryItemsVariable hidden;
     return GetTimeFilteredCategories(&hidden);
+}
+
+int CView::ChooseCategoryFilter(BOOL noCategories, CCategoryItemsVariable& hidden, const CCategoryItemsBase** names) {
+    *names = nullptr;
+    if (GetTimeFilteredCategories(&hidden)) {
+        *names = &hidden;
+        return CATFILTER_EXCLUDE;
+    }
+    if (noCategories) return CATFILTER_UNCATEGORIZED;
+    if (categoryFilter.GetCount() == 0) return CATFILTER_NONE;
+    *names = &categoryFilter;
+    return CATFILTER_ANY;
 }
 
 void CView::UpdateFilterStatus(int noCategories) {

@@ -66,7 +66,8 @@ public:
     virtual const WCHAR* GetShortName();
     virtual int ShowSettings(HWND owner);
     virtual int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories);
-    // `names` may be null (no name filter).
+    // `names` may be null (no name filter). A view without a "no categories"
+    // option of its own (NoCategoriesOption) keeps no filter.
     virtual void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories);
     virtual int GetNewAppointmentTimes(DATE* start, DATE* end, DATE day);
     virtual void GetNewTaskDates(DATE* start, DATE* due);
@@ -135,9 +136,23 @@ public:
     BOOL GetTimeFilteredCategories(CCategoryItemsVariable* out);
     int UpdateTimeFilter(int notify);
     BOOL IsFilterActive(int noCategories);
+    // The category filter a load applies, first match first: the time
+    // filter's hidden categories (copied into `hidden`, which must outlive
+    // the filter's use), only uncategorized items with `noCategories`, the
+    // view's names when it has any, else none. Sets `*names` (null for a
+    // filter without names) and returns the CATFILTER_* mode. The loader
+    // calls it under the view lock, which guards the names.
+    int ChooseCategoryFilter(BOOL noCategories, CCategoryItemsVariable& hidden, const CCategoryItemsBase** names);
     void UpdateFilterStatus(int noCategories);
+    // The view's own "no categories" option is on: only items without
+    // categories are shown.
+    BOOL NoCategories() const;
 
 protected:
+    // The view's own "no categories" option, which its category filter
+    // reports and sets; null for a view without one.
+    virtual COptionYesNo* NoCategoriesOption() const { return nullptr; }
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The list views only wake their painter.
     void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override;

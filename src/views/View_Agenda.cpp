@@ -56,7 +56,7 @@ int CView_Agenda::ClampDays(DWORD value) { return static_cast<int>(std::clamp<DW
 
 int CView_Agenda::DaysShown() const { return ClampDays(Options().agenda.days.GetCurrent()); }
 
-BOOL CView_Agenda::NoCategories() const { return Options().agenda.noCategories.IsOn(); }
+COptionYesNo* CView_Agenda::NoCategoriesOption() const { return &ViewServices().options->agenda.noCategories; }
 
 void CView_Agenda::BuildQuery(const CAppOptions& options, CDayQuery& query) {
     BuildCalendarDayQuery(options, options.agenda, query);
@@ -101,20 +101,6 @@ void CView_Agenda::GetDayRange(int* first, int* last) {
 }
 
 int CView_Agenda::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Agenda::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Agenda::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    // The loader reads the filter for its whole rebuild.
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->agenda.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 int CView_Agenda::GetNewAppointmentTimes(DATE* start, DATE* end, DATE) {
     const CRowInfo row = GetSelectedRowInfo();
@@ -262,15 +248,7 @@ int CView_Agenda::LoadDataInBackground() {
     CDayQuery query;
     BuildQuery(options, query);
     CCategoryItemsVariable hidden;
-    if (GetTimeFilteredCategories(&hidden)) {
-        query.filterMode = CATFILTER_EXCLUDE;
-        query.filterList = &hidden;
-    } else if (options.agenda.noCategories.IsOn()) {
-        query.filterMode = CATFILTER_UNCATEGORIZED;
-    } else {
-        query.filterMode = CATFILTER_ANY;
-        query.filterList = &categoryFilter;
-    }
+    query.filterMode = ChooseCategoryFilter(options.agenda.noCategories.IsOn(), hidden, &query.filterList);
 
     rows.Clear();
     const DWORD first = GetFirstDay();  // read once: the current date may move meanwhile

@@ -213,22 +213,9 @@ COutlookMobileContactList* CView_Contacts::ContactList() const {
     return session ? session->GetContactList() : nullptr;
 }
 
-BOOL CView_Contacts::NoCategories() const { return Options().contacts.noCategories.IsOn(); }
+COptionYesNo* CView_Contacts::NoCategoriesOption() const { return &ViewServices().options->contacts.noCategories; }
 
 int CView_Contacts::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Contacts::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Contacts::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names) categoryFilter.Assign(names);
-    Options().contacts.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 int CView_Contacts::IsFiltered() { return NoCategories() || categoryFilter.GetCount() > 0 ? 1 : 0; }
 
@@ -443,16 +430,7 @@ int CView_Contacts::LoadDataInBackground() {
         if (list != nullptr) {
             CCategoryItemsVariable hidden;
             const CCategoryItemsBase* filter = nullptr;
-            int mode = CATFILTER_NONE;
-            if (GetTimeFilteredCategories(&hidden)) {
-                mode = CATFILTER_EXCLUDE;
-                filter = &hidden;
-            } else if (NoCategories()) {
-                mode = CATFILTER_UNCATEGORIZED;
-            } else if (categoryFilter.GetCount() > 0) {
-                mode = CATFILTER_ANY;
-                filter = &categoryFilter;
-            }
+            const int mode = ChooseCategoryFilter(NoCategories(), hidden, &filter);
             int notLoaded = 1;
             list->ApplyCategoryFilter(filter, mode, &notLoaded, FALSE, searchLength == 0, 0);
             // A reload empties the match words: the typed text finds its
@@ -625,16 +603,7 @@ void CView_Contacts::OnPimFolderChanged(UINT folder, CEOID oid, UINT message) {
     if (!deleted) {
         CCategoryItemsVariable hidden;
         const CCategoryItemsBase* filter = nullptr;
-        int mode = CATFILTER_NONE;
-        if (GetTimeFilteredCategories(&hidden)) {
-            mode = CATFILTER_EXCLUDE;
-            filter = &hidden;
-        } else if (NoCategories()) {
-            mode = CATFILTER_UNCATEGORIZED;
-        } else if (categoryFilter.GetCount() > 0) {
-            mode = CATFILTER_ANY;
-            filter = &categoryFilter;
-        }
+        const int mode = ChooseCategoryFilter(NoCategories(), hidden, &filter);
         list->ApplyCategoryFilter(filter, mode, nullptr, FALSE, FALSE, oid);
         // The changed contact is a new wrapper with no match word: it stays
         // in the search when it still matches.

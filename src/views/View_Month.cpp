@@ -122,7 +122,7 @@ UINT CView_Month::CommandOfDisplay(int display) {
     return 0;
 }
 
-BOOL CView_Month::NoCategories() const { return Options().month.noCategories.IsOn(); }
+COptionYesNo* CView_Month::NoCategoriesOption() const { return &ViewServices().options->month.noCategories; }
 
 void CView_Month::BuildDayQuery(const CAppOptions& options, CDayQuery& query) {
     BuildCalendarDayQuery(options, options.month, query);
@@ -214,19 +214,6 @@ int CView_Month::CountFilled() {
 // --- View operations -----------------------------------------------------
 
 int CView_Month::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Month::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Month::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    CViewWorker::CLockGuard guard(GetWorker());  // the loader reads the filter
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->month.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 int CView_Month::GetNewAppointmentTimes(DATE* start, DATE* end, DATE) {
     // The selected day by the common rule: never an item of no length at
@@ -530,15 +517,7 @@ int CView_Month::LoadDataInBackground() {
         const CAppOptions& options = Options();
         CDayQuery query;
         BuildDayQuery(options, query);
-        if (GetTimeFilteredCategories(&hiddenCategories)) {
-            query.filterMode = CATFILTER_EXCLUDE;
-            query.filterList = &hiddenCategories;
-        } else if (options.month.noCategories.IsOn()) {
-            query.filterMode = CATFILTER_UNCATEGORIZED;
-        } else {
-            query.filterMode = categoryFilter.GetCount() > 0 ? CATFILTER_ANY : CATFILTER_NONE;
-            query.filterList = &categoryFilter;
-        }
+        query.filterMode = ChooseCategoryFilter(options.month.noCategories.IsOn(), hiddenCategories, &query.filterList);
         for (Slot& slot : slots) {
             if (slot.day != 0 && (slot.day < first || slot.day > last)) slot = Slot();
         }

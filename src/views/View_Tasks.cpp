@@ -75,7 +75,7 @@ void CView_Tasks::InitDefaults() {
     shortNameTextId = IDS_VIEW_TASKS_SHORT;
 }
 
-BOOL CView_Tasks::NoCategories() const { return Options().tasks.noCategories.IsOn(); }
+COptionYesNo* CView_Tasks::NoCategoriesOption() const { return &ViewServices().options->tasks.noCategories; }
 
 int CView_Tasks::GroupingOfCommand(UINT id) {
     if (id < CMD_GROUP_FIRST || id >= CMD_GROUP_FIRST + std::size(kGroupings)) return -1;
@@ -107,20 +107,6 @@ void CView_Tasks::BuildStyle(const CAppOptions& options, CItemListStyle& style) 
 }
 
 int CView_Tasks::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Tasks::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Tasks::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    // The loader reads the filter for its whole rebuild.
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->tasks.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 void CView_Tasks::GetNewTaskDates(DATE* start, DATE* due) {
     const DATE now = Now();
@@ -310,16 +296,7 @@ int CView_Tasks::LoadDataInBackground() {
 
     CCategoryItemsVariable hidden;
     const CCategoryItemsBase* filter = nullptr;
-    int filterMode = CATFILTER_NONE;
-    if (GetTimeFilteredCategories(&hidden)) {
-        filter = &hidden;
-        filterMode = CATFILTER_EXCLUDE;
-    } else if (options.tasks.noCategories.IsOn()) {
-        filterMode = CATFILTER_UNCATEGORIZED;
-    } else if (categoryFilter.GetCount() > 0) {
-        filter = &categoryFilter;
-        filterMode = CATFILTER_ANY;
-    }
+    const int filterMode = ChooseCategoryFilter(options.tasks.noCategories.IsOn(), hidden, &filter);
 
     COutlookMobileTaskList* taskList = services.session != nullptr ? services.session->GetTaskList() : nullptr;
     const BOOL showDone = options.tasks.showDone.IsOn();

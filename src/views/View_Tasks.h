@@ -43,8 +43,6 @@ public:
 
     // View operations.
     int ShowSettings(HWND owner) override;
-    int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) override;
-    void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) override;
     void GetNewTaskDates(DATE* start, DATE* due) override;
     void OnPimFolderChanged(UINT folder, CEOID oid, UINT message) override;
     void Refresh(int force) override;
@@ -96,7 +94,7 @@ protected:
     void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override;
 
 private:
-    BOOL NoCategories() const;
+    COptionYesNo* NoCategoriesOption() const override;
     // The rows from the groups; under the view lock.
     void BuildRowsLocked(const CItemListStyle* style);
     void PublishRowsLocked();

@@ -62,7 +62,7 @@ void CView_Today::InitDefaults() {
     shortNameTextId = IDS_VIEW_TODAY_SHORT;
 }
 
-BOOL CView_Today::NoCategories() const { return Options().today.noCategories.IsOn(); }
+COptionYesNo* CView_Today::NoCategoriesOption() const { return &ViewServices().options->today.noCategories; }
 
 void CView_Today::BuildQuery(const CAppOptions& options, CDayQuery& query) {
     BuildCalendarDayQuery(options, options.today, query);
@@ -101,20 +101,6 @@ DWORD CView_Today::GetFirstDay() {
 DWORD CView_Today::GetLastDay() { return GetFirstDay(); }
 
 int CView_Today::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Today::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Today::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    // The loader reads the filter for its whole rebuild.
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->today.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 int CView_Today::GetNewAppointmentTimes(DATE* start, DATE* end, DATE) {
     const CRowInfo row = GetSelectedRowInfo();
@@ -355,17 +341,7 @@ int CView_Today::LoadDataInBackground() {
     CDayQuery query;
     BuildQuery(options, query);
     CCategoryItemsVariable hidden;
-    if (GetTimeFilteredCategories(&hidden)) {
-        query.filterMode = CATFILTER_EXCLUDE;
-        query.filterList = &hidden;
-    } else if (options.today.noCategories.IsOn()) {
-        query.filterMode = CATFILTER_UNCATEGORIZED;
-    } else if (categoryFilter.GetCount() > 0) {
-        query.filterMode = CATFILTER_ANY;
-        query.filterList = &categoryFilter;
-    } else {
-        query.filterMode = CATFILTER_NONE;
-    }
+    query.filterMode = ChooseCategoryFilter(options.today.noCategories.IsOn(), hidden, &query.filterList);
 
     rows.Clear();
     const DWORD shown = GetFirstDay();  // read once: the current date may move meanwhile

@@ -115,7 +115,7 @@ void CView_Week::InitDefaults() {
     geometry.layout.hasStrip = FALSE;
 }
 
-BOOL CView_Week::NoCategories() const { return Options().week.noCategories.IsOn(); }
+COptionYesNo* CView_Week::NoCategoriesOption() const { return &ViewServices().options->week.noCategories; }
 
 void CView_Week::BuildQuery(const CAppOptions& options, CDayQuery& query) {
     BuildCalendarDayQuery(options, options.week, query);
@@ -142,20 +142,6 @@ DWORD CView_Week::GetFirstDay() {
 DWORD CView_Week::GetLastDay() { return GetFirstDay() + kDays - 1; }
 
 int CView_Week::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Week::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Week::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    // The loader reads the filter for its whole load.
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->week.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 void CView_Week::OnPimFolderChanged(UINT, CEOID, UINT) {
     SetDataReady(FALSE);
@@ -387,17 +373,7 @@ int CView_Week::LoadDataInBackground() {
     CDayQuery query;
     BuildQuery(options, query);
     CCategoryItemsVariable hidden;
-    if (GetTimeFilteredCategories(&hidden)) {
-        query.filterMode = CATFILTER_EXCLUDE;
-        query.filterList = &hidden;
-    } else if (options.week.noCategories.IsOn()) {
-        query.filterMode = CATFILTER_UNCATEGORIZED;
-    } else if (categoryFilter.GetCount() > 0) {
-        query.filterMode = CATFILTER_ANY;
-        query.filterList = &categoryFilter;
-    } else {
-        query.filterMode = CATFILTER_NONE;
-    }
+    query.filterMode = ChooseCategoryFilter(options.week.noCategories.IsOn(), hidden, &query.filterList);
 
     // The boxes' own days: the ones the painter labels them with.
     DWORD days[kDays];
