@@ -313,6 +313,13 @@ BOOL CView::Hide() {
     return TRUE;
 }
 
+BOOL CView::HideWithMenuBar() {
+    DestroyMenuBar();
+    const BOOL hidden = CView::Hide();
+    worker.ClearTaken();
+    return hidden;
+}
+
 int CView::PaintInBackground(CDCState*) { return 1; }
 
 int CView::LoadDataInBackground() {

@@ -168,6 +168,9 @@ protected:
     // that only asks for the full menu (built when it is pressed). Does
     // nothing while the bar is current, unless `force`.
     void UpdateShortMenuBar(int force);
+    // The views' Hide: the window and its menu bar go out of sight, and the
+    // workers' taken flags are cleared.
+    BOOL HideWithMenuBar();
     // Hands `bar` (the menus' bar menu) to a new menu bar of the view, whose
     // Back key comes to the view.
     void ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton = FALSE);

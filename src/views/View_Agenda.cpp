@@ -225,12 +225,7 @@ BOOL CView_Agenda::Show(HWND parent) {
     return CView::Show(parent);
 }
 
-BOOL CView_Agenda::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Agenda::Hide() { return HideWithMenuBar(); }
 
 int CView_Agenda::PaintInBackground(CDCState* dc) {
     if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;

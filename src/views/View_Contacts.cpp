@@ -346,12 +346,7 @@ BOOL CView_Contacts::Show(HWND parent) {
     return result;
 }
 
-BOOL CView_Contacts::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Contacts::Hide() { return HideWithMenuBar(); }
 
 void CView_Contacts::SetRowHeight() {
     HWND list = listWnd.GetHandle();

@@ -410,9 +410,7 @@ BOOL CView_Month::Show(HWND parent) {
 }
 
 BOOL CView_Month::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
+    const BOOL hidden = HideWithMenuBar();
     ShowWaitCursor(FALSE);
     return hidden;
 }

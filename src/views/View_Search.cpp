@@ -247,9 +247,7 @@ BOOL CView_Search::Show(HWND parent) {
 }
 
 BOOL CView_Search::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
+    const BOOL hidden = HideWithMenuBar();
     if (OnPocketPC() && GetHandle() != nullptr) SHSipPreference(GetHandle(), SIP_FORCEDOWN);
     {
         // Under the lock with the text, which a search takes with the

@@ -262,12 +262,7 @@ BOOL CView_Tasks::Show(HWND parent) {
     return CView::Show(parent);
 }
 
-BOOL CView_Tasks::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Tasks::Hide() { return HideWithMenuBar(); }
 
 int CView_Tasks::PaintInBackground(CDCState* dc) {
     if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;

@@ -251,12 +251,7 @@ BOOL CView_Today::Show(HWND parent) {
     return result;
 }
 
-BOOL CView_Today::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Today::Hide() { return HideWithMenuBar(); }
 
 void CView_Today::LayoutStrip() {
     if (GetHandle() == nullptr) return;

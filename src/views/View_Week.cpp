@@ -358,12 +358,7 @@ BOOL CView_Week::Show(HWND parent) {
     return CView::Show(parent);
 }
 
-BOOL CView_Week::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Week::Hide() { return HideWithMenuBar(); }
 
 int CView_Week::LoadDataInBackground() {
     SetDataReady(FALSE);
