@@ -15,6 +15,7 @@
 #include "options/ColorScheme.h"
 #include "pim/CategoryTable.h"
 #include "pim/ComRef.h"
+#include "pim/OutlookMobileTaskList.h"
 #include "pim/PoomSession.h"
 #include "platform/poom.h"
 #include "platform/user.h"
@@ -99,6 +100,11 @@ protected:
         ASSERT_TRUE(session->Logon(nullptr));
         env.services.session = session.get();
     }
+    // The session with its task list loaded, as the calendar views have it.
+    void OpenSessionWithTasks() {
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
+        session->GetTaskList()->Load(FALSE, nullptr, 0);
+    }
     // The services as they stand, then the view made in a main window of
     // `mainProcedure`, managed by the navigator and activated.
     void ShowView(WNDPROC mainProcedure = RecordingMainProc) {
@@ -110,6 +116,15 @@ protected:
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
         ASSERT_NE(view->GetHandle(), nullptr);
+    }
+
+    // A calendar view shown on `current`: the navigator on the session and
+    // that day, then the view, which the recording main window knows.
+    void ShowViewOn(DATE current) {
+        navigator.session = session.get();
+        navigator.current = current;
+        ASSERT_NO_FATAL_FAILURE(ShowView());
+        g_main.view = view->GetHandle();
     }
 
     ViewsEnvironment env;
