@@ -228,6 +228,20 @@ void CView::ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton) {
         menus = CViewMenus();
     OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
 }
+
+BOOL CView::RunSharedCommand(int id, HWND control, int code) {
+    if (!ViewHost().OnSharedCommand(GetHandle(), id, control, code)) return FALSE;
+    SetHandled(0);
+    return TRUE;
+}
+
+void CView::OpenRightKeyMenu() {
+    if (HWND bar = GetMenuBar()) {
+        SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
+        SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
+    }
+}
+
 void CView::BuildDayListMenu(const CRowInfo& row, BOOL noCategories, const COptionYesNo& showTasks) {
     if (manager == nullptr) return;
     menuDirty = 1;  // the next UpdateMenuBar puts the short bar back

@@ -174,6 +174,12 @@ protected:
     // Hands `bar` (the menus' bar menu) to a new menu bar of the view, whose
     // Back key comes to the view.
     void ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton = FALSE);
+    // A command the host runs for every view: TRUE when it was one (and
+    // then it is handled).
+    BOOL RunSharedCommand(int id, HWND control, int code);
+    // Opens the menu bar's right-key popup, as a press and a release of its
+    // key do.
+    void OpenRightKeyMenu();
     // The full right-key menu of the day lists (Agenda and Today), built
     // when its key is pressed: new items, the selected `row`'s commands and
     // the category filter, whose "show tasks" entry and task categories

@@ -316,17 +316,10 @@ LRESULT CView_Agenda::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CView_Agenda::OnCommand(int id, HWND control, int code) {
     UpdateMenuBar(0);
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     if (static_cast<UINT>(id) == CMD_REBUILD_MENUS) {
         BuildDayListMenu(GetSelectedRowInfo(), NoCategories(), Options().agenda.tasks);
-        // Open the right key's popup: a press and a release of its key.
-        if (HWND bar = GetMenuBar()) {
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
-        }
+        OpenRightKeyMenu();
         SetHandled(0);
         return;
     }

@@ -852,17 +852,11 @@ void CView_Contacts::OnCommand(int id, HWND control, int code) {
         SetHandled(0);
         return;
     }
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     const UINT command = static_cast<UINT>(id);
     if (command == CMD_REBUILD_MENUS) {
         BuildFullMenu();
-        if (HWND bar = GetMenuBar()) {
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
-        }
+        OpenRightKeyMenu();
         SetHandled(0);
         return;
     }

@@ -861,10 +861,7 @@ LRESULT CView_Month::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CView_Month::OnCommand(int id, HWND control, int code) {
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     if (OnViewCommand(static_cast<UINT>(id))) SetHandled(0);
 }
 

@@ -418,10 +418,7 @@ void CView_Search::ClearSearch() {
 
 void CView_Search::OnCommand(int id, HWND control, int code) {
     UpdateMenuBar(0);
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     CAppOptions& options = *ViewServices().options;
     switch (static_cast<UINT>(id)) {
         case CMD_SEARCH_START: StartSearch(); break;

@@ -647,10 +647,7 @@ LRESULT CView_Week::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CView_Week::OnCreate(const CWindowCreateRecord&) { Layout(); }
 
 void CView_Week::OnCommand(int id, HWND control, int code) {
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     CAppOptions& options = *ViewServices().options;
     const UINT command = static_cast<UINT>(id);
     if (OnCategoryCommand(command, NoCategories(), TRUE)) {
