@@ -315,6 +315,15 @@ void CView::BuildDayListMenu(const CRowInfo& row, BOOL noCategories, const COpti
 
 void CView::InitDefaults() {}
 
+void CView::SetIdentity(const CViewIdentity& identity) {
+    viewId = identity.viewId;
+    folderMask = identity.folderMask;
+    primaryData = identity.primaryData;
+    iconGroup = identity.iconGroup;
+    nameTextId = identity.nameTextId;
+    shortNameTextId = identity.shortNameTextId;
+}
+
 BOOL CView::Show(HWND) {
     if (GetHandle() == nullptr) return FALSE;
     ShowWindow(GetHandle(), SW_SHOW);

@@ -47,6 +47,17 @@ constexpr int VDATA_CALENDAR = 4;
 constexpr int IDC_VIEW_NAVBAR = 2000;
 constexpr int IDC_VIEW_FILTERSTATUS = 2001;
 
+// What a view is, as InitDefaults sets it.
+struct CViewIdentity {
+    int viewId;       // VIEW_*
+    int folderMask;   // the VFOLDER_* bits of the folders it shows
+    int primaryData;  // VDATA_*: what it needs first at start-up
+    int iconGroup;    // its icon's resource, 0 for none
+    // The language texts of its name and short name.
+    int nameTextId;
+    int shortNameTextId;
+};
+
 class CView : public CWindow, protected CViewWorkerClient {
 public:
     static constexpr int kIconSizes[5] = {16, 22, 32, 44, 64};
@@ -203,6 +214,7 @@ protected:
     // Writes the state the row shows; a refused write puts the row back.
     void SaveCompletion(CItemListCtrl& list, CEOID oid);
 
+    void SetIdentity(const CViewIdentity& identity);
     void SetDataReady(BOOL ready) { dataReady.store(ready, std::memory_order_release); }
     // The view's window as the workers see it: set once it exists, never
     // cleared (a destroyed window's handle is never used again, and every

@@ -44,12 +44,8 @@ CView_Agenda::~CView_Agenda() {
 }
 
 void CView_Agenda::InitDefaults() {
-    viewId = VIEW_AGENDA;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_AGENDA;
-    nameTextId = IDS_VIEW_AGENDA;
-    shortNameTextId = IDS_VIEW_AGENDA_SHORT;
+    SetIdentity({VIEW_AGENDA, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_AGENDA,
+                 IDS_VIEW_AGENDA, IDS_VIEW_AGENDA_SHORT});
 }
 
 int CView_Agenda::ClampDays(DWORD value) { return static_cast<int>(std::clamp<DWORD>(value, 1, kMaxDays)); }

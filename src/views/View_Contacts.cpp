@@ -200,12 +200,8 @@ CView_Contacts::~CView_Contacts() {
 }
 
 void CView_Contacts::InitDefaults() {
-    viewId = VIEW_CONTACTS;
-    folderMask = VFOLDER_CONTACTS;
-    primaryData = VDATA_CONTACTS;
-    iconGroup = IDI_VIEW_CONTACTS;
-    nameTextId = IDS_VIEW_CONTACTS;
-    shortNameTextId = IDS_VIEW_CONTACTS_SHORT;
+    SetIdentity({VIEW_CONTACTS, VFOLDER_CONTACTS, VDATA_CONTACTS, IDI_VIEW_CONTACTS, IDS_VIEW_CONTACTS,
+                 IDS_VIEW_CONTACTS_SHORT});
 }
 
 COutlookMobileContactList* CView_Contacts::ContactList() const {

@@ -101,12 +101,8 @@ CView_Month::~CView_Month() {
 }
 
 void CView_Month::InitDefaults() {
-    viewId = VIEW_MONTH;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_MONTH;
-    nameTextId = IDS_VIEW_MONTH;
-    shortNameTextId = IDS_VIEW_MONTH_SHORT;
+    SetIdentity({VIEW_MONTH, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_MONTH,
+                 IDS_VIEW_MONTH, IDS_VIEW_MONTH_SHORT});
     gridSet = FALSE;
     pressedCell = -1;
 }

@@ -74,12 +74,8 @@ CView_Search::~CView_Search() {
 }
 
 void CView_Search::InitDefaults() {
-    viewId = VIEW_SEARCH;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_SEARCH;
-    nameTextId = IDS_VIEW_SEARCH;
-    shortNameTextId = IDS_VIEW_SEARCH_SHORT;
+    SetIdentity({VIEW_SEARCH, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_SEARCH,
+                 IDS_VIEW_SEARCH, IDS_VIEW_SEARCH_SHORT});
     busy.store(FALSE);
     searched.store(FALSE);
 }

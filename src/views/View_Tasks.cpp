@@ -67,12 +67,7 @@ CView_Tasks::~CView_Tasks() {
 void CView_Tasks::ResetFirstLoad() { g_firstLoad.store(TRUE); }
 
 void CView_Tasks::InitDefaults() {
-    viewId = VIEW_TASKS;
-    folderMask = VFOLDER_TASKS;
-    primaryData = VDATA_TASKS;
-    iconGroup = IDI_VIEW_TASKS;
-    nameTextId = IDS_VIEW_TASKS;
-    shortNameTextId = IDS_VIEW_TASKS_SHORT;
+    SetIdentity({VIEW_TASKS, VFOLDER_TASKS, VDATA_TASKS, IDI_VIEW_TASKS, IDS_VIEW_TASKS, IDS_VIEW_TASKS_SHORT});
 }
 
 COptionYesNo* CView_Tasks::NoCategoriesOption() const { return &ViewServices().options->tasks.noCategories; }

@@ -54,12 +54,8 @@ CView_Today::~CView_Today() {
 }
 
 void CView_Today::InitDefaults() {
-    viewId = VIEW_TODAY;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_TODAY;
-    nameTextId = IDS_VIEW_TODAY;
-    shortNameTextId = IDS_VIEW_TODAY_SHORT;
+    SetIdentity({VIEW_TODAY, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_TODAY,
+                 IDS_VIEW_TODAY, IDS_VIEW_TODAY_SHORT});
 }
 
 COptionYesNo* CView_Today::NoCategoriesOption() const { return &ViewServices().options->today.noCategories; }

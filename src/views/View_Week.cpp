@@ -103,12 +103,8 @@ CView_Week::~CView_Week() {
 }
 
 void CView_Week::InitDefaults() {
-    viewId = VIEW_WEEK;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_WEEK;
-    nameTextId = IDS_VIEW_WEEK;
-    shortNameTextId = IDS_VIEW_WEEK_SHORT;
+    SetIdentity({VIEW_WEEK, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_WEEK,
+                 IDS_VIEW_WEEK, IDS_VIEW_WEEK_SHORT});
     lineHeight.store(0);
     std::lock_guard<std::mutex> guard(geometryMutex);
     geometry.layout.strip = RECT{};
