@@ -99,12 +99,7 @@ TEST_F(ViewTest, TheFilterStatusShowsTheFilterIconForNamesAndTheClockForTimes) {
     EXPECT_EQ(view.FilterIcon(), NAMEDICON_FILTER);
 
     view.FilterOnNames(u"");
-    env.categories.Add(u"Night", FALSE);
-    CCategoryTimeFilter night;
-    night.enabled = 1;
-    night.weekdayOn = 1;
-    night.weekdayEnd = 60;
-    env.categories.SetTimeFilter(u"Night", &night);
+    env.AddNightCategory();
     view.UpdateTimeFilter(0);
     view.UpdateFilterStatus(0);
     EXPECT_TRUE(view.FilterShown());
@@ -119,12 +114,7 @@ TEST_F(ViewTest, ALoadFiltersOnTheTimeFilterThenNoCategoriesThenTheNames) {
     // Wednesday 08:00: "Night", filtered to the first hour of weekdays, is
     // hidden now.
     pal::testing::FrozenClock clock("2026-03-04T08:00:00");
-    env.categories.Add(u"Night", FALSE);
-    CCategoryTimeFilter night;
-    night.enabled = 1;
-    night.weekdayOn = 1;
-    night.weekdayEnd = 60;
-    env.categories.SetTimeFilter(u"Night", &night);
+    env.AddNightCategory();
     SetViewServices(env.services);
 
     enum class Names { none, hidden, view };

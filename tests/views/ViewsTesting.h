@@ -13,6 +13,7 @@
 #include "TestNavigator.h"
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
+#include "pim/CategoryRecord.h"
 #include "pim/CategoryTable.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileTaskList.h"
@@ -39,6 +40,17 @@ public:
         SetViewServices(services);
     }
     ~ViewsEnvironment() { SetViewServices(CViewServices()); }
+
+    // A category "Night" whose time filter hides it in the first hour of
+    // every weekday.
+    void AddNightCategory() {
+        categories.Add(u"Night", FALSE);
+        CCategoryTimeFilter night;
+        night.enabled = 1;
+        night.weekdayOn = 1;
+        night.weekdayEnd = 60;
+        categories.SetTimeFilter(u"Night", &night);
+    }
 
     pal::testing::TempDevice device;
     HMODULE module = nullptr;
