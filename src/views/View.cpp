@@ -174,6 +174,57 @@ BOOL CView::MoveSelection(CItemListCtrl& list, UINT virtualKey) {
     return TRUE;
 }
 
+std::vector<CRowInfo> CView::ShownRows(CItemListCtrl& list) {
+    CViewWorker::CLockGuard guard(GetWorker());
+    return list.GetShownRowInfos();
+}
+
+CRowInfo CView::ShownSelection(CItemListCtrl& list) {
+    CViewWorker::CLockGuard guard(GetWorker());
+    return list.GetShownSelectedInfo();
+}
+
+void CView::ReloadListForChange(CItemListCtrl& list) {
+    SetDataReady(FALSE);
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.RememberSelection(TRUE);
+    }
+    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
+}
+
+void CView::ReloadList(CItemListCtrl& list) {
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.RememberSelection(FALSE);
+    }
+    UpdateTitle();
+    RequestReload();
+    UpdateFilterStatus(NoCategories() ? 1 : 0);
+}
+
+int CView::PaintList(CDCState* dc, CItemListCtrl& list) {
+    if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;
+    CViewWorker::CTryLockGuard guard(GetWorker());
+    if (!guard.owns()) return 1;  // owed: the holder asks again when it lets go
+    list.Paint(*dc, nullptr);
+    return 1;
+}
+
+void CView::ScrollList(CItemListCtrl& list, int code, const SCROLLINFO& info) {
+    CViewWorker::CLockGuard guard(GetWorker());
+    list.OnVScroll(code, info);
+}
+
+POINT CView::ContextMenuPoint(int screenX, int screenY, BOOL fromKeyboard) const {
+    if (fromKeyboard && GetHandle() != nullptr) {
+        POINT point = {0, 0};
+        ClientToScreen(GetHandle(), &point);
+        return point;
+    }
+    return POINT{screenX, screenY};
+}
+
 void CView::ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep) {
     if (row.kind != VNODE_TASK || row.oid == 0) return;
     {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "pim/CategoryItemsVariable.h"
 #include "ui/FilterStatusWindow.h"
@@ -204,9 +205,26 @@ protected:
     // one of them.
     BOOL OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar);
 
+    // --- The item list of a list view (Agenda, Today, Tasks) -------------
     // Up and Down move the list's selection, under the view lock; FALSE for
     // any other key.
     BOOL MoveSelection(CItemListCtrl& list, UINT virtualKey);
+    // The rows as shown, and the selected one, copied under the view lock.
+    std::vector<CRowInfo> ShownRows(CItemListCtrl& list);
+    CRowInfo ShownSelection(CItemListCtrl& list);
+    // A change in the store: the rows are not ready until the reload it asks
+    // for (only while the view shows), which keeps the selection's place.
+    void ReloadListForChange(CItemListCtrl& list);
+    // A reload that keeps the selected item, with the title and the filter
+    // status brought up to date.
+    void ReloadList(CItemListCtrl& list);
+    // The painter's frame: the rows once they are ready, when the view lock
+    // is free (a busy lock leaves the paint owed to its holder).
+    int PaintList(CDCState* dc, CItemListCtrl& list);
+    void ScrollList(CItemListCtrl& list, int code, const SCROLLINFO& info);
+    // Where a context menu opens: at the view's top left corner for the
+    // keyboard's, else at the screen point given.
+    POINT ContextMenuPoint(int screenX, int screenY, BOOL fromKeyboard) const;
 
     // A task row's check box: the row shows the new state at once and the
     // store is written when APPMSG_ITEM_REFRESH comes back (SaveCompletion).

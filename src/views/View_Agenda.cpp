@@ -115,14 +115,7 @@ void CView_Agenda::GetNewTaskDates(DATE* start, DATE* due) {
     if (due != nullptr) *due = date;
 }
 
-void CView_Agenda::OnPimFolderChanged(UINT, CEOID, UINT) {
-    SetDataReady(FALSE);
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.RememberSelection(TRUE);
-    }
-    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
-}
+void CView_Agenda::OnPimFolderChanged(UINT, CEOID, UINT) { ReloadListForChange(list); }
 
 void CView_Agenda::OnDayChanged(DATE day) {
     const DWORD shown = DayNumber(day);
@@ -158,15 +151,7 @@ void CView_Agenda::OnCurrentDateChanged(DATE) {
     RequestDays();
 }
 
-void CView_Agenda::Reload() {
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.RememberSelection(FALSE);
-    }
-    UpdateTitle();
-    RequestReload();
-    UpdateFilterStatus(NoCategories() ? 1 : 0);
-}
+void CView_Agenda::Reload() { ReloadList(list); }
 
 void CView_Agenda::OnCategoryFilterChanged() {
     ViewServices().options->agenda.categories.SetText(categoryFilter.GetJoinedText());
@@ -223,13 +208,7 @@ BOOL CView_Agenda::Show(HWND parent) {
 
 BOOL CView_Agenda::Hide() { return HideWithMenuBar(); }
 
-int CView_Agenda::PaintInBackground(CDCState* dc) {
-    if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;
-    CViewWorker::CTryLockGuard guard(GetWorker());
-    if (!guard.owns()) return 1;  // owed: the holder asks again when it lets go
-    list.Paint(*dc, nullptr);
-    return 1;
-}
+int CView_Agenda::PaintInBackground(CDCState* dc) { return PaintList(dc, list); }
 
 int CView_Agenda::LoadDataInBackground() {
     SetDataReady(FALSE);
@@ -281,15 +260,9 @@ void CView_Agenda::Step(int count) {
     }
 }
 
-std::vector<CRowInfo> CView_Agenda::GetRowInfos() {
-    CViewWorker::CLockGuard guard(GetWorker());
-    return list.GetShownRowInfos();
-}
+std::vector<CRowInfo> CView_Agenda::GetRowInfos() { return ShownRows(list); }
 
-CRowInfo CView_Agenda::GetSelectedRowInfo() {
-    CViewWorker::CLockGuard guard(GetWorker());
-    return list.GetShownSelectedInfo();
-}
+CRowInfo CView_Agenda::GetSelectedRowInfo() { return ShownSelection(list); }
 
 LRESULT CView_Agenda::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (HandleViewMessage(message, wParam, lParam)) {
@@ -337,8 +310,7 @@ void CView_Agenda::OnSize(UINT, int, int) {
 }
 
 void CView_Agenda::OnVScroll(HWND, int code, int, const SCROLLINFO& info) {
-    CViewWorker::CLockGuard guard(GetWorker());
-    list.OnVScroll(code, info);
+    ScrollList(list, code, info);
     SetHandled(0);
 }
 
@@ -411,13 +383,8 @@ void CView_Agenda::OnPaint(CDCState& dc, const PAINTSTRUCT& paint) {
 }
 
 void CView_Agenda::OnContextMenu(HWND, int screenX, int screenY, int, int, BOOL fromKeyboard) {
-    if (fromKeyboard && GetHandle() != nullptr) {
-        POINT point = {0, 0};
-        ClientToScreen(GetHandle(), &point);
-        screenX = point.x;
-        screenY = point.y;
-    }
-    ShowItemMenu(GetSelectedRowInfo(), screenX, screenY);
+    const POINT point = ContextMenuPoint(screenX, screenY, fromKeyboard);
+    ShowItemMenu(GetSelectedRowInfo(), point.x, point.y);
     SetHandled(0);
 }
 

@@ -109,14 +109,7 @@ void CView_Tasks::GetNewTaskDates(DATE* start, DATE* due) {
     if (due != nullptr) *due = now;
 }
 
-void CView_Tasks::OnPimFolderChanged(UINT, CEOID, UINT) {
-    SetDataReady(FALSE);
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.RememberSelection(TRUE);
-    }
-    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
-}
+void CView_Tasks::OnPimFolderChanged(UINT, CEOID, UINT) { ReloadListForChange(list); }
 
 void CView_Tasks::Refresh(int) {
     UpdateMenuBar(0);
@@ -134,15 +127,7 @@ void CView_Tasks::OnCurrentDateChanged(DATE) {
     RequestReload();
 }
 
-void CView_Tasks::Reload() {
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.RememberSelection(FALSE);
-    }
-    UpdateTitle();
-    RequestReload();
-    UpdateFilterStatus(NoCategories() ? 1 : 0);
-}
+void CView_Tasks::Reload() { ReloadList(list); }
 
 void CView_Tasks::OnCategoryFilterChanged() {
     CCategoryItemsVariable names;
@@ -259,13 +244,7 @@ BOOL CView_Tasks::Show(HWND parent) {
 
 BOOL CView_Tasks::Hide() { return HideWithMenuBar(); }
 
-int CView_Tasks::PaintInBackground(CDCState* dc) {
-    if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;
-    CViewWorker::CTryLockGuard guard(GetWorker());
-    if (!guard.owns()) return 1;  // owed: the holder asks again when it lets go
-    list.Paint(*dc, nullptr);
-    return 1;
-}
+int CView_Tasks::PaintInBackground(CDCState* dc) { return PaintList(dc, list); }
 
 int CView_Tasks::LoadDataInBackground() {
     SetDataReady(FALSE);
@@ -388,15 +367,9 @@ void CView_Tasks::ToggleAllGroups() {
     Invalidate();
 }
 
-std::vector<CRowInfo> CView_Tasks::GetRowInfos() {
-    CViewWorker::CLockGuard guard(GetWorker());
-    return list.GetShownRowInfos();
-}
+std::vector<CRowInfo> CView_Tasks::GetRowInfos() { return ShownRows(list); }
 
-CRowInfo CView_Tasks::GetSelectedRowInfo() {
-    CViewWorker::CLockGuard guard(GetWorker());
-    return list.GetShownSelectedInfo();
-}
+CRowInfo CView_Tasks::GetSelectedRowInfo() { return ShownSelection(list); }
 
 CeString CView_Tasks::GetRowsText() {
     CViewWorker::CLockGuard guard(GetWorker());
@@ -479,8 +452,7 @@ void CView_Tasks::OnSize(UINT, int, int) {
 }
 
 void CView_Tasks::OnVScroll(HWND, int code, int, const SCROLLINFO& info) {
-    CViewWorker::CLockGuard guard(GetWorker());
-    list.OnVScroll(code, info);
+    ScrollList(list, code, info);
     SetHandled(0);
 }
 
@@ -578,13 +550,8 @@ void CView_Tasks::OnPaint(CDCState& dc, const PAINTSTRUCT& paint) {
 }
 
 void CView_Tasks::OnContextMenu(HWND, int screenX, int screenY, int, int, BOOL fromKeyboard) {
-    if (fromKeyboard && GetHandle() != nullptr) {
-        POINT point = {0, 0};
-        ClientToScreen(GetHandle(), &point);
-        screenX = point.x;
-        screenY = point.y;
-    }
-    ShowItemMenu(GetSelectedRowInfo(), screenX, screenY);
+    const POINT point = ContextMenuPoint(screenX, screenY, fromKeyboard);
+    ShowItemMenu(GetSelectedRowInfo(), point.x, point.y);
     SetHandled(0);
 }
 

@@ -114,14 +114,7 @@ void CView_Today::GetNewTaskDates(DATE* start, DATE* due) {
     if (due != nullptr) *due = date;
 }
 
-void CView_Today::OnPimFolderChanged(UINT, CEOID, UINT) {
-    SetDataReady(FALSE);
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        listWindow.GetList().RememberSelection(TRUE);
-    }
-    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
-}
+void CView_Today::OnPimFolderChanged(UINT, CEOID, UINT) { ReloadListForChange(listWindow.GetList()); }
 
 void CView_Today::OnDayChanged(DATE date) {
     if (DayNumber(date) == GetFirstDay()) RequestRepaint();
@@ -174,15 +167,7 @@ void CView_Today::OnCurrentDateChanged(DATE) {
     RequestDays();
 }
 
-void CView_Today::Reload() {
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        listWindow.GetList().RememberSelection(FALSE);
-    }
-    UpdateTitle();
-    RequestReload();
-    UpdateFilterStatus(NoCategories() ? 1 : 0);
-}
+void CView_Today::Reload() { ReloadList(listWindow.GetList()); }
 
 void CView_Today::OnCategoryFilterChanged() {
     ViewServices().options->today.categories.SetText(categoryFilter.GetJoinedText());
