@@ -397,11 +397,7 @@ void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
         case VNODE_TASK: {
             AppendMenu(menu, MF_STRING, CMD_TOGGLE_COMPLETE, ViewText(IDS_MENU_MARK_COMPLETE));
             AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(IDS_MENU_DUPLICATE));
-            AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
-            AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
-            AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
-            AddPriorityMenuItems(menu, row.importance);
-            ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
+            AddTaskContextMenuItems(menu, row.oid, row.importance);
             break;
         }
         case VNODE_CONTACT: AddContactMenuItems(menu, row.oid); break;

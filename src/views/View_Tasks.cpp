@@ -561,11 +561,7 @@ void CView_Tasks::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
     const HMENU menu = owned.Get();
     if (row.kind == VNODE_TASK && row.oid != 0) {
         AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(IDS_MENU_DUPLICATE));
-        AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
-        AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
-        AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
-        AddPriorityMenuItems(menu, row.importance);
-        ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
+        AddTaskContextMenuItems(menu, row.oid, row.importance);
     } else if (row.kind == VNODE_HEADER) {
         AppendMenu(menu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_MENU_NEW_APPOINTMENT));
         AppendMenu(menu, MF_STRING, CMD_NEW_TASK, ViewText(IDS_MENU_NEW_TASK));
