@@ -166,41 +166,23 @@ void CCalendarListWnd::OnSetFocus(HWND) {
 }
 
 void CCalendarListWnd::BeginTap(int x, int y) {
-    tap = Tap();
+    tap = CListTap();
     if (owner == nullptr) return;
     CViewWorker::CLockGuard guard(owner->GetWorker());
-    if (!list.IsLaidOut()) return;
-    const int before = list.GetSelectedIndex();
-    const int index = list.HitTest(x, y, nullptr);
-    if (index < 0) return;
-    const CRowInfo row = list.GetRowInfo(index);
-    tap.index = index;
-    tap.oid = row.oid;
-    tap.kind = row.kind;
-    tap.date = row.date;
-    tap.wasSelected = index == before;
-    list.HitTestSelect(x, y, nullptr);
+    tap = CListTap::Begin(list, x, y);
 }
 
 void CCalendarListWnd::EndTap(int x, int y) {
-    const Tap began = tap;
-    tap = Tap();  // forgotten whatever the tap does
+    const CListTap began = tap.Take();
     if (owner == nullptr || began.index < 0) return;
     CRowInfo row;
     BOOL inIcon = FALSE;
     {
         CViewWorker::CLockGuard guard(owner->GetWorker());
-        if (!list.IsLaidOut()) return;
-        CViewNode* node = list.HitTestIcon(x, y, &inIcon);
-        if (node == nullptr) return;
-        row = list.GetRowInfo(list.GetRows()->IndexOf(node));
+        row = CListTap::RowUnder(list, x, y, &inIcon);
     }
-    // Only a tap that began and ended on the same row counts; the rows may
-    // have been rebuilt in between, so it must still show the same item on
-    // the same day.
-    if (!row.IsValid() || row.index != began.index || row.oid != began.oid || row.kind != began.kind ||
-        DayNumber(row.date) != DayNumber(began.date))
-        return;
+    // A row of another day may stand where the tap began after a rebuild.
+    if (!began.IsSameRow(row) || row.kind != began.kind || DayNumber(row.date) != DayNumber(began.date)) return;
     if (row.kind == VNODE_TASK && inIcon) {
         // The first tap on the check box of a task only selected it.
         if (began.wasSelected) ToggleComplete(row);

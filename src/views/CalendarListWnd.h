@@ -22,6 +22,7 @@
 
 #include "ui/Window.h"
 #include "views/ItemListCtrl.h"
+#include "views/ListTap.h"
 #include "views/RowInfo.h"
 
 class CView;
@@ -89,16 +90,7 @@ private:
     // The preview or the contact card of the row, owned by the owner view.
     void OpenRow(const CRowInfo& row);
 
-    // What the stylus went down on.
-    struct Tap {
-        int index = -1;
-        CEOID oid = 0;
-        int kind = VNODE_NONE;
-        DATE date = DATE_NONE;
-        BOOL wasSelected = FALSE;
-    };
-
     CItemListCtrl list;
     CView* owner = nullptr;
-    Tap tap;
+    CListTap tap;  // what the stylus went down on
 };

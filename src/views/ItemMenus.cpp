@@ -86,6 +86,14 @@ void AddPriorityMenuItems(HMENU menu, LONG importance) {
     AppendText(menu, importance == IMPORTANCE_LOW ? MF_CHECKED : 0, CMD_PRIORITY_LOW, IDS_PRIORITY_LOW);
 }
 
+void AddTaskContextMenuItems(HMENU menu, CEOID oid, LONG importance) {
+    AppendText(menu, 0, CMD_DELETE_ITEM, IDS_MENU_DELETE_TASK);
+    AppendText(menu, 0, CMD_BEAM_ITEM, IDS_MENU_BEAM_TASK);
+    AppendText(menu, 0, CMD_APPOINTMENT_FROM_TASK, IDS_MENU_CREATE_APPOINTMENT);
+    AddPriorityMenuItems(menu, importance);
+    ViewHost().AddMenuExtensions(menu, oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
+}
+
 int AddContactMenuItems(HMENU menu, CEOID oid) {
     return ViewHost().AddMenuExtensions(menu, oid, ITEMKIND_CONTACT, CMD_EXTENSIONS_CONTACT);
 }

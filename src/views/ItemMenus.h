@@ -30,3 +30,7 @@ int AddContactMenuItems(HMENU menu, CEOID oid);
 // separator, then high, normal and low with `importance` (IMPORTANCE_*)
 // checked.
 void AddPriorityMenuItems(HMENU menu, LONG importance);
+// The rest of a task's context menu in the list views, after each view's
+// own first entries: delete, beam, an appointment from the task, the
+// priorities (AddPriorityMenuItems) and the PIM menu extensions.
+void AddTaskContextMenuItems(HMENU menu, CEOID oid, LONG importance);

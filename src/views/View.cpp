@@ -6,6 +6,7 @@
 #include "options/OptionYesNo.h"
 #include "pim/CategoryTable.h"
 #include "pim/PimActions.h"
+#include "pim/PimDefs.h"
 #include "platform/shell.h"
 #include "ui/ImageCache.h"
 #include "utilities/AppMessages.h"
@@ -76,11 +77,24 @@ int CView::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
         out->Clear();
         out->Assign(&categoryFilter);
     }
-    if (noCategories != nullptr) *noCategories = 0;
+    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
     return out != nullptr ? out->GetCount() : 0;
 }
 
-void CView::SetCategoryFilter(const CCategoryItemsVariable*, int) {}
+void CView::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
+    COptionYesNo* option = NoCategoriesOption();
+    if (option == nullptr) return;
+    // The loader reads the filter for its whole rebuild.
+    CViewWorker::CLockGuard guard(GetWorker());
+    categoryFilter.Clear();
+    if (names != nullptr) categoryFilter.Assign(names);
+    option->SetCurrent(noCategories ? 1 : 0);
+}
+
+BOOL CView::NoCategories() const {
+    const COptionYesNo* option = NoCategoriesOption();
+    return option != nullptr && option->IsOn();
+}
 
 int CView::GetNewAppointmentTimes(DATE* start, DATE* end, DATE day) {
     if (day == DATE_NONE) day = GetCurrentDate();
@@ -150,6 +164,67 @@ BOOL CView::OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar) {
     }
 }
 
+BOOL CView::MoveSelection(CItemListCtrl& list, UINT virtualKey) {
+    if (virtualKey != VK_UP && virtualKey != VK_DOWN) return FALSE;
+    CViewWorker::CLockGuard guard(GetWorker());
+    if (virtualKey == VK_UP)
+        list.SelectPrevious();
+    else
+        list.SelectNext();
+    return TRUE;
+}
+
+std::vector<CRowInfo> CView::ShownRows(CItemListCtrl& list) {
+    CViewWorker::CLockGuard guard(GetWorker());
+    return list.GetShownRowInfos();
+}
+
+CRowInfo CView::ShownSelection(CItemListCtrl& list) {
+    CViewWorker::CLockGuard guard(GetWorker());
+    return list.GetShownSelectedInfo();
+}
+
+void CView::ReloadListForChange(CItemListCtrl& list) {
+    SetDataReady(FALSE);
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.RememberSelection(TRUE);
+    }
+    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
+}
+
+void CView::ReloadList(CItemListCtrl& list) {
+    {
+        CViewWorker::CLockGuard guard(GetWorker());
+        list.RememberSelection(FALSE);
+    }
+    UpdateTitle();
+    RequestReload();
+    UpdateFilterStatus(NoCategories() ? 1 : 0);
+}
+
+int CView::PaintList(CDCState* dc, CItemListCtrl& list) {
+    if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;
+    CViewWorker::CTryLockGuard guard(GetWorker());
+    if (!guard.owns()) return 1;  // owed: the holder asks again when it lets go
+    list.Paint(*dc, nullptr);
+    return 1;
+}
+
+void CView::ScrollList(CItemListCtrl& list, int code, const SCROLLINFO& info) {
+    CViewWorker::CLockGuard guard(GetWorker());
+    list.OnVScroll(code, info);
+}
+
+POINT CView::ContextMenuPoint(int screenX, int screenY, BOOL fromKeyboard) const {
+    if (fromKeyboard && GetHandle() != nullptr) {
+        POINT point = {0, 0};
+        ClientToScreen(GetHandle(), &point);
+        return point;
+    }
+    return POINT{screenX, screenY};
+}
+
 void CView::ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep) {
     if (row.kind != VNODE_TASK || row.oid == 0) return;
     {
@@ -204,6 +279,20 @@ void CView::ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton) {
         menus = CViewMenus();
     OverrideMenuBarKeys(VK_ESCAPE, 0, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
 }
+
+BOOL CView::RunSharedCommand(int id, HWND control, int code) {
+    if (!ViewHost().OnSharedCommand(GetHandle(), id, control, code)) return FALSE;
+    SetHandled(0);
+    return TRUE;
+}
+
+void CView::OpenRightKeyMenu() {
+    if (HWND bar = GetMenuBar()) {
+        SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
+        SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
+    }
+}
+
 void CView::BuildDayListMenu(const CRowInfo& row, BOOL noCategories, const COptionYesNo& showTasks) {
     if (manager == nullptr) return;
     menuDirty = 1;  // the next UpdateMenuBar puts the short bar back
@@ -277,6 +366,15 @@ void CView::BuildDayListMenu(const CRowInfo& row, BOOL noCategories, const COpti
 
 void CView::InitDefaults() {}
 
+void CView::SetIdentity(const CViewIdentity& identity) {
+    viewId = identity.viewId;
+    folderMask = identity.folderMask;
+    primaryData = identity.primaryData;
+    iconGroup = identity.iconGroup;
+    nameTextId = identity.nameTextId;
+    shortNameTextId = identity.shortNameTextId;
+}
+
 BOOL CView::Show(HWND) {
     if (GetHandle() == nullptr) return FALSE;
     ShowWindow(GetHandle(), SW_SHOW);
@@ -287,6 +385,13 @@ BOOL CView::Hide() {
     if (GetHandle() == nullptr) return FALSE;
     ShowWindow(GetHandle(), SW_HIDE);
     return TRUE;
+}
+
+BOOL CView::HideWithMenuBar() {
+    DestroyMenuBar();
+    const BOOL hidden = CView::Hide();
+    worker.ClearTaken();
+    return hidden;
 }
 
 int CView::PaintInBackground(CDCState*) { return 1; }
@@ -426,6 +531,18 @@ BOOL CView::IsFilterActive(int noCategories) {
     if (noCategories == 1 || categoryFilter.GetCount() > 0) return TRUE;
     CCategoryItemsVariable hidden;
     return GetTimeFilteredCategories(&hidden);
+}
+
+int CView::ChooseCategoryFilter(BOOL noCategories, CCategoryItemsVariable& hidden, const CCategoryItemsBase** names) {
+    *names = nullptr;
+    if (GetTimeFilteredCategories(&hidden)) {
+        *names = &hidden;
+        return CATFILTER_EXCLUDE;
+    }
+    if (noCategories) return CATFILTER_UNCATEGORIZED;
+    if (categoryFilter.GetCount() == 0) return CATFILTER_NONE;
+    *names = &categoryFilter;
+    return CATFILTER_ANY;
 }
 
 void CView::UpdateFilterStatus(int noCategories) {

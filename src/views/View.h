@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "pim/CategoryItemsVariable.h"
 #include "ui/FilterStatusWindow.h"
@@ -47,6 +48,17 @@ constexpr int VDATA_CALENDAR = 4;
 constexpr int IDC_VIEW_NAVBAR = 2000;
 constexpr int IDC_VIEW_FILTERSTATUS = 2001;
 
+// What a view is, as InitDefaults sets it.
+struct CViewIdentity {
+    int viewId;       // VIEW_*
+    int folderMask;   // the VFOLDER_* bits of the folders it shows
+    int primaryData;  // VDATA_*: what it needs first at start-up
+    int iconGroup;    // its icon's resource, 0 for none
+    // The language texts of its name and short name.
+    int nameTextId;
+    int shortNameTextId;
+};
+
 class CView : public CWindow, protected CViewWorkerClient {
 public:
     static constexpr int kIconSizes[5] = {16, 22, 32, 44, 64};
@@ -66,7 +78,8 @@ public:
     virtual const WCHAR* GetShortName();
     virtual int ShowSettings(HWND owner);
     virtual int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories);
-    // `names` may be null (no name filter).
+    // `names` may be null (no name filter). A view without a "no categories"
+    // option of its own (NoCategoriesOption) keeps no filter.
     virtual void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories);
     virtual int GetNewAppointmentTimes(DATE* start, DATE* end, DATE day);
     virtual void GetNewTaskDates(DATE* start, DATE* due);
@@ -135,9 +148,23 @@ public:
     BOOL GetTimeFilteredCategories(CCategoryItemsVariable* out);
     int UpdateTimeFilter(int notify);
     BOOL IsFilterActive(int noCategories);
+    // The category filter a load applies, first match first: the time
+    // filter's hidden categories (copied into `hidden`, which must outlive
+    // the filter's use), only uncategorized items with `noCategories`, the
+    // view's names when it has any, else none. Sets `*names` (null for a
+    // filter without names) and returns the CATFILTER_* mode. The loader
+    // calls it under the view lock, which guards the names.
+    int ChooseCategoryFilter(BOOL noCategories, CCategoryItemsVariable& hidden, const CCategoryItemsBase** names);
     void UpdateFilterStatus(int noCategories);
+    // The view's own "no categories" option is on: only items without
+    // categories are shown.
+    BOOL NoCategories() const;
 
 protected:
+    // The view's own "no categories" option, which its category filter
+    // reports and sets; null for a view without one.
+    virtual COptionYesNo* NoCategoriesOption() const { return nullptr; }
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The list views only wake their painter.
     void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override;
@@ -153,9 +180,18 @@ protected:
     // that only asks for the full menu (built when it is pressed). Does
     // nothing while the bar is current, unless `force`.
     void UpdateShortMenuBar(int force);
+    // The views' Hide: the window and its menu bar go out of sight, and the
+    // workers' taken flags are cleared.
+    BOOL HideWithMenuBar();
     // Hands `bar` (the menus' bar menu) to a new menu bar of the view, whose
     // Back key comes to the view.
     void ShowMenus(ScopedMenu bar, BOOL keepInputPanelButton = FALSE);
+    // A command the host runs for every view: TRUE when it was one (and
+    // then it is handled).
+    BOOL RunSharedCommand(int id, HWND control, int code);
+    // Opens the menu bar's right-key popup, as a press and a release of its
+    // key do.
+    void OpenRightKeyMenu();
     // The full right-key menu of the day lists (Agenda and Today), built
     // when its key is pressed: new items, the selected `row`'s commands and
     // the category filter, whose "show tasks" entry and task categories
@@ -169,12 +205,34 @@ protected:
     // one of them.
     BOOL OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar);
 
+    // --- The item list of a list view (Agenda, Today, Tasks) -------------
+    // Up and Down move the list's selection, under the view lock; FALSE for
+    // any other key.
+    BOOL MoveSelection(CItemListCtrl& list, UINT virtualKey);
+    // The rows as shown, and the selected one, copied under the view lock.
+    std::vector<CRowInfo> ShownRows(CItemListCtrl& list);
+    CRowInfo ShownSelection(CItemListCtrl& list);
+    // A change in the store: the rows are not ready until the reload it asks
+    // for (only while the view shows), which keeps the selection's place.
+    void ReloadListForChange(CItemListCtrl& list);
+    // A reload that keeps the selected item, with the title and the filter
+    // status brought up to date.
+    void ReloadList(CItemListCtrl& list);
+    // The painter's frame: the rows once they are ready, when the view lock
+    // is free (a busy lock leaves the paint owed to its holder).
+    int PaintList(CDCState* dc, CItemListCtrl& list);
+    void ScrollList(CItemListCtrl& list, int code, const SCROLLINFO& info);
+    // Where a context menu opens: at the view's top left corner for the
+    // keyboard's, else at the screen point given.
+    POINT ContextMenuPoint(int screenX, int screenY, BOOL fromKeyboard) const;
+
     // A task row's check box: the row shows the new state at once and the
     // store is written when APPMSG_ITEM_REFRESH comes back (SaveCompletion).
     void ToggleComplete(CItemListCtrl& list, const CRowInfo& row, BOOL beep);
     // Writes the state the row shows; a refused write puts the row back.
     void SaveCompletion(CItemListCtrl& list, CEOID oid);
 
+    void SetIdentity(const CViewIdentity& identity);
     void SetDataReady(BOOL ready) { dataReady.store(ready, std::memory_order_release); }
     // The view's window as the workers see it: set once it exists, never
     // cleared (a destroyed window's handle is never used again, and every

@@ -44,19 +44,15 @@ CView_Agenda::~CView_Agenda() {
 }
 
 void CView_Agenda::InitDefaults() {
-    viewId = VIEW_AGENDA;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_AGENDA;
-    nameTextId = IDS_VIEW_AGENDA;
-    shortNameTextId = IDS_VIEW_AGENDA_SHORT;
+    SetIdentity({VIEW_AGENDA, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_AGENDA,
+                 IDS_VIEW_AGENDA, IDS_VIEW_AGENDA_SHORT});
 }
 
 int CView_Agenda::ClampDays(DWORD value) { return static_cast<int>(std::clamp<DWORD>(value, 1, kMaxDays)); }
 
 int CView_Agenda::DaysShown() const { return ClampDays(Options().agenda.days.GetCurrent()); }
 
-BOOL CView_Agenda::NoCategories() const { return Options().agenda.noCategories.IsOn(); }
+COptionYesNo* CView_Agenda::NoCategoriesOption() const { return &ViewServices().options->agenda.noCategories; }
 
 void CView_Agenda::BuildQuery(const CAppOptions& options, CDayQuery& query) {
     BuildCalendarDayQuery(options, options.agenda, query);
@@ -102,20 +98,6 @@ void CView_Agenda::GetDayRange(int* first, int* last) {
 
 int CView_Agenda::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
 
-int CView_Agenda::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Agenda::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    // The loader reads the filter for its whole rebuild.
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->agenda.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
-
 int CView_Agenda::GetNewAppointmentTimes(DATE* start, DATE* end, DATE) {
     const CRowInfo row = GetSelectedRowInfo();
     if (row.kind == VNODE_APPOINTMENT && !row.allDay && DayNumber(row.start) == DayNumber(row.end) &&
@@ -133,14 +115,7 @@ void CView_Agenda::GetNewTaskDates(DATE* start, DATE* due) {
     if (due != nullptr) *due = date;
 }
 
-void CView_Agenda::OnPimFolderChanged(UINT, CEOID, UINT) {
-    SetDataReady(FALSE);
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.RememberSelection(TRUE);
-    }
-    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
-}
+void CView_Agenda::OnPimFolderChanged(UINT, CEOID, UINT) { ReloadListForChange(list); }
 
 void CView_Agenda::OnDayChanged(DATE day) {
     const DWORD shown = DayNumber(day);
@@ -176,15 +151,7 @@ void CView_Agenda::OnCurrentDateChanged(DATE) {
     RequestDays();
 }
 
-void CView_Agenda::Reload() {
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.RememberSelection(FALSE);
-    }
-    UpdateTitle();
-    RequestReload();
-    UpdateFilterStatus(NoCategories() ? 1 : 0);
-}
+void CView_Agenda::Reload() { ReloadList(list); }
 
 void CView_Agenda::OnCategoryFilterChanged() {
     ViewServices().options->agenda.categories.SetText(categoryFilter.GetJoinedText());
@@ -239,20 +206,9 @@ BOOL CView_Agenda::Show(HWND parent) {
     return CView::Show(parent);
 }
 
-BOOL CView_Agenda::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Agenda::Hide() { return HideWithMenuBar(); }
 
-int CView_Agenda::PaintInBackground(CDCState* dc) {
-    if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;
-    CViewWorker::CTryLockGuard guard(GetWorker());
-    if (!guard.owns()) return 1;  // owed: the holder asks again when it lets go
-    list.Paint(*dc, nullptr);
-    return 1;
-}
+int CView_Agenda::PaintInBackground(CDCState* dc) { return PaintList(dc, list); }
 
 int CView_Agenda::LoadDataInBackground() {
     SetDataReady(FALSE);
@@ -262,15 +218,7 @@ int CView_Agenda::LoadDataInBackground() {
     CDayQuery query;
     BuildQuery(options, query);
     CCategoryItemsVariable hidden;
-    if (GetTimeFilteredCategories(&hidden)) {
-        query.filterMode = CATFILTER_EXCLUDE;
-        query.filterList = &hidden;
-    } else if (options.agenda.noCategories.IsOn()) {
-        query.filterMode = CATFILTER_UNCATEGORIZED;
-    } else {
-        query.filterMode = CATFILTER_ANY;
-        query.filterList = &categoryFilter;
-    }
+    query.filterMode = ChooseCategoryFilter(options.agenda.noCategories.IsOn(), hidden, &query.filterList);
 
     rows.Clear();
     const DWORD first = GetFirstDay();  // read once: the current date may move meanwhile
@@ -312,15 +260,9 @@ void CView_Agenda::Step(int count) {
     }
 }
 
-std::vector<CRowInfo> CView_Agenda::GetRowInfos() {
-    CViewWorker::CLockGuard guard(GetWorker());
-    return list.GetShownRowInfos();
-}
+std::vector<CRowInfo> CView_Agenda::GetRowInfos() { return ShownRows(list); }
 
-CRowInfo CView_Agenda::GetSelectedRowInfo() {
-    CViewWorker::CLockGuard guard(GetWorker());
-    return list.GetShownSelectedInfo();
-}
+CRowInfo CView_Agenda::GetSelectedRowInfo() { return ShownSelection(list); }
 
 LRESULT CView_Agenda::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (HandleViewMessage(message, wParam, lParam)) {
@@ -343,17 +285,10 @@ LRESULT CView_Agenda::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CView_Agenda::OnCommand(int id, HWND control, int code) {
     UpdateMenuBar(0);
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     if (static_cast<UINT>(id) == CMD_REBUILD_MENUS) {
         BuildDayListMenu(GetSelectedRowInfo(), NoCategories(), Options().agenda.tasks);
-        // Open the right key's popup: a press and a release of its key.
-        if (HWND bar = GetMenuBar()) {
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
-        }
+        OpenRightKeyMenu();
         SetHandled(0);
         return;
     }
@@ -375,8 +310,7 @@ void CView_Agenda::OnSize(UINT, int, int) {
 }
 
 void CView_Agenda::OnVScroll(HWND, int code, int, const SCROLLINFO& info) {
-    CViewWorker::CLockGuard guard(GetWorker());
-    list.OnVScroll(code, info);
+    ScrollList(list, code, info);
     SetHandled(0);
 }
 
@@ -393,16 +327,8 @@ void CView_Agenda::OnKeyDown(UINT virtualKey, LPARAM) {
         case VK_RETURN: OpenRow(GetSelectedRowInfo(), TRUE); break;
         case VK_LEFT: Step(-DaysShown()); break;
         case VK_RIGHT: Step(DaysShown()); break;
-        case VK_UP: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.SelectPrevious();
-            break;
-        }
-        case VK_DOWN: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.SelectNext();
-            break;
-        }
+        case VK_UP:
+        case VK_DOWN: MoveSelection(list, virtualKey); break;
         default: return;
     }
     SetHandled(0);
@@ -421,16 +347,7 @@ void CView_Agenda::OnLButtonDown(UINT, int x, int y, POINT) {
 
 void CView_Agenda::BeginTap(int x, int y) {
     CViewWorker::CLockGuard guard(GetWorker());
-    tap = Tap();
-    if (!list.IsLaidOut()) return;
-    const int before = list.GetSelectedIndex();
-    CViewNode* row = nullptr;
-    const int index = list.HitTest(x, y - GetNavBarHeight(), &row);
-    if (index < 0) return;
-    tap.index = index;
-    tap.oid = row->GetOid();
-    tap.wasSelected = index == before;
-    list.HitTestSelect(x, y - GetNavBarHeight(), nullptr);
+    tap = CListTap::Begin(list, x, y - GetNavBarHeight());
 }
 
 void CView_Agenda::OnLButtonUp(UINT, int x, int y, POINT) {
@@ -439,20 +356,14 @@ void CView_Agenda::OnLButtonUp(UINT, int x, int y, POINT) {
 }
 
 void CView_Agenda::EndTap(int x, int y) {
-    const Tap began = tap;
-    tap = Tap();
+    const CListTap began = tap.Take();
     CRowInfo row;
     BOOL inIcon = FALSE;
     {
         CViewWorker::CLockGuard guard(GetWorker());
-        if (!list.IsLaidOut()) return;
-        CViewNode* node = list.HitTestIcon(x, y - GetNavBarHeight(), &inIcon);
-        if (node == nullptr) return;
-        row = list.GetRowInfo(list.GetRows()->IndexOf(node));
+        row = CListTap::RowUnder(list, x, y - GetNavBarHeight(), &inIcon);
     }
-    // Only a tap that began and ended on the same row counts; the rows may
-    // have been rebuilt in between, so the item must still be the same.
-    if (!row.IsValid() || row.index != began.index || row.oid != began.oid) return;
+    if (!began.IsSameRow(row)) return;
     if (row.kind == VNODE_TASK && inIcon) {
         // The first tap on the check box of a task only selected it.
         if (began.wasSelected) ToggleComplete(list, row, TRUE);
@@ -472,13 +383,8 @@ void CView_Agenda::OnPaint(CDCState& dc, const PAINTSTRUCT& paint) {
 }
 
 void CView_Agenda::OnContextMenu(HWND, int screenX, int screenY, int, int, BOOL fromKeyboard) {
-    if (fromKeyboard && GetHandle() != nullptr) {
-        POINT point = {0, 0};
-        ClientToScreen(GetHandle(), &point);
-        screenX = point.x;
-        screenY = point.y;
-    }
-    ShowItemMenu(GetSelectedRowInfo(), screenX, screenY);
+    const POINT point = ContextMenuPoint(screenX, screenY, fromKeyboard);
+    ShowItemMenu(GetSelectedRowInfo(), point.x, point.y);
     SetHandled(0);
 }
 
@@ -491,11 +397,7 @@ void CView_Agenda::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
         case VNODE_TASK: {
             AppendMenu(menu, MF_STRING, CMD_TOGGLE_COMPLETE, ViewText(IDS_MENU_MARK_COMPLETE));
             AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(IDS_MENU_DUPLICATE));
-            AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
-            AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
-            AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
-            AddPriorityMenuItems(menu, row.importance);
-            ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
+            AddTaskContextMenuItems(menu, row.oid, row.importance);
             break;
         }
         case VNODE_CONTACT: AddContactMenuItems(menu, row.oid); break;

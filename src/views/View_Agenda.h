@@ -13,6 +13,7 @@
 #include "pim/DayItems.h"
 #include "pim/DayQuery.h"
 #include "views/ItemListCtrl.h"
+#include "views/ListTap.h"
 #include "views/RowInfo.h"
 #include "views/View.h"
 #include "views/ViewNodeList.h"
@@ -40,8 +41,6 @@ public:
     DWORD GetFirstDay() override;
     DWORD GetLastDay() override;
     int ShowSettings(HWND owner) override;
-    int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) override;
-    void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) override;
     int GetNewAppointmentTimes(DATE* start, DATE* end, DATE day) override;
     void GetNewTaskDates(DATE* start, DATE* due) override;
     void OnPimFolderChanged(UINT folder, CEOID oid, UINT message) override;
@@ -97,7 +96,7 @@ private:
     // Asks the view manager for the shown days, then the title follows.
     void RequestDays();
     int DaysShown() const;
-    BOOL NoCategories() const;
+    COptionYesNo* NoCategoriesOption() const override;
     // The item commands of the list views.
     BOOL OnItemCommand(UINT id, int code, const CRowInfo& row);
     // Enter, or a tap: a preview, the contact card or the go-to-date.
@@ -112,11 +111,5 @@ private:
     CeString rowsText;
     std::atomic<BOOL> rowsTextChanged{FALSE};
 
-    // The tap under way (UI thread): the row at button-down, and whether it
-    // was selected before it.
-    struct Tap {
-        int index = -1;
-        CEOID oid = 0;
-        BOOL wasSelected = FALSE;
-    } tap;
+    CListTap tap;  // the tap under way (UI thread)
 };

@@ -200,12 +200,8 @@ CView_Contacts::~CView_Contacts() {
 }
 
 void CView_Contacts::InitDefaults() {
-    viewId = VIEW_CONTACTS;
-    folderMask = VFOLDER_CONTACTS;
-    primaryData = VDATA_CONTACTS;
-    iconGroup = IDI_VIEW_CONTACTS;
-    nameTextId = IDS_VIEW_CONTACTS;
-    shortNameTextId = IDS_VIEW_CONTACTS_SHORT;
+    SetIdentity({VIEW_CONTACTS, VFOLDER_CONTACTS, VDATA_CONTACTS, IDI_VIEW_CONTACTS, IDS_VIEW_CONTACTS,
+                 IDS_VIEW_CONTACTS_SHORT});
 }
 
 COutlookMobileContactList* CView_Contacts::ContactList() const {
@@ -213,22 +209,9 @@ COutlookMobileContactList* CView_Contacts::ContactList() const {
     return session ? session->GetContactList() : nullptr;
 }
 
-BOOL CView_Contacts::NoCategories() const { return Options().contacts.noCategories.IsOn(); }
+COptionYesNo* CView_Contacts::NoCategoriesOption() const { return &ViewServices().options->contacts.noCategories; }
 
 int CView_Contacts::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Contacts::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Contacts::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names) categoryFilter.Assign(names);
-    Options().contacts.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 int CView_Contacts::IsFiltered() { return NoCategories() || categoryFilter.GetCount() > 0 ? 1 : 0; }
 
@@ -359,12 +342,7 @@ BOOL CView_Contacts::Show(HWND parent) {
     return result;
 }
 
-BOOL CView_Contacts::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Contacts::Hide() { return HideWithMenuBar(); }
 
 void CView_Contacts::SetRowHeight() {
     HWND list = listWnd.GetHandle();
@@ -443,16 +421,7 @@ int CView_Contacts::LoadDataInBackground() {
         if (list != nullptr) {
             CCategoryItemsVariable hidden;
             const CCategoryItemsBase* filter = nullptr;
-            int mode = CATFILTER_NONE;
-            if (GetTimeFilteredCategories(&hidden)) {
-                mode = CATFILTER_EXCLUDE;
-                filter = &hidden;
-            } else if (NoCategories()) {
-                mode = CATFILTER_UNCATEGORIZED;
-            } else if (categoryFilter.GetCount() > 0) {
-                mode = CATFILTER_ANY;
-                filter = &categoryFilter;
-            }
+            const int mode = ChooseCategoryFilter(NoCategories(), hidden, &filter);
             int notLoaded = 1;
             list->ApplyCategoryFilter(filter, mode, &notLoaded, FALSE, searchLength == 0, 0);
             // A reload empties the match words: the typed text finds its
@@ -625,16 +594,7 @@ void CView_Contacts::OnPimFolderChanged(UINT folder, CEOID oid, UINT message) {
     if (!deleted) {
         CCategoryItemsVariable hidden;
         const CCategoryItemsBase* filter = nullptr;
-        int mode = CATFILTER_NONE;
-        if (GetTimeFilteredCategories(&hidden)) {
-            mode = CATFILTER_EXCLUDE;
-            filter = &hidden;
-        } else if (NoCategories()) {
-            mode = CATFILTER_UNCATEGORIZED;
-        } else if (categoryFilter.GetCount() > 0) {
-            mode = CATFILTER_ANY;
-            filter = &categoryFilter;
-        }
+        const int mode = ChooseCategoryFilter(NoCategories(), hidden, &filter);
         list->ApplyCategoryFilter(filter, mode, nullptr, FALSE, FALSE, oid);
         // The changed contact is a new wrapper with no match word: it stays
         // in the search when it still matches.
@@ -888,17 +848,11 @@ void CView_Contacts::OnCommand(int id, HWND control, int code) {
         SetHandled(0);
         return;
     }
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     const UINT command = static_cast<UINT>(id);
     if (command == CMD_REBUILD_MENUS) {
         BuildFullMenu();
-        if (HWND bar = GetMenuBar()) {
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
-        }
+        OpenRightKeyMenu();
         SetHandled(0);
         return;
     }

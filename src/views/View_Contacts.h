@@ -64,8 +64,6 @@ public:
 
     // View operations.
     int ShowSettings(HWND owner) override;
-    int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) override;
-    void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) override;
     void OnPimFolderChanged(UINT folder, CEOID oid, UINT message) override;
     void Refresh(int force) override;
     void OnContactsLoaded() override;
@@ -116,7 +114,7 @@ private:
     friend class CContactListWnd;
 
     COutlookMobileContactList* ContactList() const;
-    BOOL NoCategories() const;
+    COptionYesNo* NoCategoriesOption() const override;
     // The list subclass's keys; TRUE when the key was used up.
     BOOL OnListKeyDown(UINT key);
     BOOL OnListKeyUp(UINT key);

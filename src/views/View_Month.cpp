@@ -101,12 +101,8 @@ CView_Month::~CView_Month() {
 }
 
 void CView_Month::InitDefaults() {
-    viewId = VIEW_MONTH;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_MONTH;
-    nameTextId = IDS_VIEW_MONTH;
-    shortNameTextId = IDS_VIEW_MONTH_SHORT;
+    SetIdentity({VIEW_MONTH, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_MONTH,
+                 IDS_VIEW_MONTH, IDS_VIEW_MONTH_SHORT});
     gridSet = FALSE;
     pressedCell = -1;
 }
@@ -122,7 +118,7 @@ UINT CView_Month::CommandOfDisplay(int display) {
     return 0;
 }
 
-BOOL CView_Month::NoCategories() const { return Options().month.noCategories.IsOn(); }
+COptionYesNo* CView_Month::NoCategoriesOption() const { return &ViewServices().options->month.noCategories; }
 
 void CView_Month::BuildDayQuery(const CAppOptions& options, CDayQuery& query) {
     BuildCalendarDayQuery(options, options.month, query);
@@ -214,19 +210,6 @@ int CView_Month::CountFilled() {
 // --- View operations -----------------------------------------------------
 
 int CView_Month::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Month::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Month::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    CViewWorker::CLockGuard guard(GetWorker());  // the loader reads the filter
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->month.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 int CView_Month::GetNewAppointmentTimes(DATE* start, DATE* end, DATE) {
     // The selected day by the common rule: never an item of no length at
@@ -423,9 +406,7 @@ BOOL CView_Month::Show(HWND parent) {
 }
 
 BOOL CView_Month::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
+    const BOOL hidden = HideWithMenuBar();
     ShowWaitCursor(FALSE);
     return hidden;
 }
@@ -530,15 +511,7 @@ int CView_Month::LoadDataInBackground() {
         const CAppOptions& options = Options();
         CDayQuery query;
         BuildDayQuery(options, query);
-        if (GetTimeFilteredCategories(&hiddenCategories)) {
-            query.filterMode = CATFILTER_EXCLUDE;
-            query.filterList = &hiddenCategories;
-        } else if (options.month.noCategories.IsOn()) {
-            query.filterMode = CATFILTER_UNCATEGORIZED;
-        } else {
-            query.filterMode = categoryFilter.GetCount() > 0 ? CATFILTER_ANY : CATFILTER_NONE;
-            query.filterList = &categoryFilter;
-        }
+        query.filterMode = ChooseCategoryFilter(options.month.noCategories.IsOn(), hiddenCategories, &query.filterList);
         for (Slot& slot : slots) {
             if (slot.day != 0 && (slot.day < first || slot.day > last)) slot = Slot();
         }
@@ -884,10 +857,7 @@ LRESULT CView_Month::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CView_Month::OnCommand(int id, HWND control, int code) {
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     if (OnViewCommand(static_cast<UINT>(id))) SetHandled(0);
 }
 

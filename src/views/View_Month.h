@@ -57,8 +57,6 @@ public:
     DWORD GetFirstDay() override;
     DWORD GetLastDay() override;
     int ShowSettings(HWND owner) override;
-    int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) override;
-    void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) override;
     int GetNewAppointmentTimes(DATE* start, DATE* end, DATE day) override;
     void GetNewTaskDates(DATE* start, DATE* due) override;
     void OnPimFolderChanged(UINT folder, CEOID oid, UINT message) override;
@@ -121,7 +119,7 @@ private:
         BOOL filled = FALSE;
     };
 
-    BOOL NoCategories() const;
+    COptionYesNo* NoCategoriesOption() const override;
     // Every container freed; the next load fills them again.
     void EmptyDayCache();
     // Under the lock: the filled container of the day, or null.

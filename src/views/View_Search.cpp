@@ -74,12 +74,8 @@ CView_Search::~CView_Search() {
 }
 
 void CView_Search::InitDefaults() {
-    viewId = VIEW_SEARCH;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_SEARCH;
-    nameTextId = IDS_VIEW_SEARCH;
-    shortNameTextId = IDS_VIEW_SEARCH_SHORT;
+    SetIdentity({VIEW_SEARCH, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_SEARCH,
+                 IDS_VIEW_SEARCH, IDS_VIEW_SEARCH_SHORT});
     busy.store(FALSE);
     searched.store(FALSE);
 }
@@ -247,9 +243,7 @@ BOOL CView_Search::Show(HWND parent) {
 }
 
 BOOL CView_Search::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
+    const BOOL hidden = HideWithMenuBar();
     if (OnPocketPC() && GetHandle() != nullptr) SHSipPreference(GetHandle(), SIP_FORCEDOWN);
     {
         // Under the lock with the text, which a search takes with the
@@ -420,10 +414,7 @@ void CView_Search::ClearSearch() {
 
 void CView_Search::OnCommand(int id, HWND control, int code) {
     UpdateMenuBar(0);
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     CAppOptions& options = *ViewServices().options;
     switch (static_cast<UINT>(id)) {
         case CMD_SEARCH_START: StartSearch(); break;

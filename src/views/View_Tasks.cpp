@@ -67,15 +67,10 @@ CView_Tasks::~CView_Tasks() {
 void CView_Tasks::ResetFirstLoad() { g_firstLoad.store(TRUE); }
 
 void CView_Tasks::InitDefaults() {
-    viewId = VIEW_TASKS;
-    folderMask = VFOLDER_TASKS;
-    primaryData = VDATA_TASKS;
-    iconGroup = IDI_VIEW_TASKS;
-    nameTextId = IDS_VIEW_TASKS;
-    shortNameTextId = IDS_VIEW_TASKS_SHORT;
+    SetIdentity({VIEW_TASKS, VFOLDER_TASKS, VDATA_TASKS, IDI_VIEW_TASKS, IDS_VIEW_TASKS, IDS_VIEW_TASKS_SHORT});
 }
 
-BOOL CView_Tasks::NoCategories() const { return Options().tasks.noCategories.IsOn(); }
+COptionYesNo* CView_Tasks::NoCategoriesOption() const { return &ViewServices().options->tasks.noCategories; }
 
 int CView_Tasks::GroupingOfCommand(UINT id) {
     if (id < CMD_GROUP_FIRST || id >= CMD_GROUP_FIRST + std::size(kGroupings)) return -1;
@@ -108,34 +103,13 @@ void CView_Tasks::BuildStyle(const CAppOptions& options, CItemListStyle& style) 
 
 int CView_Tasks::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
 
-int CView_Tasks::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Tasks::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    // The loader reads the filter for its whole rebuild.
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->tasks.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
-
 void CView_Tasks::GetNewTaskDates(DATE* start, DATE* due) {
     const DATE now = Now();
     if (start != nullptr) *start = now;
     if (due != nullptr) *due = now;
 }
 
-void CView_Tasks::OnPimFolderChanged(UINT, CEOID, UINT) {
-    SetDataReady(FALSE);
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.RememberSelection(TRUE);
-    }
-    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
-}
+void CView_Tasks::OnPimFolderChanged(UINT, CEOID, UINT) { ReloadListForChange(list); }
 
 void CView_Tasks::Refresh(int) {
     UpdateMenuBar(0);
@@ -153,15 +127,7 @@ void CView_Tasks::OnCurrentDateChanged(DATE) {
     RequestReload();
 }
 
-void CView_Tasks::Reload() {
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        list.RememberSelection(FALSE);
-    }
-    UpdateTitle();
-    RequestReload();
-    UpdateFilterStatus(NoCategories() ? 1 : 0);
-}
+void CView_Tasks::Reload() { ReloadList(list); }
 
 void CView_Tasks::OnCategoryFilterChanged() {
     CCategoryItemsVariable names;
@@ -276,20 +242,9 @@ BOOL CView_Tasks::Show(HWND parent) {
     return CView::Show(parent);
 }
 
-BOOL CView_Tasks::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Tasks::Hide() { return HideWithMenuBar(); }
 
-int CView_Tasks::PaintInBackground(CDCState* dc) {
-    if (dc == nullptr || !IsDataReady() || !AreWorkersStarted()) return 1;
-    CViewWorker::CTryLockGuard guard(GetWorker());
-    if (!guard.owns()) return 1;  // owed: the holder asks again when it lets go
-    list.Paint(*dc, nullptr);
-    return 1;
-}
+int CView_Tasks::PaintInBackground(CDCState* dc) { return PaintList(dc, list); }
 
 int CView_Tasks::LoadDataInBackground() {
     SetDataReady(FALSE);
@@ -310,16 +265,7 @@ int CView_Tasks::LoadDataInBackground() {
 
     CCategoryItemsVariable hidden;
     const CCategoryItemsBase* filter = nullptr;
-    int filterMode = CATFILTER_NONE;
-    if (GetTimeFilteredCategories(&hidden)) {
-        filter = &hidden;
-        filterMode = CATFILTER_EXCLUDE;
-    } else if (options.tasks.noCategories.IsOn()) {
-        filterMode = CATFILTER_UNCATEGORIZED;
-    } else if (categoryFilter.GetCount() > 0) {
-        filter = &categoryFilter;
-        filterMode = CATFILTER_ANY;
-    }
+    const int filterMode = ChooseCategoryFilter(options.tasks.noCategories.IsOn(), hidden, &filter);
 
     COutlookMobileTaskList* taskList = services.session != nullptr ? services.session->GetTaskList() : nullptr;
     const BOOL showDone = options.tasks.showDone.IsOn();
@@ -421,15 +367,9 @@ void CView_Tasks::ToggleAllGroups() {
     Invalidate();
 }
 
-std::vector<CRowInfo> CView_Tasks::GetRowInfos() {
-    CViewWorker::CLockGuard guard(GetWorker());
-    return list.GetShownRowInfos();
-}
+std::vector<CRowInfo> CView_Tasks::GetRowInfos() { return ShownRows(list); }
 
-CRowInfo CView_Tasks::GetSelectedRowInfo() {
-    CViewWorker::CLockGuard guard(GetWorker());
-    return list.GetShownSelectedInfo();
-}
+CRowInfo CView_Tasks::GetSelectedRowInfo() { return ShownSelection(list); }
 
 CeString CView_Tasks::GetRowsText() {
     CViewWorker::CLockGuard guard(GetWorker());
@@ -456,17 +396,10 @@ LRESULT CView_Tasks::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CView_Tasks::OnCommand(int id, HWND control, int code) {
     UpdateMenuBar(0);
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     if (static_cast<UINT>(id) == CMD_REBUILD_MENUS) {
         BuildMenus();
-        // Open the right key's popup: a press and a release of its key.
-        if (HWND bar = GetMenuBar()) {
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
-        }
+        OpenRightKeyMenu();
         SetHandled(0);
         return;
     }
@@ -519,8 +452,7 @@ void CView_Tasks::OnSize(UINT, int, int) {
 }
 
 void CView_Tasks::OnVScroll(HWND, int code, int, const SCROLLINFO& info) {
-    CViewWorker::CLockGuard guard(GetWorker());
-    list.OnVScroll(code, info);
+    ScrollList(list, code, info);
     SetHandled(0);
 }
 
@@ -551,16 +483,8 @@ void CView_Tasks::OnKeyDown(UINT virtualKey, LPARAM) {
         }
         case VK_LEFT: CycleImportance(GetSelectedRowInfo()); break;
         case VK_RIGHT: ToggleComplete(list, GetSelectedRowInfo(), FALSE); break;
-        case VK_UP: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.SelectPrevious();
-            break;
-        }
-        case VK_DOWN: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            list.SelectNext();
-            break;
-        }
+        case VK_UP:
+        case VK_DOWN: MoveSelection(list, virtualKey); break;
         default: return;
     }
     SetHandled(0);
@@ -578,16 +502,7 @@ void CView_Tasks::OnLButtonDown(UINT, int x, int y, POINT) {
 
 void CView_Tasks::BeginTap(int x, int y) {
     CViewWorker::CLockGuard guard(GetWorker());
-    tap = Tap();
-    if (!list.IsLaidOut()) return;
-    const int before = list.GetSelectedIndex();
-    CViewNode* row = nullptr;
-    const int index = list.HitTest(x, y - GetNavBarHeight(), &row);
-    if (index < 0) return;
-    tap.index = index;
-    tap.oid = row->GetOid();
-    tap.wasSelected = index == before;
-    list.HitTestSelect(x, y - GetNavBarHeight(), nullptr);
+    tap = CListTap::Begin(list, x, y - GetNavBarHeight());
 }
 
 void CView_Tasks::OnLButtonUp(UINT, int x, int y, POINT) {
@@ -596,17 +511,14 @@ void CView_Tasks::OnLButtonUp(UINT, int x, int y, POINT) {
 }
 
 void CView_Tasks::EndTap(int x, int y) {
-    const Tap began = tap;
-    tap = Tap();
+    const CListTap began = tap.Take();
     CRowInfo row;
     BOOL inIcon = FALSE;
     {
         CViewWorker::CLockGuard guard(GetWorker());
-        if (!list.IsLaidOut()) return;
-        CViewNode* node = list.HitTestIcon(x, y - GetNavBarHeight(), &inIcon);
-        if (node == nullptr) return;
-        const int index = list.GetRows()->IndexOf(node);
-        if (index != began.index || node->GetOid() != began.oid) return;
+        CViewNode* node = nullptr;
+        row = CListTap::RowUnder(list, x, y - GetNavBarHeight(), &inIcon, &node);
+        if (!began.IsSameRow(row)) return;
         if (CTaskList_GroupNode* group = node->GetGroup()) {
             // Found, toggled and rebuilt under this one hold of the lock.
             group->ToggleExpanded();
@@ -617,7 +529,6 @@ void CView_Tasks::EndTap(int x, int y) {
             Invalidate();
             return;
         }
-        row = list.GetRowInfo(index);
     }
     if (row.kind != VNODE_TASK || row.oid == 0) return;
     if (inIcon) {
@@ -639,13 +550,8 @@ void CView_Tasks::OnPaint(CDCState& dc, const PAINTSTRUCT& paint) {
 }
 
 void CView_Tasks::OnContextMenu(HWND, int screenX, int screenY, int, int, BOOL fromKeyboard) {
-    if (fromKeyboard && GetHandle() != nullptr) {
-        POINT point = {0, 0};
-        ClientToScreen(GetHandle(), &point);
-        screenX = point.x;
-        screenY = point.y;
-    }
-    ShowItemMenu(GetSelectedRowInfo(), screenX, screenY);
+    const POINT point = ContextMenuPoint(screenX, screenY, fromKeyboard);
+    ShowItemMenu(GetSelectedRowInfo(), point.x, point.y);
     SetHandled(0);
 }
 
@@ -655,11 +561,7 @@ void CView_Tasks::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
     const HMENU menu = owned.Get();
     if (row.kind == VNODE_TASK && row.oid != 0) {
         AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(IDS_MENU_DUPLICATE));
-        AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
-        AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
-        AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
-        AddPriorityMenuItems(menu, row.importance);
-        ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
+        AddTaskContextMenuItems(menu, row.oid, row.importance);
     } else if (row.kind == VNODE_HEADER) {
         AppendMenu(menu, MF_STRING, CMD_NEW_APPOINTMENT, ViewText(IDS_MENU_NEW_APPOINTMENT));
         AppendMenu(menu, MF_STRING, CMD_NEW_TASK, ViewText(IDS_MENU_NEW_TASK));

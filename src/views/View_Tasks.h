@@ -19,6 +19,7 @@
 #include "pim/PtrList.h"
 #include "pim/TaskGroupTree.h"
 #include "views/ItemListCtrl.h"
+#include "views/ListTap.h"
 #include "views/RowInfo.h"
 #include "views/View.h"
 #include "views/ViewNodeList.h"
@@ -42,8 +43,6 @@ public:
 
     // View operations.
     int ShowSettings(HWND owner) override;
-    int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) override;
-    void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) override;
     void GetNewTaskDates(DATE* start, DATE* due) override;
     void OnPimFolderChanged(UINT folder, CEOID oid, UINT message) override;
     void Refresh(int force) override;
@@ -95,7 +94,7 @@ protected:
     void OnPaint(CDCState& dc, const PAINTSTRUCT& paint) override;
 
 private:
-    BOOL NoCategories() const;
+    COptionYesNo* NoCategoriesOption() const override;
     // The rows from the groups; under the view lock.
     void BuildRowsLocked(const CItemListStyle* style);
     void PublishRowsLocked();
@@ -115,9 +114,5 @@ private:
     CeString rowsText;
     std::atomic<BOOL> rowsTextChanged{FALSE};
 
-    struct Tap {
-        int index = -1;
-        CEOID oid = 0;
-        BOOL wasSelected = FALSE;
-    } tap;
+    CListTap tap;  // the tap under way (UI thread)
 };

@@ -54,15 +54,11 @@ CView_Today::~CView_Today() {
 }
 
 void CView_Today::InitDefaults() {
-    viewId = VIEW_TODAY;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_TODAY;
-    nameTextId = IDS_VIEW_TODAY;
-    shortNameTextId = IDS_VIEW_TODAY_SHORT;
+    SetIdentity({VIEW_TODAY, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_TODAY,
+                 IDS_VIEW_TODAY, IDS_VIEW_TODAY_SHORT});
 }
 
-BOOL CView_Today::NoCategories() const { return Options().today.noCategories.IsOn(); }
+COptionYesNo* CView_Today::NoCategoriesOption() const { return &ViewServices().options->today.noCategories; }
 
 void CView_Today::BuildQuery(const CAppOptions& options, CDayQuery& query) {
     BuildCalendarDayQuery(options, options.today, query);
@@ -102,20 +98,6 @@ DWORD CView_Today::GetLastDay() { return GetFirstDay(); }
 
 int CView_Today::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
 
-int CView_Today::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Today::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    // The loader reads the filter for its whole rebuild.
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->today.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
-
 int CView_Today::GetNewAppointmentTimes(DATE* start, DATE* end, DATE) {
     const CRowInfo row = GetSelectedRowInfo();
     if (row.kind == VNODE_APPOINTMENT && !row.allDay && DayNumber(row.start) == DayNumber(row.end) &&
@@ -132,14 +114,7 @@ void CView_Today::GetNewTaskDates(DATE* start, DATE* due) {
     if (due != nullptr) *due = date;
 }
 
-void CView_Today::OnPimFolderChanged(UINT, CEOID, UINT) {
-    SetDataReady(FALSE);
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        listWindow.GetList().RememberSelection(TRUE);
-    }
-    if (GetHandle() != nullptr && IsWindowVisible(GetHandle())) RequestReload();
-}
+void CView_Today::OnPimFolderChanged(UINT, CEOID, UINT) { ReloadListForChange(listWindow.GetList()); }
 
 void CView_Today::OnDayChanged(DATE date) {
     if (DayNumber(date) == GetFirstDay()) RequestRepaint();
@@ -192,15 +167,7 @@ void CView_Today::OnCurrentDateChanged(DATE) {
     RequestDays();
 }
 
-void CView_Today::Reload() {
-    {
-        CViewWorker::CLockGuard guard(GetWorker());
-        listWindow.GetList().RememberSelection(FALSE);
-    }
-    UpdateTitle();
-    RequestReload();
-    UpdateFilterStatus(NoCategories() ? 1 : 0);
-}
+void CView_Today::Reload() { ReloadList(listWindow.GetList()); }
 
 void CView_Today::OnCategoryFilterChanged() {
     ViewServices().options->today.categories.SetText(categoryFilter.GetJoinedText());
@@ -265,12 +232,7 @@ BOOL CView_Today::Show(HWND parent) {
     return result;
 }
 
-BOOL CView_Today::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Today::Hide() { return HideWithMenuBar(); }
 
 void CView_Today::LayoutStrip() {
     if (GetHandle() == nullptr) return;
@@ -355,17 +317,7 @@ int CView_Today::LoadDataInBackground() {
     CDayQuery query;
     BuildQuery(options, query);
     CCategoryItemsVariable hidden;
-    if (GetTimeFilteredCategories(&hidden)) {
-        query.filterMode = CATFILTER_EXCLUDE;
-        query.filterList = &hidden;
-    } else if (options.today.noCategories.IsOn()) {
-        query.filterMode = CATFILTER_UNCATEGORIZED;
-    } else if (categoryFilter.GetCount() > 0) {
-        query.filterMode = CATFILTER_ANY;
-        query.filterList = &categoryFilter;
-    } else {
-        query.filterMode = CATFILTER_NONE;
-    }
+    query.filterMode = ChooseCategoryFilter(options.today.noCategories.IsOn(), hidden, &query.filterList);
 
     rows.Clear();
     const DWORD shown = GetFirstDay();  // read once: the current date may move meanwhile
@@ -432,17 +384,10 @@ LRESULT CView_Today::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CView_Today::OnCommand(int id, HWND control, int code) {
     UpdateMenuBar(0);
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     if (static_cast<UINT>(id) == CMD_REBUILD_MENUS) {
         BuildDayListMenu(GetSelectedRowInfo(), NoCategories(), Options().today.tasks);
-        // Open the right key's popup: a press and a release of its key.
-        if (HWND bar = GetMenuBar()) {
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(0, VK_F2));
-            SendMessage(bar, WM_HOTKEY, 113, MAKELPARAM(MOD_KEYUP, VK_F2));
-        }
+        OpenRightKeyMenu();
         SetHandled(0);
         return;
     }
@@ -471,16 +416,8 @@ void CView_Today::OnKeyDown(UINT virtualKey, LPARAM) {
             pagingKeyDown = TRUE;
             StepDays(virtualKey == VK_LEFT ? -1 : 1, TRUE);
             break;
-        case VK_UP: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            listWindow.GetList().SelectPrevious();
-            break;
-        }
-        case VK_DOWN: {
-            CViewWorker::CLockGuard guard(GetWorker());
-            listWindow.GetList().SelectNext();
-            break;
-        }
+        case VK_UP:
+        case VK_DOWN: MoveSelection(listWindow.GetList(), virtualKey); break;
         default: return;
     }
     SetHandled(0);
@@ -542,11 +479,7 @@ void CView_Today::ShowItemMenu(const CRowInfo& row, int screenX, int screenY) {
         case VNODE_TASK: {
             AppendMenu(menu, MF_STRING, CMD_DUPLICATE_TASK, ViewText(IDS_MENU_DUPLICATE));
             AppendMenu(menu, MF_STRING, CMD_TOGGLE_COMPLETE, ViewText(IDS_MENU_MARK_COMPLETE));
-            AppendMenu(menu, MF_STRING, CMD_DELETE_ITEM, ViewText(IDS_MENU_DELETE_TASK));
-            AppendMenu(menu, MF_STRING, CMD_BEAM_ITEM, ViewText(IDS_MENU_BEAM_TASK));
-            AppendMenu(menu, MF_STRING, CMD_APPOINTMENT_FROM_TASK, ViewText(IDS_MENU_CREATE_APPOINTMENT));
-            AddPriorityMenuItems(menu, row.importance);
-            ViewHost().AddMenuExtensions(menu, row.oid, ITEMKIND_TASK, CMD_EXTENSIONS_TASK);
+            AddTaskContextMenuItems(menu, row.oid, row.importance);
             break;
         }
         case VNODE_CONTACT: AddContactMenuItems(menu, row.oid); break;

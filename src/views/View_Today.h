@@ -42,8 +42,6 @@ public:
     DWORD GetFirstDay() override;
     DWORD GetLastDay() override;
     int ShowSettings(HWND owner) override;
-    int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) override;
-    void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) override;
     int GetNewAppointmentTimes(DATE* start, DATE* end, DATE day) override;
     void GetNewTaskDates(DATE* start, DATE* due) override;
     void OnPimFolderChanged(UINT folder, CEOID oid, UINT message) override;
@@ -96,7 +94,7 @@ protected:
 private:
     // Asks the view manager for the shown day, then the title follows.
     void RequestDays();
-    BOOL NoCategories() const;
+    COptionYesNo* NoCategoriesOption() const override;
     // The strip below the navigation bar, from the options and the font.
     void LayoutStrip();
     // The strip, the navigation bar, the list window and the filter status

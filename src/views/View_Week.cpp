@@ -103,19 +103,15 @@ CView_Week::~CView_Week() {
 }
 
 void CView_Week::InitDefaults() {
-    viewId = VIEW_WEEK;
-    folderMask = VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR;
-    primaryData = VDATA_CALENDAR;
-    iconGroup = IDI_VIEW_WEEK;
-    nameTextId = IDS_VIEW_WEEK;
-    shortNameTextId = IDS_VIEW_WEEK_SHORT;
+    SetIdentity({VIEW_WEEK, VFOLDER_CONTACTS | VFOLDER_TASKS | VFOLDER_CALENDAR, VDATA_CALENDAR, IDI_VIEW_WEEK,
+                 IDS_VIEW_WEEK, IDS_VIEW_WEEK_SHORT});
     lineHeight.store(0);
     std::lock_guard<std::mutex> guard(geometryMutex);
     geometry.layout.strip = RECT{};
     geometry.layout.hasStrip = FALSE;
 }
 
-BOOL CView_Week::NoCategories() const { return Options().week.noCategories.IsOn(); }
+COptionYesNo* CView_Week::NoCategoriesOption() const { return &ViewServices().options->week.noCategories; }
 
 void CView_Week::BuildQuery(const CAppOptions& options, CDayQuery& query) {
     BuildCalendarDayQuery(options, options.week, query);
@@ -142,20 +138,6 @@ DWORD CView_Week::GetFirstDay() {
 DWORD CView_Week::GetLastDay() { return GetFirstDay() + kDays - 1; }
 
 int CView_Week::ShowSettings(HWND owner) { return ViewHost().ShowViewSettings(viewId, owner); }
-
-int CView_Week::GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) {
-    const int count = CView::GetCategoryFilter(out, nullptr);
-    if (noCategories != nullptr) *noCategories = NoCategories() ? 1 : 0;
-    return count;
-}
-
-void CView_Week::SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) {
-    // The loader reads the filter for its whole load.
-    CViewWorker::CLockGuard guard(GetWorker());
-    categoryFilter.Clear();
-    if (names != nullptr) categoryFilter.Assign(names);
-    ViewServices().options->week.noCategories.SetCurrent(noCategories ? 1 : 0);
-}
 
 void CView_Week::OnPimFolderChanged(UINT, CEOID, UINT) {
     SetDataReady(FALSE);
@@ -372,12 +354,7 @@ BOOL CView_Week::Show(HWND parent) {
     return CView::Show(parent);
 }
 
-BOOL CView_Week::Hide() {
-    DestroyMenuBar();
-    const BOOL hidden = CView::Hide();
-    GetWorker().ClearTaken();
-    return hidden;
-}
+BOOL CView_Week::Hide() { return HideWithMenuBar(); }
 
 int CView_Week::LoadDataInBackground() {
     SetDataReady(FALSE);
@@ -387,17 +364,7 @@ int CView_Week::LoadDataInBackground() {
     CDayQuery query;
     BuildQuery(options, query);
     CCategoryItemsVariable hidden;
-    if (GetTimeFilteredCategories(&hidden)) {
-        query.filterMode = CATFILTER_EXCLUDE;
-        query.filterList = &hidden;
-    } else if (options.week.noCategories.IsOn()) {
-        query.filterMode = CATFILTER_UNCATEGORIZED;
-    } else if (categoryFilter.GetCount() > 0) {
-        query.filterMode = CATFILTER_ANY;
-        query.filterList = &categoryFilter;
-    } else {
-        query.filterMode = CATFILTER_NONE;
-    }
+    query.filterMode = ChooseCategoryFilter(options.week.noCategories.IsOn(), hidden, &query.filterList);
 
     // The boxes' own days: the ones the painter labels them with.
     DWORD days[kDays];
@@ -676,10 +643,7 @@ LRESULT CView_Week::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CView_Week::OnCreate(const CWindowCreateRecord&) { Layout(); }
 
 void CView_Week::OnCommand(int id, HWND control, int code) {
-    if (ViewHost().OnSharedCommand(GetHandle(), id, control, code)) {
-        SetHandled(0);
-        return;
-    }
+    if (RunSharedCommand(id, control, code)) return;
     CAppOptions& options = *ViewServices().options;
     const UINT command = static_cast<UINT>(id);
     if (OnCategoryCommand(command, NoCategories(), TRUE)) {

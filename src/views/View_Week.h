@@ -45,8 +45,6 @@ public:
     DWORD GetFirstDay() override;
     DWORD GetLastDay() override;
     int ShowSettings(HWND owner) override;
-    int GetCategoryFilter(CCategoryItemsVariable* out, int* noCategories) override;
-    void SetCategoryFilter(const CCategoryItemsVariable* names, int noCategories) override;
     void OnPimFolderChanged(UINT folder, CEOID oid, UINT message) override;
     void Refresh(int force) override;
     void OnAppointmentsLoaded(DWORD firstDay, DWORD lastDay) override;
@@ -118,7 +116,7 @@ private:
     void SetDays();
     void Layout();
     Geometry CopyGeometry();
-    BOOL NoCategories() const;
+    COptionYesNo* NoCategoriesOption() const override;
     // Publishes where the boxes are for automation when that changed.
     void DescribeBoxes();
     // The box painter: background, items (when `items`), band and date.

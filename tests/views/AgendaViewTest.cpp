@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "ListRows.h"
 #include "MessagePump.h"
 #include "PimItems.h"
 #include "RecordingHost.h"
 #include "RecordingMainWindow.h"
 #include "TestNavigator.h"
 #include "ViewsTesting.h"
+#include "WorkerRequests.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileTaskList.h"
@@ -53,13 +55,9 @@ protected:
     }
     // Starts the view over the store as it is now.
     void Start() {
-        ASSERT_NO_FATAL_FAILURE(OpenSession());
-        session->GetTaskList()->Load(FALSE, nullptr, 0);
+        ASSERT_NO_FATAL_FAILURE(OpenSessionWithTasks());
         env.services.host = &host;
-        navigator.session = session.get();
-        navigator.current = kToday;
-        ASSERT_NO_FATAL_FAILURE(ShowView());
-        g_main.view = view->GetHandle();
+        ASSERT_NO_FATAL_FAILURE(ShowViewOn(kToday));
     }
 
     // Handles this thread's messages until `done` holds (or 60 s pass: a
@@ -92,16 +90,9 @@ protected:
             if (r.oid == oid) return r.index;
         return -1;
     }
-    // The top of a row in the view's client area.
-    int RowTop(int index) {
-        int top = 0;
-        for (int i = 0; i < index; ++i) top += RowHeight(i);
-        return top;
-    }
-    int RowHeight(int index) {
-        CViewWorker::CLockGuard guard(view->GetWorker());
-        return view->GetList().GetRows()->GetHeightAt(index);
-    }
+    // Where a row stands in the view's client area.
+    int RowTop(int index) { return viewstest::RowTop(*view, view->GetList(), index); }
+    int RowMiddle(int index) { return viewstest::RowMiddle(*view, view->GetList(), index); }
 
     CEOID NewAppointment(const WCHAR* subject, DATE start, DATE end) {
         return viewstest::NewAppointment(app.Get(), subject, start, end);
@@ -236,14 +227,12 @@ TEST_F(AgendaViewTest, TappingATaskCheckBoxFirstSelectsThenToggles) {
     ASSERT_TRUE(Settle());
     const int index = IndexOf(report);
     const int x = view->GetList().GetMetrics().margin + 1;
-    const int y = RowTop(index) + RowHeight(index) / 2;
-    view->BeginTap(x, y);
-    view->EndTap(x, y);
+    const int y = RowMiddle(index);
+    viewstest::Tap(*view, x, y);
     EXPECT_EQ(view->GetSelectedRowInfo().index, index);
     EXPECT_FALSE(view->GetSelectedRowInfo().complete) << "the first tap only selects";
     EXPECT_TRUE(host.previews.empty()) << "and opens nothing";
-    view->BeginTap(x, y);
-    view->EndTap(x, y);
+    viewstest::Tap(*view, x, y);
     EXPECT_TRUE(view->GetSelectedRowInfo().complete) << "shown at once";
     ASSERT_TRUE(PumpUntil([&] { return TaskComplete(report); })) << "and saved through the view";
     EXPECT_TRUE(host.previews.empty());
@@ -273,9 +262,8 @@ TEST_F(AgendaViewTest, EnterAndTapsOpenTheRightThing) {
     EXPECT_DOUBLE_EQ(host.previews[0].second, At(4, 9));
     // A tap on a task (not on its check box): the task with its row's day.
     const int index = IndexOf(report);
-    const int y = RowTop(index) + RowHeight(index) / 2;
-    view->BeginTap(100, y);
-    view->EndTap(100, y);
+    const int y = RowMiddle(index);
+    viewstest::Tap(*view, 100, y);
     ASSERT_EQ(host.previews.size(), 2u);
     EXPECT_EQ(host.previews[1].kind, ITEMKIND_TASK);
     EXPECT_EQ(DayNumber(host.previews[1].date), DayNumber(kToday));
@@ -323,13 +311,7 @@ TEST_F(AgendaViewTest, UiThreadAndLoaderShareTheRowsOnlyUnderTheLock) {
     NewTask(u"Report", At(4));
     Start();
     ASSERT_TRUE(Settle());
-    std::atomic<bool> stop{false};
-    std::thread reloads([&] {
-        for (int i = 0; i < 200 && !stop; ++i) {
-            view->RequestReload();
-            std::this_thread::sleep_for(1ms);
-        }
-    });
+    viewstest::WorkerRequests requests(*view, viewstest::WorkerRequests::Paints::no);
     for (int i = 0; i < 300; ++i) {
         SendMessage(view->GetHandle(), WM_KEYDOWN, (i % 3) ? VK_DOWN : VK_UP, 0);
         view->BeginTap(20, (i * 7) % 200);
@@ -339,11 +321,9 @@ TEST_F(AgendaViewTest, UiThreadAndLoaderShareTheRowsOnlyUnderTheLock) {
         view->GetNewAppointmentTimes(&start, &end, DATE_NONE);
         view->GetRowInfos();
         SendMessage(view->GetHandle(), WM_SIZE, 0, MAKELPARAM(240, 268));
-        MSG message;
-        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+        viewstest::PumpMessages();
     }
-    stop = true;
-    reloads.join();
+    requests.Stop();
     EXPECT_TRUE(Settle());
 }
 

@@ -1,8 +1,10 @@
 // The priority part of a task's context menu in the list views: a
 // separator, then high, normal and low in that order, with the task's own
-// priority the one checked.
+// priority the one checked. And the entries every list view's task menu
+// ends with, in their order.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "Utf8.h"
@@ -66,6 +68,17 @@ TEST_F(PriorityMenuTest, ASeparatorThenTheThreePrioritiesWithTheTasksOwnChecked)
             EXPECT_EQ((entry.state & MFS_CHECKED) != 0, priorities[i].id == c.checkedId) << "position " << i + 1;
         }
     }
+}
+
+TEST_F(PriorityMenuTest, ATasksMenuEndsWithDeleteBeamAnAppointmentAndThePriorities) {
+    const ScopedMenu menu(CreatePopupMenu());
+    AddTaskContextMenuItems(menu.Get(), 0, IMPORTANCE_LOW);
+    const UINT expected[] = {CMD_DELETE_ITEM,   CMD_BEAM_ITEM,       CMD_APPOINTMENT_FROM_TASK, 0,
+                             CMD_PRIORITY_HIGH, CMD_PRIORITY_NORMAL, CMD_PRIORITY_LOW};
+    ASSERT_EQ(GetMenuItemCount(menu.Get()), static_cast<int>(std::size(expected))) << "no extensions without a host";
+    for (int i = 0; i < GetMenuItemCount(menu.Get()); ++i) EXPECT_EQ(EntryAt(menu.Get(), i).id, expected[i]) << i;
+    EXPECT_NE(EntryAt(menu.Get(), 3).type & MFT_SEPARATOR, 0u);
+    EXPECT_NE(EntryAt(menu.Get(), 6).state & MFS_CHECKED, 0u) << "the task's own priority";
 }
 
 }  // namespace

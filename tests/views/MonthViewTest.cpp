@@ -23,6 +23,7 @@
 #include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
+#include "WorkerRequests.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileContactList.h"
@@ -62,10 +63,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenSession());
         if (loadTasks) session->GetTaskList()->Load(FALSE, nullptr, 0);
         navigator.subPopupText = u"Filter";
-        navigator.session = session.get();
-        navigator.current = kToday;
-        ASSERT_NO_FATAL_FAILURE(ShowView());
-        g_main.view = view->GetHandle();
+        ASSERT_NO_FATAL_FAILURE(ShowViewOn(kToday));
     }
 
     void Pump() { viewstest::PumpMessages(); }
@@ -400,14 +398,7 @@ TEST_F(MonthViewTest, UiThreadAndWorkersShareTheDaysOnlyUnderTheLock) {
     NewTask(u"Report", At(3, 4));
     Start();
     ASSERT_TRUE(Settle());
-    std::atomic<bool> stop{false};
-    std::thread reloads([&] {
-        for (int i = 0; i < 200 && !stop; ++i) {
-            view->RequestReload();
-            view->RequestRepaint();
-            std::this_thread::sleep_for(1ms);
-        }
-    });
+    viewstest::WorkerRequests requests(*view, viewstest::WorkerRequests::Paints::too);
     const UINT keys[] = {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP};
     for (int i = 0; i < 200; ++i) {
         const UINT key = keys[i % 4];
@@ -422,8 +413,7 @@ TEST_F(MonthViewTest, UiThreadAndWorkersShareTheDaysOnlyUnderTheLock) {
         view->GetCellsText();
         Pump();
     }
-    stop = true;
-    reloads.join();
+    requests.Stop();
     // A key still down holds the reload of a scrolled grid back.
     SendMessage(view->GetHandle(), WM_KEYUP, VK_RIGHT, 0);
     EXPECT_TRUE(Settle());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "ListRows.h"
 #include "MessagePump.h"
 #include "RecordingHost.h"
 #include "RecordingMainWindow.h"
@@ -23,6 +24,7 @@
 #include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
+#include "WorkerRequests.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileTaskList.h"
 #include "pim/PimDefs.h"
@@ -104,14 +106,7 @@ protected:
             if (r.oid == oid) return r.index;
         return -1;
     }
-    int RowTop(int index) {
-        CViewWorker::CLockGuard guard(view->GetWorker());
-        return view->GetList().GetRows()->GetHeightUpTo(index - 1);
-    }
-    int RowHeight(int index) {
-        CViewWorker::CLockGuard guard(view->GetWorker());
-        return view->GetList().GetRows()->GetHeightAt(index);
-    }
+    int RowMiddle(int index) { return viewstest::RowMiddle(*view, view->GetList(), index); }
     void Select(int index) {
         CViewWorker::CLockGuard guard(view->GetWorker());
         view->GetList().Select(index);
@@ -230,9 +225,8 @@ TEST_F(TasksViewTest, HeadingsExpandAndCollapseByEnterTapAndStar) {
               "Priority : Low (1 task)\n");
     EXPECT_EQ(view->GetSelectedRowInfo().index, 1) << "the heading stays selected";
     // A tap on the first heading expands it.
-    const int y = RowTop(0) + RowHeight(0) / 2;
-    view->BeginTap(50, y);
-    view->EndTap(50, y);
+    const int y = RowMiddle(0);
+    viewstest::Tap(*view, 50, y);
     EXPECT_EQ(Text(),
               "Priority : High (1 task)\n[ ] Plan\nPriority : Normal (3 tasks)\n[ ] Late\n[ ] Report\n[ ] Someday\n"
               "Priority : Low (1 task)\n");
@@ -341,17 +335,14 @@ TEST_F(TasksViewTest, TapsSelectThenTickOrOpenThePreview) {
     ASSERT_TRUE(Settle());
     const int index = IndexOf(task);
     const int x = view->GetList().GetMetrics().margin + 1;
-    const int y = RowTop(index) + RowHeight(index) / 2;
-    view->BeginTap(x, y);
-    view->EndTap(x, y);
+    const int y = RowMiddle(index);
+    viewstest::Tap(*view, x, y);
     EXPECT_EQ(view->GetSelectedRowInfo().index, index);
     EXPECT_FALSE(view->GetSelectedRowInfo().complete) << "the first tap only selects";
-    view->BeginTap(x, y);
-    view->EndTap(x, y);
+    viewstest::Tap(*view, x, y);
     EXPECT_TRUE(view->GetSelectedRowInfo().complete);
     ASSERT_TRUE(PumpUntil([&] { return StoredComplete(task); }));
-    view->BeginTap(150, y);
-    view->EndTap(150, y);
+    viewstest::Tap(*view, 150, y);
     ASSERT_EQ(host.previews.size(), 1u);
     EXPECT_EQ(host.previews[0].oid, task);
     EXPECT_EQ(host.previews[0].kind, ITEMKIND_TASK);
@@ -449,26 +440,17 @@ TEST_F(TasksViewTest, HeadingsChangeOnlyUnderTheLockWhileLoadsRun) {
     env.options.tasks.grouping.SetCurrent(TASKGROUP_DUEDATE);
     Start();
     ASSERT_TRUE(Settle());
-    std::atomic<bool> stop{false};
-    std::thread reloads([&] {
-        for (int i = 0; i < 200 && !stop; ++i) {
-            view->RequestReload();
-            std::this_thread::sleep_for(1ms);
-        }
-    });
+    viewstest::WorkerRequests requests(*view, viewstest::WorkerRequests::Paints::no);
     for (int i = 0; i < 300; ++i) {
         Select(i % 6);
         SendMessage(view->GetHandle(), WM_KEYDOWN, (i % 4 == 0) ? VK_F8 : VK_RETURN, 0);
-        view->BeginTap(40, (i * 11) % 200);
-        view->EndTap(40, (i * 11) % 200);
+        viewstest::Tap(*view, 40, (i * 11) % 200);
         SendMessage(view->GetHandle(), WM_KEYDOWN, (i % 3) ? VK_DOWN : VK_UP, 0);
         view->GetRowInfos();
         SendMessage(view->GetHandle(), WM_SIZE, 0, MAKELPARAM(240, 268));
-        MSG message;
-        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+        viewstest::PumpMessages();
     }
-    stop = true;
-    reloads.join();
+    requests.Stop();
     EXPECT_TRUE(Settle());
     host.previews.clear();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchmarkProfile.h"
+#include "BenchmarkView.h"
 #include "FrozenClock.h"
 #include "LanguageModule.h"
 #include "PimImport.h"
@@ -43,48 +44,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // The demo device with the Today view showing 4 March 2026, settled.
-struct TodayOnDemoData : viewstest::BenchmarkDevice {
-    pal::testing::FrozenClock clock{"2026-03-04T08:30:00"};
-    CComRef<IPOutlookApp2> app;
-    std::unique_ptr<CPoomSession> session;
-    viewstest::BenchNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Today> view;
-    int width = GetSystemMetrics(SM_CXSCREEN);
-    int height = GetSystemMetrics(SM_CYSCREEN);
+struct TodayOnDemoData : viewstest::BenchmarkView<CView_Today> {
     bool ready = false;
 
-    TodayOnDemoData() {
+    TodayOnDemoData() : BenchmarkView("2026-03-04T08:30:00") {
         if (!pal::testing::ImportDemoData(1).ok) return;
         options.app.ppcNavBar.SetCurrent(0);
-        if (CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()) !=
-            S_OK)
-            return;
-        app->Logon(0);
-        session = std::make_unique<CPoomSession>();
-        if (!session->Logon(nullptr)) return;
-        session->GetTaskList()->Load(FALSE, nullptr, 0);
-        CViewServices services = Services();
-        services.session = session.get();
-        SetViewServices(services);
-
-        main = viewstest::MakeBenchMainWindow(viewstest::BenchMainProc, 0, 0, width, height);
-        navigator.main = main;
-        navigator.session = session.get();
-        navigator.current = MakeDate(3, 4, 2026, 0, 0);
-        view = std::make_unique<CView_Today>();
-        view->SetManager(&navigator);
-        if (!view->Activate(TRUE, main)) return;
-        viewstest::g_benchView = view->GetHandle();
+        if (!OpenSession() || !ShowView()) return;
         ready = Settle();
-    }
-    ~TodayOnDemoData() {
-        view.reset();
-        viewstest::g_benchView = nullptr;
-        if (main != nullptr) DestroyWindow(main);
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
     }
     // Until the day's rows are in and nothing is left to do (a minute at most).
     bool Settle() {
@@ -101,12 +68,15 @@ struct TodayOnDemoData : viewstest::BenchmarkDevice {
     }
 };
 
+// The demo day is in, or the benchmark is skipped with why.
+bool Loaded(benchmark::State& state, const TodayOnDemoData& today) {
+    if (!today.ready) state.SkipWithError("the Today view did not load the demo day");
+    return today.ready;
+}
+
 void PaintTodayFrame(benchmark::State& state) {
     TodayOnDemoData today;
-    if (!today.ready) {
-        state.SkipWithError("the Today view did not load the demo day");
-        return;
-    }
+    if (!Loaded(state, today)) return;
     const HWND list = today.view->GetListWindow().GetHandle();
     for (auto _ : state) {
         {
@@ -127,10 +97,7 @@ BENCHMARK(PaintTodayFrame)->Unit(benchmark::kMillisecond);
 // window's rows.
 void PaintTodayStrip(benchmark::State& state) {
     TodayOnDemoData today;
-    if (!today.ready) {
-        state.SkipWithError("the Today view did not load the demo day");
-        return;
-    }
+    if (!Loaded(state, today)) return;
     for (auto _ : state) {
         const ScopedWindowDc dc(today.view->GetHandle());
         CDCState target(dc.Get());
@@ -142,10 +109,7 @@ BENCHMARK(PaintTodayStrip)->Unit(benchmark::kMillisecond);
 
 void PaintTodayList(benchmark::State& state) {
     TodayOnDemoData today;
-    if (!today.ready) {
-        state.SkipWithError("the Today view did not load the demo day");
-        return;
-    }
+    if (!Loaded(state, today)) return;
     const HWND list = today.view->GetListWindow().GetHandle();
     for (auto _ : state) {
         InvalidateRect(list, nullptr, FALSE);
@@ -157,10 +121,7 @@ BENCHMARK(PaintTodayList)->Unit(benchmark::kMillisecond);
 
 void RebuildTodayDay(benchmark::State& state) {
     TodayOnDemoData today;
-    if (!today.ready) {
-        state.SkipWithError("the Today view did not load the demo day");
-        return;
-    }
+    if (!Loaded(state, today)) return;
     for (auto _ : state) today.view->LoadDataInBackground();
     state.SetLabel(viewstest::BenchmarkProfile());
 }

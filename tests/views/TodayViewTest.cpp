@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "FrozenClock.h"
+#include "ListRows.h"
 #include "MessagePump.h"
 #include "PimItems.h"
 #include "RecordingHost.h"
 #include "RecordingMainWindow.h"
 #include "TestNavigator.h"
 #include "ViewsTesting.h"
+#include "WorkerRequests.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileTaskList.h"
@@ -94,10 +96,7 @@ protected:
                                                      APPTLOAD_MEETINGSTATUS | APPTLOAD_SENSITIVITY);
         session->GetTaskList()->Load(FALSE, nullptr, 0);
         env.services.host = &host;
-        navigator.session = session.get();
-        navigator.current = kToday;
-        ASSERT_NO_FATAL_FAILURE(ShowView());
-        g_main.view = view->GetHandle();
+        ASSERT_NO_FATAL_FAILURE(ShowViewOn(kToday));
         ASSERT_NE(List().GetHandle(), nullptr);
         host.worker = &view->GetWorker();
     }
@@ -128,13 +127,7 @@ protected:
         return -1;
     }
     // The middle of a row in the list window's client area.
-    int RowMiddle(int index) {
-        CViewWorker::CLockGuard guard(view->GetWorker());
-        const CViewNodeList* rows = List().GetList().GetRows();
-        int top = 0;
-        for (int i = 0; i < index; ++i) top += rows->GetHeightAt(i);
-        return top + rows->GetHeightAt(index) / 2;
-    }
+    int RowMiddle(int index) { return viewstest::RowMiddle(*view, List().GetList(), index); }
     std::u16string Title() {
         WCHAR text[128] = {};
         GetWindowText(main, text, 128);
@@ -325,8 +318,7 @@ TEST_F(TodayViewTest, TapsInTheListOpenPreviewsAndToggleTheSelectedTask) {
     ASSERT_TRUE(Settle());
     // An appointment: its preview with the row's day.
     int y = RowMiddle(IndexOf(standup));
-    List().BeginTap(100, y);
-    List().EndTap(100, y);
+    viewstest::Tap(List(), 100, y);
     ASSERT_EQ(host.previews.size(), 1u);
     EXPECT_EQ(host.previews[0].oid, standup);
     EXPECT_EQ(host.previews[0].kind, ITEMKIND_APPOINTMENT);
@@ -340,12 +332,10 @@ TEST_F(TodayViewTest, TapsInTheListOpenPreviewsAndToggleTheSelectedTask) {
     const int index = IndexOf(report);
     const int x = List().GetList().GetMetrics().margin + 1;
     y = RowMiddle(index);
-    List().BeginTap(x, y);
-    List().EndTap(x, y);
+    viewstest::Tap(List(), x, y);
     EXPECT_EQ(view->GetSelectedRowInfo().index, index);
     EXPECT_FALSE(view->GetSelectedRowInfo().complete) << "the first tap only selects";
-    List().BeginTap(x, y);
-    List().EndTap(x, y);
+    viewstest::Tap(List(), x, y);
     EXPECT_TRUE(view->GetSelectedRowInfo().complete) << "shown at once";
     ASSERT_TRUE(PumpUntil([&] { return TaskComplete(report); })) << "and saved through the view";
     EXPECT_EQ(host.previews.size(), 1u);
@@ -483,14 +473,7 @@ TEST_F(TodayViewTest, UiThreadAndLoaderShareTheRowsOnlyUnderTheLock) {
     NewTask(u"Report", At(4));
     Start();
     ASSERT_TRUE(Settle());
-    std::atomic<bool> stop{false};
-    std::thread reloads([&] {
-        for (int i = 0; i < 200 && !stop; ++i) {
-            view->RequestReload();
-            view->RequestRepaint();
-            std::this_thread::sleep_for(1ms);
-        }
-    });
+    viewstest::WorkerRequests requests(*view, viewstest::WorkerRequests::Paints::too);
     for (int i = 0; i < 300; ++i) {
         SendMessage(List().GetHandle(), WM_KEYDOWN, (i % 3) ? VK_DOWN : VK_UP, 0);
         if (i % 50 == 0) {
@@ -506,11 +489,9 @@ TEST_F(TodayViewTest, UiThreadAndLoaderShareTheRowsOnlyUnderTheLock) {
         SendMessage(view->GetHandle(), WM_SIZE, 0, MAKELPARAM(240, 268 - (i % 2)));
         InvalidateRect(List().GetHandle(), nullptr, FALSE);
         UpdateWindow(List().GetHandle());
-        MSG message;
-        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+        viewstest::PumpMessages();
     }
-    stop = true;
-    reloads.join();
+    requests.Stop();
     EXPECT_TRUE(Settle());
 }
 

@@ -459,12 +459,7 @@ TEST_F(ViewManagerTest, OnTheHourTheCurrentViewAppliesTheTimeFiltersAgain) {
     manager.OnClockTick(At(4, 9, 0));
     EXPECT_EQ(agenda->filterChanges, before) << "no category has a time filter";
 
-    env.categories.Add(u"Night", FALSE);
-    CCategoryTimeFilter night;
-    night.enabled = 1;
-    night.weekdayOn = 1;
-    night.weekdayEnd = 60;
-    env.categories.SetTimeFilter(u"Night", &night);
+    env.AddNightCategory();
     manager.OnClockTick(At(4, 9, 30));
     EXPECT_EQ(agenda->filterChanges, before) << "not between the hours";
     manager.OnClockTick(At(4, 10, 0));

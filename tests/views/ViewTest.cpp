@@ -1,12 +1,16 @@
-// The view base: its icon at the size buckets the view selector draws, and
-// the filter status window's icon for a name filter and a time filter.
+// The view base: its icon at the size buckets the view selector draws, the
+// filter status window's icon for a name filter and a time filter, the
+// category filter a load applies, and the filter kept only by a view with a
+// "no categories" option of its own.
 #include "views/View.h"
 
 #include <gtest/gtest.h>
 
 #include "FrozenClock.h"
 #include "ViewsTesting.h"
+#include "options/OptionYesNo.h"
 #include "pim/CategoryRecord.h"
+#include "pim/PimDefs.h"
 #include "ui/ImageCache.h"
 #include "utilities/ResourceIds.h"
 
@@ -27,6 +31,18 @@ public:
     BOOL FilterShown() const {
         return filterStatus.GetHandle() != nullptr && IsWindowVisible(filterStatus.GetHandle());
     }
+};
+
+// A base view with a "no categories" option of its own.
+class OptionView : public BaseView {
+public:
+    explicit OptionView(COptionYesNo* option) : BaseView(0), option(option) {}
+
+protected:
+    COptionYesNo* NoCategoriesOption() const override { return option; }
+
+private:
+    COptionYesNo* option;
 };
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -83,12 +99,7 @@ TEST_F(ViewTest, TheFilterStatusShowsTheFilterIconForNamesAndTheClockForTimes) {
     EXPECT_EQ(view.FilterIcon(), NAMEDICON_FILTER);
 
     view.FilterOnNames(u"");
-    env.categories.Add(u"Night", FALSE);
-    CCategoryTimeFilter night;
-    night.enabled = 1;
-    night.weekdayOn = 1;
-    night.weekdayEnd = 60;
-    env.categories.SetTimeFilter(u"Night", &night);
+    env.AddNightCategory();
     view.UpdateTimeFilter(0);
     view.UpdateFilterStatus(0);
     EXPECT_TRUE(view.FilterShown());
@@ -97,6 +108,77 @@ TEST_F(ViewTest, TheFilterStatusShowsTheFilterIconForNamesAndTheClockForTimes) {
     view.UpdateFilterStatus(1);
     EXPECT_EQ(view.FilterIcon(), NAMEDICON_FILTER);
     DestroyWindow(main);
+}
+
+TEST_F(ViewTest, ALoadFiltersOnTheTimeFilterThenNoCategoriesThenTheNames) {
+    // Wednesday 08:00: "Night", filtered to the first hour of weekdays, is
+    // hidden now.
+    pal::testing::FrozenClock clock("2026-03-04T08:00:00");
+    env.AddNightCategory();
+    SetViewServices(env.services);
+
+    enum class Names { none, hidden, view };
+    struct Case {
+        const char* name;
+        const WCHAR* names;
+        BOOL timeFilter;
+        BOOL noCategories;
+        int mode;
+        Names list;
+    };
+    const Case cases[] = {
+        {"no filter", u"", FALSE, FALSE, CATFILTER_NONE, Names::none},
+        {"the view's names", u"Work", FALSE, FALSE, CATFILTER_ANY, Names::view},
+        {"no categories before the names", u"Work", FALSE, TRUE, CATFILTER_UNCATEGORIZED, Names::none},
+        {"the time filter before both", u"Work", TRUE, TRUE, CATFILTER_EXCLUDE, Names::hidden},
+    };
+    for (const Case& c : cases) {
+        BaseView view(0);
+        view.FilterOnNames(c.names);
+        if (c.timeFilter) view.UpdateTimeFilter(0);
+        CCategoryItemsVariable hidden;
+        const CCategoryItemsBase* names = &hidden;
+        EXPECT_EQ(view.ChooseCategoryFilter(c.noCategories, hidden, &names), c.mode) << c.name;
+        switch (c.list) {
+            case Names::none: EXPECT_EQ(names, nullptr) << c.name; break;
+            case Names::hidden:
+                EXPECT_EQ(names, &hidden) << c.name;
+                EXPECT_TRUE(hidden.Contains(u"Night")) << c.name;
+                break;
+            case Names::view:
+                ASSERT_NE(names, nullptr) << c.name;
+                EXPECT_NE(names, &hidden) << c.name;
+                EXPECT_TRUE(names->Contains(u"Work")) << c.name;
+                break;
+        }
+    }
+}
+
+TEST_F(ViewTest, OnlyAViewWithANoCategoriesOptionKeepsAFilter) {
+    CCategoryItemsVariable work;
+    work.Parse(u"Work");
+    CCategoryItemsVariable out;
+    int noCategories = -1;
+
+    BaseView plain(0);
+    plain.SetCategoryFilter(&work, 1);
+    EXPECT_EQ(plain.GetCategoryFilter(&out, &noCategories), 0);
+    EXPECT_EQ(noCategories, 0);
+
+    COptionYesNo& option = env.options.agenda.noCategories;
+    option.SetCurrent(0);
+    OptionView view(&option);
+    view.SetCategoryFilter(&work, 1);
+    EXPECT_EQ(view.GetCategoryFilter(&out, &noCategories), 1);
+    EXPECT_TRUE(out.Contains(u"Work"));
+    EXPECT_EQ(noCategories, 1);
+    EXPECT_TRUE(option.IsOn());
+    EXPECT_TRUE(view.NoCategories());
+
+    view.SetCategoryFilter(nullptr, 0);
+    EXPECT_EQ(view.GetCategoryFilter(&out, &noCategories), 0);
+    EXPECT_EQ(noCategories, 0);
+    EXPECT_FALSE(option.IsOn());
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "TestNavigator.h"
 #include "options/AppOptions.h"
 #include "options/ColorScheme.h"
+#include "pim/CategoryRecord.h"
 #include "pim/CategoryTable.h"
 #include "pim/ComRef.h"
+#include "pim/OutlookMobileTaskList.h"
 #include "pim/PoomSession.h"
 #include "platform/poom.h"
 #include "platform/user.h"
@@ -38,6 +40,17 @@ public:
         SetViewServices(services);
     }
     ~ViewsEnvironment() { SetViewServices(CViewServices()); }
+
+    // A category "Night" whose time filter hides it in the first hour of
+    // every weekday.
+    void AddNightCategory() {
+        categories.Add(u"Night", FALSE);
+        CCategoryTimeFilter night;
+        night.enabled = 1;
+        night.weekdayOn = 1;
+        night.weekdayEnd = 60;
+        categories.SetTimeFilter(u"Night", &night);
+    }
 
     pal::testing::TempDevice device;
     HMODULE module = nullptr;
@@ -99,6 +112,11 @@ protected:
         ASSERT_TRUE(session->Logon(nullptr));
         env.services.session = session.get();
     }
+    // The session with its task list loaded, as the calendar views have it.
+    void OpenSessionWithTasks() {
+        ASSERT_NO_FATAL_FAILURE(OpenSession());
+        session->GetTaskList()->Load(FALSE, nullptr, 0);
+    }
     // The services as they stand, then the view made in a main window of
     // `mainProcedure`, managed by the navigator and activated.
     void ShowView(WNDPROC mainProcedure = RecordingMainProc) {
@@ -110,6 +128,15 @@ protected:
         view->SetManager(&navigator);
         ASSERT_TRUE(view->Activate(TRUE, main));
         ASSERT_NE(view->GetHandle(), nullptr);
+    }
+
+    // A calendar view shown on `current`: the navigator on the session and
+    // that day, then the view, which the recording main window knows.
+    void ShowViewOn(DATE current) {
+        navigator.session = session.get();
+        navigator.current = current;
+        ASSERT_NO_FATAL_FAILURE(ShowView());
+        g_main.view = view->GetHandle();
     }
 
     ViewsEnvironment env;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchmarkProfile.h"
+#include "BenchmarkView.h"
 #include "BuildPaths.h"
 #include "ChildProcess.h"
 #include "FrozenClock.h"
@@ -75,43 +76,18 @@ const fs::path& DemoExport() {
 
 // A Week view over a store holding the demo's items `copies` times, loaded
 // and its workers stopped, ready to paint.
-struct LoadedWeek : viewstest::BenchmarkDevice {
-    pal::testing::FrozenClock clock{kDemoClock};
-    CComRef<IPOutlookApp2> app;
-    std::unique_ptr<CPoomSession> session;
-    viewstest::BenchNavigator navigator;
-    HWND main = nullptr;
-    std::unique_ptr<CView_Week> view;
-    int width = GetSystemMetrics(SM_CXSCREEN);
-    int height = GetSystemMetrics(SM_CYSCREEN);
+struct LoadedWeek : viewstest::BenchmarkView<CView_Week> {
     bool ready = false;
 
-    explicit LoadedWeek(int copies) {
+    explicit LoadedWeek(int copies) : BenchmarkView(kDemoClock) {
         const fs::path& demo = DemoExport();
         if (demo.empty()) return;
         for (int i = 0; i < copies; ++i)
             if (!RunTool({"--device", device.Root().string(), "import", demo.string()})) return;
         options.app.ppcNavBar.SetCurrent(0);
-        if (CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp2, app.OutVoid()) !=
-                S_OK ||
-            app->Logon(0) != S_OK)
-            return;
-        session = std::make_unique<CPoomSession>();
-        if (!session->Logon(nullptr)) return;
-        session->GetTaskList()->Load(FALSE, nullptr, 0);
+        if (!OpenSession()) return;
         session->GetContactList()->Load(FALSE, nullptr, 0);
-        CViewServices services = Services();
-        services.session = session.get();
-        SetViewServices(services);
-
-        main = viewstest::MakeBenchMainWindow(viewstest::BenchMainProc, 0, 0, width, height);
-        navigator.main = main;
-        navigator.session = session.get();
-        navigator.current = MakeDate(3, 4, 2026, 0, 0);
-        view = std::make_unique<CView_Week>();
-        view->SetManager(&navigator);
-        if (!view->Activate(TRUE, main)) return;
-        viewstest::g_benchView = view->GetHandle();
+        if (!ShowView()) return;
         const auto until = std::chrono::steady_clock::now() + 300s;
         while (std::chrono::steady_clock::now() < until) {
             MSG message;
@@ -124,14 +100,6 @@ struct LoadedWeek : viewstest::BenchmarkDevice {
         }
         // The frames below are painted by the benchmark's thread alone.
         view->StopWorkers();
-    }
-    ~LoadedWeek() {
-        view.reset();
-        viewstest::g_benchView = nullptr;
-        if (main != nullptr) DestroyWindow(main);
-        SetViewServices(CViewServices());
-        session.reset();
-        if (app) app->Logoff();
     }
     int Items() {
         int count = 0;

@@ -24,6 +24,7 @@
 #include "TestNavigator.h"
 #include "Utf8.h"
 #include "ViewsTesting.h"
+#include "WorkerRequests.h"
 #include "pim/AppointmentStore.h"
 #include "pim/ComRef.h"
 #include "pim/OutlookMobileTaskList.h"
@@ -61,14 +62,10 @@ protected:
         env.options.cal.firstDayOfWeek.SetCurrent(1);
     }
     void Start() {
-        ASSERT_NO_FATAL_FAILURE(OpenSession());
-        session->GetTaskList()->Load(FALSE, nullptr, 0);
+        ASSERT_NO_FATAL_FAILURE(OpenSessionWithTasks());
         env.services.host = &host;
         navigator.subPopupText = u"Filter";
-        navigator.session = session.get();
-        navigator.current = kToday;
-        ASSERT_NO_FATAL_FAILURE(ShowView());
-        g_main.view = view->GetHandle();
+        ASSERT_NO_FATAL_FAILURE(ShowViewOn(kToday));
     }
 
     // Handles this thread's messages until `done` holds (or 60 s pass: a
@@ -402,14 +399,7 @@ TEST_F(WeekViewTest, TheUiThreadAndTheWorkersShareTheBoxesOnlyUnderTheirLocks) {
     NewTask(u"Report", At(4));
     Start();
     ASSERT_TRUE(Settle());
-    std::atomic<bool> stop{false};
-    std::thread requests([&] {
-        for (int i = 0; i < 200 && !stop; ++i) {
-            view->RequestReload();
-            view->RequestRepaint();
-            std::this_thread::sleep_for(1ms);
-        }
-    });
+    viewstest::WorkerRequests requests(*view, viewstest::WorkerRequests::Paints::too);
     const UINT keys[] = {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP};
     for (int i = 0; i < 200; ++i) {
         SendMessage(view->GetHandle(), WM_KEYUP, keys[i % 4], 0);
@@ -419,8 +409,7 @@ TEST_F(WeekViewTest, TheUiThreadAndTheWorkersShareTheBoxesOnlyUnderTheirLocks) {
         SendMessage(view->GetHandle(), WM_SIZE, 0, MAKELPARAM(240, 268));
         Pump();
     }
-    stop = true;
-    requests.join();
+    requests.Stop();
     EXPECT_TRUE(Settle());
 }
 
