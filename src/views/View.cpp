@@ -336,32 +336,41 @@ void CView::BuildDayListMenu(const CRowInfo& row, BOOL noCategories, const COpti
     insert(MF_STRING, CMD_GOTO_DATE, ViewText(IDS_MENU_GO_TO_DATE));
 
     if (HMENU filter = menus.subPopup) {
-        const CCategoryTable* table = ViewServices().categories;
-        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(IDS_MENU_ALL_CATEGORIES));
-        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(IDS_MENU_NO_CATEGORIES));
-        const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
-        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(IDS_MENU_TIME_FILTER));
         const DWORD folders = MENUFOLDER_CALENDAR | (showTasks.IsOn() ? MENUFOLDER_TASKS : 0);
-        menuCategoryCount = AddCategoryMenuItems(filter, folders, menuCategories, kDayListMenuCategories);
-        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
+        AppendCategoryFilterItems(filter, IDS_MENU_ALL_CATEGORIES, folders, kDayListMenuCategories);
         AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
         AppendMenu(filter, MF_STRING | (showTasks.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_TASKS,
                    ViewText(IDS_MENU_SHOW_TASKS));
+        // The day lists check nothing while the time filter hides categories.
         CCategoryItemsVariable hidden;
-        if (!GetTimeFilteredCategories(&hidden)) {
-            if (noCategories) {
-                CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-            } else {
-                if (categoryFilter.GetCount() == 0)
-                    CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-                for (int i = 0; i < menuCategoryCount; ++i) {
-                    if (categoryFilter.Contains(menuCategories.GetItem(i)))
-                        CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
-                }
-            }
-        }
+        if (!GetTimeFilteredCategories(&hidden)) CheckCategoryFilterItems(filter, noCategories);
     }
     ShowMenus(std::move(owned));
+}
+
+void CView::AppendCategoryFilterItems(HMENU filter, UINT allTextId, DWORD folders, int maxCategories) {
+    const CCategoryTable* table = ViewServices().categories;
+    AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(allTextId));
+    AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(IDS_MENU_NO_CATEGORIES));
+    const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
+    AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(IDS_MENU_TIME_FILTER));
+    menuCategoryCount = AddCategoryMenuItems(filter, folders, menuCategories, maxCategories);
+    AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
+}
+
+void CView::CheckCategoryFilterItems(HMENU filter, BOOL noCategories) {
+    CCategoryItemsVariable hidden;
+    if (GetTimeFilteredCategories(&hidden)) {
+        CheckMenuItem(filter, CMD_TIME_FILTER, MF_BYCOMMAND | MF_CHECKED);
+    } else if (noCategories) {
+        CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
+    } else {
+        if (categoryFilter.GetCount() == 0) CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
+        for (int i = 0; i < menuCategoryCount; ++i) {
+            if (categoryFilter.Contains(menuCategories.GetItem(i)))
+                CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
+        }
+    }
 }
 
 void CView::InitDefaults() {}

@@ -204,6 +204,14 @@ protected:
     // refreshes the bar after no categories is toggled. TRUE when `id` was
     // one of them.
     BOOL OnCategoryCommand(UINT id, BOOL noCategories, BOOL updateMenuBar);
+    // The head of a category filter popup: `allTextId`'s entry, no
+    // categories, the time filter (greyed while no category has one), up to
+    // `maxCategories` categories of `folders`, and the chooser.
+    void AppendCategoryFilterItems(HMENU filter, UINT allTextId, DWORD folders, int maxCategories);
+    // Checks the filter in force: the time filter, no categories, or all or
+    // the chosen categories. The UI thread is the filter's only writer; a
+    // caller off it holds the view lock.
+    void CheckCategoryFilterItems(HMENU filter, BOOL noCategories);
 
     // --- The item list of a list view (Agenda, Today, Tasks) -------------
     // Up and Down move the list's selection, under the view lock; FALSE for

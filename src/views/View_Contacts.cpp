@@ -276,27 +276,8 @@ void CView_Contacts::BuildFullMenu() {
         menus.itemPopup = items;
     }
     if (HMENU filter = menus.subPopup) {
-        const CCategoryTable* table = ViewServices().categories;
-        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(IDS_MENU_ALL_CATEGORIES));
-        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(IDS_MENU_NO_CATEGORIES));
-        const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
-        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(IDS_MENU_TIME_FILTER));
-        menuCategoryCount = AddCategoryMenuItems(filter, MENUFOLDER_CONTACTS, menuCategories, kMenuCategories);
-        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
-        CCategoryItemsVariable hidden;
-        if (!GetTimeFilteredCategories(&hidden)) {
-            if (noCategories) {
-                CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-            } else {
-                if (categoryFilter.GetCount() == 0)
-                    CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-                for (int i = 0; i < menuCategoryCount; ++i)
-                    if (categoryFilter.Contains(menuCategories.GetItem(i)))
-                        CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
-            }
-        } else {
-            CheckMenuItem(filter, CMD_TIME_FILTER, MF_BYCOMMAND | MF_CHECKED);
-        }
+        AppendCategoryFilterItems(filter, IDS_MENU_ALL_CATEGORIES, MENUFOLDER_CONTACTS, kMenuCategories);
+        CheckCategoryFilterItems(filter, noCategories);
     }
     ShowMenus(std::move(owned));
     OverrideMenuBarKeys(VK_ESCAPE, VK_F3, 0, 0, 0, SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);

@@ -345,28 +345,14 @@ void CView_Month::UpdateMenuBar(int) {
     insert(MF_STRING, CMD_GOTO_DATE, ViewText(IDS_MENU_GO_TO_DATE));
 
     if (HMENU filter = menus.subPopup) {
-        const CCategoryTable* table = ViewServices().categories;
-        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(IDS_MENU_ALL_CATEGORIES));
-        AppendMenu(filter, MF_STRING | (noCategories ? MF_CHECKED : 0), CMD_TOGGLE_NO_CATEGORIES,
-                   ViewText(IDS_MENU_NO_CATEGORIES));
-        const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
-        CCategoryItemsVariable hidden;
-        const BOOL hiding = GetTimeFilteredCategories(&hidden);
-        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED) | (hiding ? MF_CHECKED : 0), CMD_TIME_FILTER,
-                   ViewText(IDS_MENU_TIME_FILTER));
         const DWORD folders = MENUFOLDER_CALENDAR | (options.month.tasks.IsOn() ? MENUFOLDER_TASKS : 0);
-        menuCategoryCount = AddCategoryMenuItems(filter, folders, menuCategories, kMenuCategories);
-        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
+        AppendCategoryFilterItems(filter, IDS_MENU_ALL_CATEGORIES, folders, kMenuCategories);
         AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
         AppendMenu(filter, MF_STRING | (options.month.tasks.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_TASKS,
                    ViewText(IDS_MENU_SHOW_TASKS));
-        if (!hiding && !noCategories) {
-            if (categoryFilter.GetCount() == 0) CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-            for (int i = 0; i < menuCategoryCount; ++i) {
-                if (categoryFilter.Contains(menuCategories.GetItem(i)))
-                    CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
-            }
-        }
+        // Month keeps no categories checked under the time filter too.
+        if (noCategories) CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
+        CheckCategoryFilterItems(filter, noCategories);
     }
     ShowMenus(std::move(owned));
     menuDirty = 0;

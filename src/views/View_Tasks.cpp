@@ -191,29 +191,12 @@ void CView_Tasks::BuildMenus() {
     if (insert(MF_POPUP, reinterpret_cast<UINT_PTR>(groups), ViewText(IDS_OPT_GROUP_BY))) ownedGroups.Release();
 
     if (HMENU filter = menus.subPopup) {
-        const CCategoryTable* table = ViewServices().categories;
-        AppendMenu(filter, MF_STRING, CMD_ALL_CATEGORIES, ViewText(IDS_ALL_TASKS));
-        AppendMenu(filter, MF_STRING, CMD_TOGGLE_NO_CATEGORIES, ViewText(IDS_MENU_NO_CATEGORIES));
-        const BOOL timeFilters = table != nullptr && table->HasTimeFilters();
-        AppendMenu(filter, MF_STRING | (timeFilters ? 0 : MF_GRAYED), CMD_TIME_FILTER, ViewText(IDS_MENU_TIME_FILTER));
-        menuCategoryCount = AddCategoryMenuItems(filter, MENUFOLDER_TASKS, menuCategories, kMenuCategories);
-        AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
+        AppendCategoryFilterItems(filter, IDS_ALL_TASKS, MENUFOLDER_TASKS, kMenuCategories);
         AppendMenu(filter, MF_SEPARATOR, 0, nullptr);
         AppendMenu(filter, MF_STRING | (options.tasks.showDone.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_DONE,
                    ViewText(IDS_MENU_SHOW_COMPLETED));
-        CCategoryItemsVariable hidden;
-        if (GetTimeFilteredCategories(&hidden)) {
-            CheckMenuItem(filter, CMD_TIME_FILTER, MF_BYCOMMAND | MF_CHECKED);
-        } else if (noCategories) {
-            CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-        } else {
-            CViewWorker::CLockGuard guard(GetWorker());
-            if (categoryFilter.GetCount() == 0) CheckMenuItem(filter, CMD_ALL_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
-            for (int i = 0; i < menuCategoryCount; ++i) {
-                if (categoryFilter.Contains(menuCategories.GetItem(i)))
-                    CheckMenuItem(filter, CMD_CATEGORY_FIRST + i, MF_BYCOMMAND | MF_CHECKED);
-            }
-        }
+        CViewWorker::CLockGuard guard(GetWorker());
+        CheckCategoryFilterItems(filter, noCategories);
     }
     ShowMenus(std::move(owned));
 }
