@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,7 @@ BusListener::~BusListener() { Stop(); }
 
 void BusListener::Run() {
     for (;;) {
+        if (!WaitForFreeSlot()) return;
         pollfd fds[2] = {{listening_.Get(), POLLIN, 0}, {wake_.Get(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
@@ -138,10 +140,8 @@ void BusListener::Run() {
             ++refused_;
             continue;  // closed unread
         }
-        ReapConnections(false);
         std::lock_guard<std::mutex> guard(connections_->lock);
         auto& list = connections_->list;
-        if (static_cast<int>(list.size()) >= kMaxConnections) continue;
         auto slot = list.emplace(list.end());
         slot->thread = std::thread(
             [shared = connections_, slot, dispatch = dispatch_, fd = connection.Release(), sender = peer->pid] {
@@ -153,6 +153,17 @@ void BusListener::Run() {
                 shared->changed.notify_all();
             });
     }
+}
+
+bool BusListener::WaitForFreeSlot() {
+    ReapConnections(false);
+    std::unique_lock<std::mutex> guard(connections_->lock);
+    connections_->changed.wait(guard, [this] {
+        if (connections_->stopping) return true;
+        const auto& list = connections_->list;
+        return std::count_if(list.begin(), list.end(), [](const Connection& c) { return !c.done; }) < kMaxConnections;
+    });
+    return !connections_->stopping;
 }
 
 void BusListener::Serve(int fd, pid_t sender, const Dispatch& dispatch) {
@@ -196,6 +207,11 @@ void BusListener::ReapConnections(bool all) {
 void BusListener::Stop() {
     if (stopped_) return;
     stopped_ = true;
+    {
+        std::lock_guard<std::mutex> guard(connections_->lock);
+        connections_->stopping = true;
+    }
+    connections_->changed.notify_all();
     std::uint64_t one = 1;
     (void)::write(wake_.Get(), &one, sizeof one);
     if (thread_.joinable()) thread_.join();

@@ -12,8 +12,10 @@
 // closed unread and counted in RefusedPeers) and then served on a thread of
 // its own: read one request frame (within kServeTimeout), call `dispatch`,
 // write the reply, close. A slow handler or a silent client thus holds up
-// only its own connection. At most kMaxConnections are served at once; more
-// are closed unanswered.
+// only its own connection. At most kMaxConnections are served at once; while
+// that many are, no more are accepted: the next wait in the socket's queue
+// (their clients' own time limits bound the wait), and none is ever closed
+// unread for being one too many, which would lose a peer's notification.
 #pragma once
 
 #include <sys/types.h>
@@ -63,6 +65,9 @@ private:
     void Run();
     static void Serve(int connection, pid_t sender, const Dispatch& dispatch);
     void ReapConnections(bool all);
+    // Until fewer than kMaxConnections are being served; false once Stop
+    // has begun.
+    bool WaitForFreeSlot();
 
     struct Connection {
         std::thread thread;
@@ -74,6 +79,7 @@ private:
         std::mutex lock;
         std::condition_variable changed;
         std::list<Connection> list;
+        bool stopping = false;
     };
 
     const std::filesystem::path folder_;

@@ -123,7 +123,9 @@ BusFrame DeviceBus::Dispatch(pid_t sender, const BusFrame& request) {
     return reply;
 }
 
-std::vector<DeviceBus::Peer> DeviceBus::Peers() {
+std::vector<DeviceBus::Peer> DeviceBus::Peers() { return ListPeers(true); }
+
+std::vector<DeviceBus::Peer> DeviceBus::ListPeers(bool probe) {
     const std::filesystem::path folder = EnsureListening();
     std::vector<Peer> peers;
     if (folder.empty()) return peers;
@@ -142,7 +144,7 @@ std::vector<DeviceBus::Peer> DeviceBus::Peers() {
             // A process that is gone, or a process of that pid that does not
             // listen (the pid was reused), has left a stale socket.
             bool stale = ProcessIsGone(pid);
-            bool live = !stale && BusClient::IsListening(entry.path(), &stale);
+            bool live = !stale && (!probe || BusClient::IsListening(entry.path(), &stale));
             if (stale) ::unlink(entry.path().c_str());
             if (!live) continue;
         }
@@ -171,7 +173,7 @@ std::vector<std::pair<pid_t, BusReply>> DeviceBus::Broadcast(const std::string& 
     if (!request.IsValid()) return replies;
     std::vector<pid_t> pids;
     std::vector<BusClient::Target> targets;
-    for (const Peer& peer : Peers()) {
+    for (const Peer& peer : ListPeers(false)) {
         if (scope == Scope::OthersOnly && peer.pid == ::getpid()) continue;
         pids.push_back(peer.pid);
         targets.push_back(BusClient::Target{peer.socket, {}, false});

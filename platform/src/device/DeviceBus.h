@@ -100,6 +100,10 @@ private:
     // The bus folder, listening in it; empty when refused.
     std::filesystem::path EnsureListening();
     BusFrame Dispatch(pid_t sender, const BusFrame& request);
+    // The listening processes; without `probe`, every socket whose process
+    // is alive, unconnected: a broadcast finds a dead listener by itself,
+    // and a probe would cost each peer a connection of its own.
+    std::vector<Peer> ListPeers(bool probe);
     void Shutdown();
 
     std::mutex lock_;

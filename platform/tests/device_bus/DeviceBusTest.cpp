@@ -10,10 +10,12 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "TempDevice.h"
 #include "device/BusFolder.h"
+#include "device/BusListener.h"
 #include "device/DeviceBus.h"
 
 namespace {
@@ -144,6 +146,46 @@ TEST_F(DeviceBusTest, AHandlerThatHangsTimesOutItsCallerAndCanBeRemoved) {
     }
     releaser.join();
     EXPECT_EQ(bus.Send(::getpid(), "test.block", {}).status, BusStatus::NoHandler);
+}
+
+// A process that is sent more requests at once than it serves at once takes
+// the rest in turn: a change notification closed unread would be lost.
+TEST_F(DeviceBusTest, RequestsBeyondTheListenersAtOnceWaitTheirTurn) {
+    constexpr int kServedAtOnce = pal::BusListener::kMaxConnections;
+    constexpr int kSenders = kServedAtOnce + 8;
+    std::mutex lock;
+    std::condition_variable changed;
+    int entered = 0;
+    bool release = false;
+    bus.SetHandler("test.hold", [&](const DeviceBus::Request&) {
+        std::unique_lock<std::mutex> guard(lock);
+        ++entered;
+        changed.notify_all();
+        changed.wait(guard, [&] { return release; });
+        return Bytes("served");
+    });
+    std::vector<BusStatus> statuses(kSenders, BusStatus::Failed);
+    std::vector<std::thread> senders;
+    for (int i = 0; i < kSenders; ++i) {
+        senders.emplace_back([&, i] {
+            statuses[static_cast<std::size_t>(i)] = bus.Send(::getpid(), "test.hold", {}, milliseconds(20000)).status;
+        });
+    }
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(20), [&] { return entered == kServedAtOnce; }));
+    }
+    // Time for the listener to take, or wrongly turn away, the ones beyond.
+    std::this_thread::sleep_for(milliseconds(200));
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_EQ(entered, kServedAtOnce) << "no more are served at once";
+        release = true;
+        changed.notify_all();
+    }
+    for (std::thread& sender : senders) sender.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), BusStatus::Ok), kSenders);
+    bus.RemoveHandler("test.hold");
 }
 
 TEST_F(DeviceBusTest, BroadcastReachesEveryProcessAtOnce) {
