@@ -93,11 +93,28 @@ COutlookMobileAppointment* CAppointmentCache::LoadWrapper(IDispatch* item, const
     return fresh;
 }
 
-void CAppointmentCache::Replace(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh) {
-    std::lock_guard<std::mutex> guard(lock);
+void CAppointmentCache::ReplaceLocked(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh) {
     MarkDeletedLocked(oid);
     for (COutlookMobileAppointment* appointment : fresh) AppendLocked(appointment);
     fresh.clear();
+}
+
+void CAppointmentCache::DeleteAll(std::vector<COutlookMobileAppointment*>& wrappers) {
+    for (COutlookMobileAppointment* appointment : wrappers) delete appointment;
+    wrappers.clear();
+}
+
+BOOL CAppointmentCache::ReplaceUnlessRangesChanged(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh,
+                                                   std::uint64_t rangesSeen) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (rangesGeneration.load(std::memory_order_relaxed) == rangesSeen) {
+            ReplaceLocked(oid, fresh);
+            return TRUE;
+        }
+    }
+    DeleteAll(fresh);
+    return FALSE;
 }
 
 void CAppointmentCache::BeginLoad() {
@@ -135,7 +152,7 @@ std::vector<CEOID> CAppointmentCache::CommitLoad(std::vector<COutlookMobileAppoi
         changedDuringLoad.clear();
     }
     loaded.clear();
-    for (COutlookMobileAppointment* appointment : unused) delete appointment;
+    DeleteAll(unused);
     return changed;
 }
 
@@ -143,14 +160,11 @@ BOOL CAppointmentCache::ReplaceUnlessChanged(CEOID oid, std::vector<COutlookMobi
     {
         std::lock_guard<std::mutex> guard(lock);
         if (changedDuringLoad.count(oid) == 0) {
-            MarkDeletedLocked(oid);
-            for (COutlookMobileAppointment* appointment : fresh) AppendLocked(appointment);
-            fresh.clear();
+            ReplaceLocked(oid, fresh);
             return TRUE;
         }
     }
-    for (COutlookMobileAppointment* appointment : fresh) delete appointment;
-    fresh.clear();
+    DeleteAll(fresh);
     return FALSE;
 }
 
@@ -237,6 +251,7 @@ void CAppointmentCache::RecordRange(DWORD firstDay, DWORD lastDay) {
 void CAppointmentCache::RecordRangeLocked(DWORD firstDay, DWORD lastDay) {
     ranges[writeIndex].store((static_cast<unsigned long long>(firstDay) << 32) | lastDay, std::memory_order_release);
     writeIndex = (writeIndex + 1) % kRanges;
+    rangesGeneration.fetch_add(1, std::memory_order_release);
 }
 
 std::vector<std::pair<DWORD, DWORD>> CAppointmentCache::GetLoadedRanges() const {
@@ -294,6 +309,7 @@ void CAppointmentCache::Clear() {
     byOid.clear();
     for (auto& r : ranges) r.store(0);
     writeIndex = 0;
+    rangesGeneration.fetch_add(1, std::memory_order_release);
     loadUnderWay = false;
     changedDuringLoad.clear();
 }

@@ -15,7 +15,8 @@
 // from BeginLoad the cache notes the items whose changes are handled, the
 // load's wrappers of those items are left out when it commits, and the
 // loader reads them again; a change handled after the commit sees the days
-// recorded and needs nothing more.
+// recorded and needs nothing more. A change whose reading of the store
+// began before a commit is read again after it (ReplaceUnlessRangesChanged).
 #pragma once
 
 #include <atomic>
@@ -52,9 +53,16 @@ public:
     BOOL AddFromItem(IDispatch* item, const CEPROPID* ids, int count, BOOL forceNew);
     // A new wrapper loaded from a store item (the caller owns it), or null.
     static COutlookMobileAppointment* LoadWrapper(IDispatch* item, const CEPROPID* ids, int count);
+    // Counts the ranges recorded and forgotten: a reading of an item that
+    // began at one count covered the days recorded then.
+    std::uint64_t GetRangesGeneration() const { return rangesGeneration.load(std::memory_order_acquire); }
     // In one step: the item's wrappers marked deleted and `fresh` appended
-    // (the cache owns them from now on).
-    void Replace(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh);
+    // (the cache owns them from now on), unless ranges were recorded since
+    // `rangesSeen`: the reading may have missed their days (or undo the
+    // loader's reading of them), so FALSE, the wrappers deleted, and the
+    // caller reads the item again.
+    BOOL ReplaceUnlessRangesChanged(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh,
+                                    std::uint64_t rangesSeen);
 
     // --- A range load and the changes handled meanwhile (see above) ---
     // The loader starts a load: changes are noted from now on.
@@ -66,9 +74,9 @@ public:
     // step; the cache owns every wrapper handed in. The changed items' ids:
     // the loader reads them again (ReplaceUnlessChanged).
     std::vector<CEOID> CommitLoad(std::vector<COutlookMobileAppointment*>& loaded, DWORD firstDay, DWORD lastDay);
-    // Replace, unless a change of the item was handled since CommitLoad
-    // (that handling saw the range recorded and is newer); FALSE, and the
-    // wrappers deleted, then.
+    // The item's wrappers marked deleted and `fresh` appended, unless a
+    // change of the item was handled since CommitLoad (that handling saw the
+    // range recorded and is newer); FALSE, and the wrappers deleted, then.
     BOOL ReplaceUnlessChanged(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh);
     // The load is over (committed or given up): changes are no longer noted.
     void EndLoad();
@@ -103,6 +111,8 @@ public:
 private:
     void AppendLocked(COutlookMobileAppointment* appointment);
     void MarkDeletedLocked(CEOID oid);
+    void ReplaceLocked(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh);
+    static void DeleteAll(std::vector<COutlookMobileAppointment*>& wrappers);
     void RecordRangeLocked(DWORD firstDay, DWORD lastDay);
 
     std::atomic<COutlookMobileAppointment*> head{nullptr};
@@ -114,6 +124,7 @@ private:
     // half), so a reader never sees half of one range with half of another.
     std::atomic<unsigned long long> ranges[kRanges] = {};  // 0: an empty slot
     int writeIndex = 0;                                    // under lock
+    std::atomic<std::uint64_t> rangesGeneration{0};        // written under lock
     bool loadUnderWay = false;                             // under lock: from BeginLoad to EndLoad
     std::unordered_set<CEOID> changedDuringLoad;           // under lock
     std::atomic<DATE> visibleFrom{0};

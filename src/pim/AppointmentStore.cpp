@@ -279,8 +279,15 @@ void CAppointmentStore::OnItemChanged(CEOID oid, UINT message) {
         return;
     }
     if (!IsCreateNotification(message) && !IsChangeNotification(message)) return;
-    std::vector<COutlookMobileAppointment*> fresh;
-    if (ReadItem(oid, fresh)) cache.Replace(oid, fresh);
+    // The reading covers the ranges recorded when it begins; when the loader
+    // records one meanwhile (and may have read the item for it), the item is
+    // read again over the ranges as they are now.
+    for (;;) {
+        const std::uint64_t rangesSeen = cache.GetRangesGeneration();
+        std::vector<COutlookMobileAppointment*> fresh;
+        if (!ReadItem(oid, fresh)) return;
+        if (cache.ReplaceUnlessRangesChanged(oid, fresh, rangesSeen)) return;
+    }
 }
 
 BOOL CAppointmentStore::ReadItem(CEOID oid, std::vector<COutlookMobileAppointment*>& out) {

@@ -140,6 +140,32 @@ TEST(AppointmentCacheLoads, ChangesHandledDuringALoadOutrankWhatItRead) {
     cache.EndLoad();
 }
 
+// A change handled while a load reads the store, whose own reading began
+// before the load recorded its days: that reading missed the new days, so
+// it must neither undo the loader's second reading nor stand for the item.
+TEST(AppointmentCacheLoads, AChangeReadBeforeTheLoadRecordedItsDaysIsReadAgain) {
+    const DATE day = 46085;  // 4 March 2026
+    CAppointmentCache cache;
+    cache.BeginLoad();
+    cache.NoteChange(0x40000002);
+    const std::uint64_t rangesSeen = cache.GetRangesGeneration();  // the change's reading begins
+    std::vector<COutlookMobileAppointment*> loaded = {Wrapper(0x40000002, day + 0.5, u"read before its change")};
+    EXPECT_EQ(cache.CommitLoad(loaded, 46085, 46089), (std::vector<CEOID>{0x40000002}));
+    std::vector<COutlookMobileAppointment*> again = {Wrapper(0x40000002, day + 0.5, u"after its change")};
+    EXPECT_TRUE(cache.ReplaceUnlessChanged(0x40000002, again));
+    cache.EndLoad();
+
+    // The change's reading ends: the days were not loaded when it began.
+    std::vector<COutlookMobileAppointment*> missedTheDays;
+    EXPECT_FALSE(cache.ReplaceUnlessRangesChanged(0x40000002, missedTheDays, rangesSeen));
+    EXPECT_EQ(LiveSubjects(cache), (std::vector<std::u16string>{u"after its change"}));
+    // Read again over the ranges as they are now, it stands.
+    std::vector<COutlookMobileAppointment*> readAgain = {Wrapper(0x40000002, day + 0.5, u"read again")};
+    EXPECT_TRUE(cache.ReplaceUnlessRangesChanged(0x40000002, readAgain, cache.GetRangesGeneration()));
+    EXPECT_TRUE(readAgain.empty());
+    EXPECT_EQ(LiveSubjects(cache), (std::vector<std::u16string>{u"read again"}));
+}
+
 TEST(LoadRequests, QueueingTakingAndDropping) {
     CLoadRequestQueue queue;
     const DWORD a = queue.Queue(10, 20, 1);
