@@ -91,10 +91,13 @@ void ThreadRegistry::ReportStragglers() {
     }
     ReapFinished();
     // A thread whose start routine has returned is only a step away from
-    // Finished(): join it rather than report it.
+    // Finished(): join it rather than report it. One may also have taken
+    // that step since the reaping above, so the finished list is taken in
+    // the same hold of the lock: no ended thread is left unjoined.
     std::vector<pthread_t> ending;
     {
         std::lock_guard<std::mutex> guard(state_->lock);
+        ending.swap(state_->finished);
         for (auto it = state_->running.begin(); it != state_->running.end();) {
             const Thread& thread = *it->second.thread;
             if (thread.HasEnded()) {
@@ -107,7 +110,9 @@ void ThreadRegistry::ReportStragglers() {
             ++it;
         }
     }
-    for (pthread_t host : ending) ::pthread_join(host, nullptr);
+    const pthread_t self = ::pthread_self();
+    for (pthread_t host : ending)
+        if (!::pthread_equal(host, self)) ::pthread_join(host, nullptr);
 }
 
 }  // namespace pal
