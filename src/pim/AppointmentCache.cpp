@@ -104,17 +104,22 @@ void CAppointmentCache::DeleteAll(std::vector<COutlookMobileAppointment*>& wrapp
     wrappers.clear();
 }
 
-BOOL CAppointmentCache::ReplaceUnlessRangesChanged(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh,
-                                                   std::uint64_t rangesSeen) {
+template <typename Condition>
+BOOL CAppointmentCache::ReplaceIf(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh, Condition holds) {
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (rangesGeneration.load(std::memory_order_relaxed) == rangesSeen) {
+        if (holds()) {
             ReplaceLocked(oid, fresh);
             return TRUE;
         }
     }
     DeleteAll(fresh);
     return FALSE;
+}
+
+BOOL CAppointmentCache::ReplaceUnlessRangesChanged(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh,
+                                                   std::uint64_t rangesSeen) {
+    return ReplaceIf(oid, fresh, [&] { return rangesGeneration.load(std::memory_order_relaxed) == rangesSeen; });
 }
 
 void CAppointmentCache::BeginLoad() {
@@ -157,15 +162,7 @@ std::vector<CEOID> CAppointmentCache::CommitLoad(std::vector<COutlookMobileAppoi
 }
 
 BOOL CAppointmentCache::ReplaceUnlessChanged(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh) {
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (changedDuringLoad.count(oid) == 0) {
-            ReplaceLocked(oid, fresh);
-            return TRUE;
-        }
-    }
-    DeleteAll(fresh);
-    return FALSE;
+    return ReplaceIf(oid, fresh, [&] { return changedDuringLoad.count(oid) == 0; });
 }
 
 void CAppointmentCache::EndLoad() {

@@ -112,6 +112,10 @@ private:
     void AppendLocked(COutlookMobileAppointment* appointment);
     void MarkDeletedLocked(CEOID oid);
     void ReplaceLocked(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh);
+    // ReplaceLocked when `holds()`, asked under the lock; otherwise the
+    // wrappers deleted and FALSE.
+    template <typename Condition>
+    BOOL ReplaceIf(CEOID oid, std::vector<COutlookMobileAppointment*>& fresh, Condition holds);
     static void DeleteAll(std::vector<COutlookMobileAppointment*>& wrappers);
     void RecordRangeLocked(DWORD firstDay, DWORD lastDay);
 

@@ -89,19 +89,15 @@ void ThreadRegistry::ReportStragglers() {
         if (allEnded) break;
         ::usleep(10000);
     }
-    ReapFinished();
     // A thread whose start routine has returned is only a step away from
-    // Finished(): join it rather than report it. One may also have taken
-    // that step since the reaping above, so the finished list is taken in
-    // the same hold of the lock: no ended thread is left unjoined.
-    std::vector<pthread_t> ending;
+    // Finished(): it is moved to the finished list rather than reported, and
+    // one reaping then joins it with every thread already there.
     {
         std::lock_guard<std::mutex> guard(state_->lock);
-        ending.swap(state_->finished);
         for (auto it = state_->running.begin(); it != state_->running.end();) {
             const Thread& thread = *it->second.thread;
             if (thread.HasEnded()) {
-                ending.push_back(it->second.host);
+                state_->finished.push_back(it->second.host);
                 it = state_->running.erase(it);
                 continue;
             }
@@ -110,9 +106,7 @@ void ThreadRegistry::ReportStragglers() {
             ++it;
         }
     }
-    const pthread_t self = ::pthread_self();
-    for (pthread_t host : ending)
-        if (!::pthread_equal(host, self)) ::pthread_join(host, nullptr);
+    ReapFinished();
 }
 
 }  // namespace pal
