@@ -81,6 +81,54 @@ TEST_F(ThreadedGdi, PaintersDrawTheSameAsOneThreadDoes) {
     ImageList_Destroy(list);
 }
 
+// What the layer does on every thread at once: a context of its own on a
+// surface of its own, clipped to a window's visible rectangle or rectangles,
+// with saves and restores around each shape. The host library hands the
+// freed clip records of one thread's contexts to another's through a
+// lock-free pool: the drawing must not change, and ThreadSanitizer, which
+// cannot see the library's atomics, must not take the hand-off for a race.
+std::vector<uint32_t> DrawClippedOnOwnSurface(int round) {
+    constexpr int kWidth = 48, kHeight = 24;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_rectangle(cr, 0, 0, 30 + round % 3, 20);
+    if (round % 2) cairo_rectangle(cr, 36, 4, 10, 10);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (int shape = 0; shape < 3; ++shape) {
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 0, 0.25 * shape, 0.5);
+        cairo_arc(cr, 8 + 14 * shape, 12, 6, 0, 6.3);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) pixels.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x]);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+TEST_F(ThreadedGdi, ClippedContextsOnSeveralThreadsDrawAsOneThreadDoes) {
+    constexpr int kRounds = 6;
+    std::vector<std::vector<uint32_t>> expected;
+    for (int round = 0; round < kRounds; ++round) expected.push_back(DrawClippedOnOwnSurface(round));
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> painters;
+    for (int t = 0; t < kThreads; ++t)
+        painters.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i)
+                if (DrawClippedOnOwnSurface(i + t) != expected[(i + t) % kRounds]) ++mismatches;
+        });
+    for (auto& p : painters) p.join();
+    EXPECT_EQ(mismatches.load(), 0);
+}
+
 TEST_F(ThreadedGdi, ObjectsDeletedWhileSelectedStayUsableUntilDeselected) {
     // A font cache of one slot: the UI thread replaces and deletes the font
     // while painters select whatever the slot holds.
