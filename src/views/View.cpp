@@ -342,8 +342,7 @@ void CView::BuildDayListMenu(const CRowInfo& row, BOOL noCategories, const COpti
         AppendMenu(filter, MF_STRING | (showTasks.IsOn() ? MF_CHECKED : 0), CMD_TOGGLE_SHOW_TASKS,
                    ViewText(IDS_MENU_SHOW_TASKS));
         // The day lists check nothing while the time filter hides categories.
-        CCategoryItemsVariable hidden;
-        if (!GetTimeFilteredCategories(&hidden)) CheckCategoryFilterItems(filter, noCategories);
+        CheckCategoryFilterItems(filter, noCategories, FALSE);
     }
     ShowMenus(std::move(owned));
 }
@@ -358,10 +357,10 @@ void CView::AppendCategoryFilterItems(HMENU filter, UINT allTextId, DWORD folder
     AppendMenu(filter, MF_STRING, CMD_CHOOSE_CATEGORIES, ViewText(IDS_MENU_MORE));
 }
 
-void CView::CheckCategoryFilterItems(HMENU filter, BOOL noCategories) {
+void CView::CheckCategoryFilterItems(HMENU filter, BOOL noCategories, BOOL markTimeFilter) {
     CCategoryItemsVariable hidden;
     if (GetTimeFilteredCategories(&hidden)) {
-        CheckMenuItem(filter, CMD_TIME_FILTER, MF_BYCOMMAND | MF_CHECKED);
+        if (markTimeFilter) CheckMenuItem(filter, CMD_TIME_FILTER, MF_BYCOMMAND | MF_CHECKED);
     } else if (noCategories) {
         CheckMenuItem(filter, CMD_TOGGLE_NO_CATEGORIES, MF_BYCOMMAND | MF_CHECKED);
     } else {

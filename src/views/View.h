@@ -208,10 +208,11 @@ protected:
     // categories, the time filter (greyed while no category has one), up to
     // `maxCategories` categories of `folders`, and the chooser.
     void AppendCategoryFilterItems(HMENU filter, UINT allTextId, DWORD folders, int maxCategories);
-    // Checks the filter in force: the time filter, no categories, or all or
-    // the chosen categories. The UI thread is the filter's only writer; a
-    // caller off it holds the view lock.
-    void CheckCategoryFilterItems(HMENU filter, BOOL noCategories);
+    // Checks the filter in force: the time filter (or nothing, without
+    // `markTimeFilter`), no categories, or all or the chosen categories. The
+    // UI thread is the filter's only writer; a caller off it holds the view
+    // lock.
+    void CheckCategoryFilterItems(HMENU filter, BOOL noCategories, BOOL markTimeFilter = TRUE);
 
     // --- The item list of a list view (Agenda, Today, Tasks) -------------
     // Up and Down move the list's selection, under the view lock; FALSE for
